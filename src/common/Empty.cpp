@@ -1,0 +1,1 @@
+// Keeps an area library non-empty until its first unit lands.
