@@ -1,0 +1,23 @@
+// Screenshots: the next present() of the device writes its back buffer as a
+// PNG file. Used for screenshots and end-to-end tests.
+#pragma once
+
+#include <string>
+
+#include "kestrune/platform/Device.h"
+
+namespace platform {
+
+// One capture per request; a newer request for the same device replaces an
+// older one not yet taken. False when the device cannot capture.
+KPLATFORM_API bool requestFrameCapture(Device& device, const std::string& path);
+// The device of a window (the one made by createGlDevice(HWND, ...) or
+// createDirect3D()->createDevice for that window).
+KPLATFORM_API bool requestFrameCapture(HWND window, const std::string& path);
+
+// Writes 32-bit pixels (little-endian 0xAARRGGBB, rows top first, pitch in
+// bytes) as an RGBA PNG, or an RGB one when keepAlpha is false.
+KPLATFORM_API bool writePng(const std::string& path, const void* pixels, unsigned width, unsigned height,
+                            int pitch, bool keepAlpha);
+
+}  // namespace platform
