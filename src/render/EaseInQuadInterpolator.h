@@ -1,0 +1,15 @@
+#pragma once
+
+#include "render/Interpolator.h"
+
+namespace kestrune {
+
+class EaseInQuadInterpolator : public Interpolator {
+public:
+  using Interpolator::Interpolator;
+
+protected:
+  void compute() override;
+};
+
+}  // namespace kestrune
