@@ -1,5 +1,7 @@
 #include "render/ScreenFit.h"
 
+#include "kestrune/platform/Device.h"
+
 namespace kestrune {
 
 ScreenFit::ScreenFit(int logicalWidth, int logicalHeight) : logicalWidth(logicalWidth), logicalHeight(logicalHeight) {
@@ -24,6 +26,29 @@ void ScreenFit::fit(int width, int height) {
   barY = (targetHeight - areaHeight) / 2;
   marginX = areaWidth > 0 ? barX * logicalWidth / areaWidth : 0;
   marginY = areaHeight > 0 ? barY * logicalHeight / areaHeight : 0;
+}
+
+void ScreenFit::applyProjection(platform::Device& device) const {
+  // y grows downwards: top is the smaller coordinate.
+  const platform::D3DMATRIX projection = platform::matrixOrthoOffCenterLH(
+      static_cast<float>(-marginX), static_cast<float>(logicalWidth + marginX),
+      static_cast<float>(logicalHeight + marginY), static_cast<float>(-marginY), 0.0f, 1.0f);
+  device.setTransform(platform::D3DTS_PROJECTION, projection);
+  device.setTransform(platform::D3DTS_VIEW, platform::D3DMATRIX{});
+}
+
+void ScreenFit::clearBars(platform::Device& device) const {
+  using namespace platform;
+  const DWORD flags = D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER;
+  const D3DCOLOR black = 0xFF000000u;
+  if (barX > 0) {
+    const D3DRECT rects[2] = {{0, 0, barX, targetHeight}, {targetWidth - barX, 0, targetWidth, targetHeight}};
+    device.clear(2, rects, flags, black, 1.0f, 0);
+  }
+  if (barY >= 1) {
+    const D3DRECT rects[2] = {{0, 0, targetWidth, barY}, {0, targetHeight - barY, targetWidth, targetHeight}};
+    device.clear(2, rects, flags, black, 1.0f, 0);
+  }
 }
 
 void ScreenFit::toLogical(int px, int py, int& x, int& y) const {

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "kestrune/platform/Device.h"
+
+namespace kestrune {
+
+class Parcel;
+
+// One picture from a parcel as 32-bit pixels in a system-memory surface. An
+// A8R8G8B8 picture takes its alpha from "<name>_alpha.png" when the parcel
+// holds one.
+class Bitmap {
+public:
+  Bitmap(platform::Device& device, const Parcel& parcel, const std::string& name, platform::D3DFORMAT format);
+  virtual ~Bitmap();
+  Bitmap(const Bitmap&) = delete;
+  Bitmap& operator=(const Bitmap&) = delete;
+
+  static std::string companionName(const std::string& name);
+
+  int width() const { return pictureWidth; }
+  int height() const { return pictureHeight; }
+  // Whole-surface lock; pitch in bytes.
+  void lock(int& pitch, std::uint32_t*& pixels);
+  void unlock();
+  platform::Surface* surface() { return pixels.get(); }
+
+private:
+  const Parcel& parcel;
+  int pictureWidth = 0;
+  int pictureHeight = 0;
+  platform::Device& device;
+  std::unique_ptr<platform::Surface> pixels;
+};
+
+}  // namespace kestrune

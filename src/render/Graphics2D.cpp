@@ -1,0 +1,124 @@
+#include "render/Graphics2D.h"
+
+#include "render/DrawBuffer.h"
+#include "render/FrameSet.h"
+#include "render/Image.h"
+#include "render/Text.h"
+#include "render/Texture.h"
+#include "render/TextureRepository.h"
+#include "shell/KestruneException.h"
+
+namespace kestrune {
+
+Graphics2D::Graphics2D(platform::Device& device)
+    : buffer(std::make_unique<DrawBuffer>(device)), device(device),
+      textures(std::make_unique<TextureRepository>(device)) {
+  textures->addListener(this);
+}
+
+Graphics2D::~Graphics2D() {
+  buffer.reset();
+  groups.clear();  // ascending group number, oldest first within each
+  textureList.clear();
+  textures->releaseAll();
+  textures.reset();
+}
+
+float Graphics2D::weightOf(int kind) {
+  switch (kind) {
+    case KindTexture: return 0.2f;
+    case KindText: return 1.75f;
+    case KindImage: return 0.9f;
+    case KindFrameSet: return 0.8f;
+    default: return 1.0f;
+  }
+}
+
+void Graphics2D::requireParcel(int line) const {
+  if (!parcel) throw KestruneException("Graphics2D", line, "no parcel");
+}
+
+void Graphics2D::enqueue(int kind, int first, int second, int group, bool flag, const std::string& name,
+                         Graphics2DObject* object) {
+  queue.push_back({kind, first, second, group, flag, name, object});
+}
+
+Image* Graphics2D::createImage(const std::string& name, int group) {
+  requireParcel(284);
+  auto image = std::make_unique<Image>(name, parcel, group, device, *textures, buffer.get());
+  Image* out = image.get();
+  enqueue(KindImage, -1, -1, group, true, name, out);
+  groups[group].push_back(std::move(image));
+  return out;
+}
+
+FrameSet* Graphics2D::createFrameSet(const std::string& name, int group, int frameWidth, int frameHeight) {
+  requireParcel(235);
+  auto frames = std::make_unique<FrameSet>(name, parcel, group, frameWidth, frameHeight, device, *textures);
+  frames->setDrawBuffer(buffer.get());
+  FrameSet* out = frames.get();
+  enqueue(KindFrameSet, frameWidth, frameHeight, group, false, name, out);
+  groups[group].push_back(std::move(frames));
+  return out;
+}
+
+Text* Graphics2D::createText(const std::string& fontName, int pixelSize, int group) {
+  requireParcel(130);
+  auto text = std::make_unique<Text>(*textures, device, buffer.get(), fontName, pixelSize, parcel, group);
+  Text* out = text.get();
+  enqueue(KindText, pixelSize, pixelSize, group, false, fontName, out);
+  groups[group].push_back(std::move(text));
+  return out;
+}
+
+Texture* Graphics2D::createTexture(const std::string& name, bool alpha) {
+  requireParcel(151);
+  auto texture = std::make_unique<Texture>(name, parcel, device, alpha);
+  Texture* out = texture.get();
+  enqueue(KindTexture, -1, -1, 0, false, name, out);
+  textureList.push_back(std::move(texture));
+  return out;
+}
+
+void Graphics2D::loadQueued() {
+  float total = 0.0f;
+  for (const LoadRequest& r : queue) total += weightOf(r.kind);
+  float done = 0.0f;
+  while (!queue.empty()) {
+    const LoadRequest request = queue.front();
+    queue.pop_front();
+    request.object->load();
+    done += weightOf(request.kind);
+    for (RepositoryListener* l : listeners) l->onProgress(done / total * 0.5f);
+  }
+  textures->build();
+}
+
+void Graphics2D::unloadGroup(int group) {
+  auto& members = groups[group];
+  // Drop queued loads of the deleted drawables so a later loadQueued never
+  // reaches freed objects.
+  for (const auto& member : members)
+    for (auto it = queue.begin(); it != queue.end();)
+      it = it->object == member.get() ? queue.erase(it) : std::next(it);
+  while (!members.empty()) members.pop_front();
+  textures->releaseGroup(group);
+}
+
+int Graphics2D::groupSize(int group) const {
+  auto it = groups.find(group);
+  return it == groups.end() ? 0 : static_cast<int>(it->second.size());
+}
+
+void Graphics2D::flush() { buffer->flush(); }
+int Graphics2D::flushCount() const { return buffer->flushCount(); }
+int Graphics2D::quadCount() const { return buffer->quadCount(); }
+int Graphics2D::triangleCount() const { return buffer->triangleCount(); }
+int Graphics2D::vertexCount() const { return buffer->vertexCount(); }
+void Graphics2D::resetStatistics() { buffer->resetStatistics(); }
+
+void Graphics2D::onProgress(float fraction) {
+  for (RepositoryListener* l : listeners) l->onProgress(0.5f + 0.5f * fraction);
+}
+
+}  // namespace kestrune

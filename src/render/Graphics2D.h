@@ -1,0 +1,92 @@
+#pragma once
+
+#include <deque>
+#include <list>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kestrune/platform/Device.h"
+#include "render/Graphics2DObject.h"
+#include "render/RepositoryListener.h"
+
+namespace kestrune {
+
+class DrawBuffer;
+class FrameSet;
+class Image;
+class Parcel;
+class Text;
+class Texture;
+class TextureRepository;
+
+// The game's one way into the renderer: creates drawables by resource name
+// into numbered load groups, loads the queue in one pass with progress, and
+// releases whole groups. Drawing goes through the DrawBuffer it owns.
+class Graphics2D : public RepositoryListener {
+public:
+  // Load request kinds; they also decide the weight of each load.
+  enum Kind { KindTexture = 1, KindText = 2, KindImage = 3, KindFrameSet = 5 };
+
+  explicit Graphics2D(platform::Device& device);
+  ~Graphics2D() override;
+  Graphics2D(const Graphics2D&) = delete;
+  Graphics2D& operator=(const Graphics2D&) = delete;
+
+  void setParcel(const Parcel* parcel) { this->parcel = parcel; }
+
+  // The drawables belong to Graphics2D; they load in the next loadQueued().
+  Image* createImage(const std::string& name, int group);
+  FrameSet* createFrameSet(const std::string& name, int group, int frameWidth, int frameHeight);
+  Text* createText(const std::string& fontName, int pixelSize, int group);
+  // Ungrouped: lives until Graphics2D is destroyed. alpha false loads opaque.
+  Texture* createTexture(const std::string& name, bool alpha);
+
+  void loadQueued();
+  void unloadGroup(int group);
+  void addListener(RepositoryListener* listener) { listeners.push_back(listener); }
+
+  void flush();
+  DrawBuffer& drawBuffer() { return *buffer; }
+  TextureRepository& repository() { return *textures; }
+
+  int flushCount() const;
+  int quadCount() const;
+  int triangleCount() const;
+  int vertexCount() const;
+  void resetStatistics();
+
+  void onProgress(float fraction) override;
+
+  int queuedCount() const { return static_cast<int>(queue.size()); }
+  int groupSize(int group) const;
+
+  static float weightOf(int kind);
+
+private:
+  struct LoadRequest {
+    int kind;
+    int firstSize;
+    int secondSize;
+    int group;
+    bool flag;
+    std::string name;
+    Graphics2DObject* object;
+  };
+
+  void requireParcel(int line) const;
+  void enqueue(int kind, int first, int second, int group, bool flag, const std::string& name,
+               Graphics2DObject* object);
+
+  std::map<int, std::list<std::unique_ptr<Graphics2DObject>>> groups;
+  std::list<std::unique_ptr<Texture>> textureList;
+  std::deque<LoadRequest> queue;
+  const Parcel* parcel = nullptr;
+  std::unique_ptr<DrawBuffer> buffer;
+  platform::Device& device;
+  std::unique_ptr<TextureRepository> textures;
+  std::vector<RepositoryListener*> listeners;
+};
+
+}  // namespace kestrune

@@ -1,0 +1,31 @@
+#include "render/Texture.h"
+
+#include "render/Bitmap.h"
+#include "shell/KestruneException.h"
+
+namespace kestrune {
+
+using namespace platform;
+
+Texture::Texture(const std::string& name, const Parcel* parcel, Device& device, bool alpha)
+    : alpha(alpha), parcel(parcel), device(device), name(name) {}
+
+Texture::~Texture() = default;
+
+void Texture::load() {
+  if (!parcel) throw KestruneException("Texture", 20, "no parcel");
+  const D3DFORMAT format = alpha ? D3DFMT_A8R8G8B8 : D3DFMT_X8R8G8B8;
+  Bitmap bitmap(device, *parcel, name, format);
+  std::unique_ptr<platform::Texture> created;
+  HRESULT hr = device.createTexture(static_cast<UINT>(bitmap.width()), static_cast<UINT>(bitmap.height()), 0, 0,
+                                    format, D3DPOOL_MANAGED, created);
+  if (failed(hr) || !created) throw KestruneException("Texture", 30, "cannot create texture", hr);
+  const RECT source{0, 0, bitmap.width(), bitmap.height()};
+  const POINT origin{0, 0};
+  hr = device.copyRects(bitmap.surface(), &source, 1, created.get(), &origin);
+  if (failed(hr)) throw KestruneException("Texture", 36, "cannot copy texture", hr);
+  texture = std::move(created);
+  loaded = true;
+}
+
+}  // namespace kestrune
