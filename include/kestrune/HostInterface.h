@@ -1,0 +1,129 @@
+// What the host program and the game library share: the launch block, the
+// server record, the host's callback object, the game's interface and the
+// thirteen exported functions.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <utility>
+
+#include "kestrune/platform/Api.h"
+
+#define KESTRUNE_EXPORT __attribute__((visibility("default")))
+
+namespace kestrune {
+
+// Told to the host's window once the sound system is ready (both params 0).
+inline constexpr platform::UINT MSG_SOUND_READY = platform::WM_USER + 7;   // 0x407
+// Download progress to a game window: wParam screen index, lParam 0..99
+// percent, 100 done, above 100 failed.
+inline constexpr platform::UINT MSG_DOWNLOAD = platform::WM_USER + 57;     // 0x439
+
+// The host's launch block. Only the four named fields are read; the rest is
+// padding that keeps them at the offsets hosts were built against.
+struct LaunchSettings {
+  std::uint8_t reserved0[8] = {};
+  platform::BSTR serverAddress = nullptr;  // text after the last "/" is the host name
+  std::uint8_t reserved1[36] = {};
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+  std::uint8_t reserved2[4] = {};
+  platform::BSTR xmlDocument = nullptr;  // localised strings and "gamedata"
+  std::uint8_t reserved3[8] = {};
+};
+static_assert(offsetof(LaunchSettings, serverAddress) == 8);
+static_assert(offsetof(LaunchSettings, width) == 52);
+static_assert(offsetof(LaunchSettings, height) == 56);
+static_assert(offsetof(LaunchSettings, xmlDocument) == 64);
+
+// The host's server record; the game copies it once and keeps the copy.
+struct ServerAccess {
+  std::int32_t reserved0 = 0;
+  std::int32_t reserved1 = 0;
+  std::string cookie;         // "Cookie: " header when not empty
+  std::string authorization;  // "Authorization: " header when not empty
+  std::string serverUrl;      // replaced by the launch server address
+  std::int32_t reserved2 = 0;
+};
+
+// The host's callback object. The game never deletes it.
+class GameHost {
+public:
+  virtual ~GameHost() = default;
+  virtual void reportError(int code, const std::string& text) = 0;
+  virtual ServerAccess* getServerAccess() = 0;
+  virtual void sendEvent(const char* name, const std::string& payload) = 0;
+};
+
+// Just enough of a reference-counted object for getIUnknown's result.
+class IUnknown {
+public:
+  virtual long queryInterface(const void* iid, void** object) = 0;
+  virtual std::uint32_t addRef() = 0;
+  virtual std::uint32_t release() = 0;
+
+protected:
+  ~IUnknown() = default;
+};
+
+class IUnknownPtr {
+public:
+  IUnknownPtr() = default;
+  explicit IUnknownPtr(IUnknown* object) : object(object) {
+    if (object != nullptr) object->addRef();
+  }
+  IUnknownPtr(const IUnknownPtr& other) : IUnknownPtr(other.object) {}
+  IUnknownPtr& operator=(const IUnknownPtr& other) {
+    IUnknownPtr copy(other);
+    std::swap(object, copy.object);
+    return *this;
+  }
+  ~IUnknownPtr() {
+    if (object != nullptr) object->release();
+  }
+  IUnknown* get() const { return object; }
+  explicit operator bool() const { return object != nullptr; }
+
+private:
+  IUnknown* object = nullptr;
+};
+
+// The game as the host sees it. Only destruction, startGame and getWindow
+// do anything in this game; the rest keep these defaults.
+class KestruneApp {
+public:
+  virtual ~KestruneApp() = default;
+  virtual void startGame() = 0;
+  virtual void stopGame() = 0;
+  virtual void setGameFocus() {}
+  virtual void setGameVariable(std::uint32_t, std::uint32_t) {}
+  virtual void setServerTime(std::uint32_t, std::uint32_t) {}
+  virtual void startTime() {}
+  virtual platform::HWND getWindow() { return nullptr; }
+  virtual IUnknownPtr getIUnknown() { return {}; }
+  virtual std::string getXML() { return {}; }
+  virtual void setContextMenu(std::uint32_t) {}
+  virtual void onSupportFileDownloadProgress(std::uint32_t, std::uint32_t, std::uint32_t) {}
+
+  platform::HWND hostWindow = nullptr;
+};
+
+}  // namespace kestrune
+
+extern "C" {
+KESTRUNE_EXPORT kestrune::KestruneApp* GAME_Create(kestrune::GameHost* host, platform::HWND parent,
+                                                   const kestrune::LaunchSettings* settings);
+KESTRUNE_EXPORT void GAME_Destroy();
+KESTRUNE_EXPORT void GAME_StartGame();
+KESTRUNE_EXPORT void GAME_StopGame();
+KESTRUNE_EXPORT void GAME_SetGameFocus();
+KESTRUNE_EXPORT void GAME_SetGameVariable(std::uint32_t a, std::uint32_t b);
+KESTRUNE_EXPORT void GAME_SetServerTime(std::uint32_t a, std::uint32_t b);
+KESTRUNE_EXPORT void GAME_StartTime();
+KESTRUNE_EXPORT platform::HWND GAME_GetWindow();
+KESTRUNE_EXPORT kestrune::IUnknownPtr GAME_GetIUnknown();
+KESTRUNE_EXPORT std::string GAME_GetXML();
+KESTRUNE_EXPORT void GAME_SetContextMenu(std::uint32_t a);
+KESTRUNE_EXPORT void GAME_OnSupportFileDownloadProgress(std::uint32_t a, std::uint32_t b, std::uint32_t c);
+}

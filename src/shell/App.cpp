@@ -1,0 +1,397 @@
+#include "shell/App.h"
+
+#include <stdexcept>
+
+#include "common/StringConversions.h"
+#include "resources/Parcel.h"
+#include "screens/StateGame.h"
+#include "screens/StateGameOver.h"
+#include "screens/StateInstruction.h"
+#include "screens/StateIntermission.h"
+#include "screens/StateTitle.h"
+#include "shell/Clock.h"
+#include "shell/GameData.h"
+#include "shell/KestruneException.h"
+#include "shell/TickTimer.h"
+
+namespace kestrune {
+namespace {
+
+constexpr const char* windowClassName = "alignWnd";
+constexpr const char* commandClassName = "kestruneCommandWnd";
+constexpr int screenCount = 5;
+
+std::unique_ptr<brinzel::State> makeScreen(IGame* app, int index) {
+  switch (index) {
+    case 0: return std::make_unique<brinzel::StateTitle>(app);
+    case 1: return std::make_unique<brinzel::StateInstruction>(app);
+    case 2: return std::make_unique<brinzel::StateGame>(app);
+    case 3: return std::make_unique<brinzel::StateIntermission>(app);
+    default: return std::make_unique<brinzel::StateGameOver>(app);
+  }
+}
+
+}  // namespace
+
+App::App(GameHost* host, platform::HWND parent, const LaunchSettings* settings, AppOptions options)
+    : options(std::move(options)),
+      host(host),
+      width(settings != nullptr ? settings->width : 0),
+      height(settings != nullptr ? settings->height : 0),
+      parentWindow(parent),
+      screenFit(width, height),
+      performance(this->options.clock != nullptr ? *this->options.clock : ClockSource::system()) {
+  hostWindow = parent;
+  if (settings != nullptr) xmlDocument = bstrToString(settings->xmlDocument);
+  if (host != nullptr) {
+    if (const ServerAccess* record = host->getServerAccess()) access = *record;
+  }
+
+  try {
+    checkFault(1);
+    checkFault(2);
+    access.serverUrl = settings != nullptr ? bstrToString(settings->serverAddress) : std::string();
+
+    checkFault(3);
+    for (int i = 0; i < screenCount; ++i) {
+      states.push_back(this->options.makeState ? this->options.makeState(this, i) : makeScreen(this, i));
+    }
+    currentState = 0;
+    requestedState = 0;
+
+    checkFault(4);
+    platform::WindowClass windowClass;
+    windowClass.name = windowClassName;
+    windowClass.style = platform::CS_OWNDC;
+    if (!platform::registerClass(windowClass)) {
+      throw KestruneException("App", 104, "register class failed", static_cast<int>(platform::getLastError()));
+    }
+    classRegistered = true;
+
+    checkFault(5);
+    window = platform::createWindow(windowClassName, "", platform::WS_CHILD | platform::WS_VISIBLE, 0,
+                                    (755 - width) / 2, (580 - height) / 2, width, height, parentWindow);
+    if (window == nullptr) {
+      throw KestruneException("App", 112, "create window failed", static_cast<int>(platform::getLastError()));
+    }
+
+    checkFault(6);
+    stopEvent = std::make_unique<platform::Event>();
+
+    checkFault(7);
+    if (this->options.startThread) {
+      gameThread = std::make_unique<Thread>(this);
+      gameThread->start();
+    }
+  } catch (const KestruneException& e) {
+    showError(e.message());
+    if (host != nullptr) host->reportError(600, e.message());
+  } catch (...) {
+    showError("unknown error");
+    if (host != nullptr) host->reportError(601, "unknown error");
+  }
+}
+
+void App::checkFault(int step) const {
+  if (options.faultAtStep != step) return;
+  if (options.fault == AppOptions::Fault::engine) throw KestruneException("App", step, "injected failure");
+  if (options.fault == AppOptions::Fault::other) throw std::runtime_error("injected failure");
+}
+
+App::~App() {
+  if (stopEvent != nullptr && !stopEvent->isSet()) {
+    stopEvent->set();
+    // The platform's join keeps serving messages sent to this thread, so a
+    // game thread blocked in a send to the host cannot hang us here.
+    if (gameThread != nullptr) gameThread->join(-1);
+  }
+  gameThread.reset();
+  view.reset();
+  stopEvent.reset();
+  if (window != nullptr) platform::destroyWindow(window);
+  window = nullptr;
+  platform::unregisterClass(windowClassName);
+}
+
+// ---- host commands ---------------------------------------------------------
+
+void App::startGame() {
+  if (gameThread == nullptr || started) return;
+  // The device and the screens belong to the game thread, so the start is
+  // carried over to it once its set-up is over. The wait keeps serving
+  // messages sent to this thread (the sound-ready notice to the host).
+  while (!setUpDone.wait(5)) {
+    platform::Message ignored;
+    platform::peekMessage(ignored, false);
+  }
+  if (platform::HWND target = command.load()) platform::sendMessage(target, MSG_START, 0, 0);
+}
+
+void App::performStart() {
+  if (started) return;
+  try {
+    applyDeviceState();
+    states[static_cast<std::size_t>(currentState)]->enter();
+    started = true;
+  } catch (const KestruneException& e) {
+    recordFailure(e.message());
+  }
+}
+
+platform::HWND App::getWindow() {
+  platform::HWND viewportWindow = seams::viewportWindow(view.get());
+  return viewportWindow != nullptr ? viewportWindow : platform::desktopWindow();
+}
+
+void App::showError(const std::string& text) {
+  platform::messageBox(getWindow(), text, "Error", platform::MB_OK | platform::MB_ICONWARNING);
+}
+
+void App::sendHostEvent(const char* name, const std::string& payload) {
+  if (host != nullptr) host->sendEvent(name, payload);
+}
+
+// ---- screens ---------------------------------------------------------------
+
+int App::nextState() {
+  const int c = currentState;
+  if (c == 0) requestedState = 1;
+  else if (c == 1 || c == 3) requestedState = 2;
+  else if (c == 2) requestedState = 3;
+  return c;
+}
+
+void App::switchStates() {
+  const int requested = requestedState;
+  if (requested == currentState) return;
+  states[static_cast<std::size_t>(currentState)]->leave();
+  brinzel::State& next = *states[static_cast<std::size_t>(requested)];
+  next.enter();
+  // The new screen starts with the buttons and pointer as they are now.
+  if (leftDown) next.buttonDown(0); else next.buttonUp(0);
+  if (rightDown) next.buttonDown(1); else next.buttonUp(1);
+  next.setPointer(pointerX, pointerY);
+  currentState = requested;
+}
+
+void App::loadMainResources() {
+  auto main = parcelMap.find("main");
+  if (main == parcelMap.end() || main->second == nullptr) {
+    throw KestruneException("App", __LINE__, "unknown parcel", KestruneException::Detail{"main"});
+  }
+  sounds = seams::createSoundManager(*main->second, soundOn);
+  seams::setSampleVolume(soundOn ? 40 : 0);
+  art = seams::createLevelArt(graphics2D.get());
+}
+
+// ---- game thread -----------------------------------------------------------
+
+void App::run() {
+  failed = false;
+  try {
+    setUp();
+    mainLoop();
+    tearDown();
+  } catch (const KestruneException& e) {
+    recordFailure(e.message());
+  } catch (...) {
+    recordFailure("unknown error");
+  }
+  if (platform::HWND target = command.exchange(nullptr)) platform::destroyWindow(target);
+  setUpDone.set();
+  if (failed && host != nullptr) host->reportError(-2, failureText);
+}
+
+void App::setUp() {
+  platform::WindowClass commandClass;
+  commandClass.name = commandClassName;
+  commandClass.procedure = &App::commandProcedure;
+  // Several games may live one after the other in one process.
+  if (!platform::registerClass(commandClass) && platform::getLastError() != platform::ERROR_CLASS_ALREADY_EXISTS) {
+    throw KestruneException("App", __LINE__, "register class failed", static_cast<int>(platform::getLastError()));
+  }
+  platform::HWND target = platform::createWindow(commandClassName, "", 0, 0, 0, 0, 0, 0, nullptr);
+  if (target == nullptr) {
+    throw KestruneException("App", __LINE__, "create window failed", static_cast<int>(platform::getLastError()));
+  }
+  platform::setWindowUserData(target, this);
+  command = target;
+
+  view = seams::openViewport(*this, fullScreen, width, height, window);
+  graphics2D = seams::createGraphics(view.get());
+  seams::initSoundSystem(getWindow(), access, *this);
+  seams::initStrings(xmlDocument);
+  const GameData data = GameData::read(xmlDocument);
+  gameProgress.seed = data.seed;
+  soundOn = data.soundOn;
+  keyboard = seams::createKeyboard(getWindow(), *this);
+  initialised = true;
+  setUpDone.set();
+}
+
+void App::mainLoop() {
+  TickTimer timer(*this, options.clock != nullptr ? std::make_unique<Clock>(*options.clock) : nullptr);
+  while (!stopEvent->wait(0)) {
+    pumpMessages();
+    switchStates();
+    if (started && states[static_cast<std::size_t>(currentState)]->isActive()) timer.run();
+    platform::sleepMs(active ? 0 : 16);
+  }
+}
+
+void App::pumpMessages() {
+  platform::Message message;
+  while (platform::peekMessage(message, false)) {
+    if (!platform::peekMessage(message, true)) break;
+    platform::translateMessage(message);
+    platform::dispatchMessage(message);
+  }
+}
+
+void App::tearDown() {
+  states[static_cast<std::size_t>(currentState)]->leave();
+  sounds.reset();
+  seams::destroySoundSystem();
+  art.reset();
+  states.clear();
+  keyboard.reset();
+  parcelMap.clear();
+  graphics2D.reset();
+  seams::releaseDevice(view.get());
+  seams::destroyStrings();
+}
+
+void App::recordFailure(const std::string& text) {
+  failureText = text;
+  failed = true;
+}
+
+platform::LRESULT App::commandProcedure(platform::HWND window, platform::UINT message, platform::WPARAM wParam,
+                                        platform::LPARAM lParam) {
+  auto* app = static_cast<App*>(platform::getWindowUserData(window));
+  if (app == nullptr) return platform::defWindowProc(window, message, wParam, lParam);
+  if (message == MSG_START) {
+    app->performStart();
+    return 1;
+  }
+  return app->handleMessage(window, message, wParam, lParam);
+}
+
+// ---- ticks and frames --------------------------------------------------------
+
+void App::tick(int tickIndex) {
+  performance.tickStarted();
+  seams::updateKeyboard(keyboard.get());
+  seams::updateSoundSystem();
+  states[static_cast<std::size_t>(currentState)]->tick(tickIndex);
+  performance.tickEnded();
+}
+
+void App::render(int tickCount, float fraction) {
+  if (!active) return;
+  performance.renderStarted();
+  states[static_cast<std::size_t>(currentState)]->render(tickCount, fraction);
+  performance.renderEnded();
+  statisticsText = performance.summary();
+}
+
+void App::applyDeviceState() { seams::applyDeviceState(view.get(), screenFit); }
+
+void App::switchScreenMode(bool full) {
+  seams::setFullScreen(view.get(), full);
+  fullScreen = full;
+  applyDeviceState();
+}
+
+// ---- input and notifications -------------------------------------------------
+
+void App::soundReady(SoundResult result) {
+  if (result.failed) {
+    showError(result.message);
+    if (host != nullptr) host->reportError(7, "");
+    return;
+  }
+  platform::sendMessage(hostWindow, MSG_SOUND_READY, 0, 0);
+}
+
+void App::keyUp(int key) {
+  if (key != platform::KEY_ESCAPE || !fullScreen) return;
+  try {
+    leaveFullScreen();
+  } catch (const KestruneException& e) {
+    platform::messageBox(nullptr, e.message(), "Error", platform::MB_OK);
+  }
+}
+
+platform::LRESULT App::handleMessage(platform::HWND window, platform::UINT message, platform::WPARAM wParam,
+                                     platform::LPARAM lParam) {
+  using namespace platform;
+  switch (message) {
+    case WM_SIZE:
+      active = !(wParam == SIZE_MINIMIZED || wParam == SIZE_MAXHIDE);
+      break;
+    case WM_ACTIVATEAPP:
+      active = (wParam & 1) != 0;
+      break;
+    case WM_SYSCOMMAND:
+      if (wParam == SC_SIZE || wParam == SC_MOVE || wParam == SC_MAXIMIZE || wParam == SC_KEYMENU ||
+          wParam == SC_SCREENSAVE || wParam == SC_MONITORPOWER) {
+        return 1;
+      }
+      break;
+    case WM_MOUSEMOVE:
+      if (started) {
+        rawX = lowSigned16(lParam);
+        rawY = highSigned16(lParam);
+        screenFit.toLogical(rawX, rawY, pointerX, pointerY);
+        states[static_cast<std::size_t>(currentState)]->setPointer(pointerX, pointerY);
+      }
+      break;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+      if (started) {
+        const int button = message == WM_LBUTTONDOWN ? 0 : 1;
+        (button == 0 ? leftDown : rightDown) = true;
+        states[static_cast<std::size_t>(currentState)]->buttonDown(button);
+        clickPending = true;
+      }
+      break;
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+      if (started) {
+        const int button = message == WM_LBUTTONUP ? 0 : 1;
+        (button == 0 ? leftDown : rightDown) = false;
+        states[static_cast<std::size_t>(currentState)]->buttonUp(button);
+        clickPending = false;
+      }
+      break;
+    case MSG_DOWNLOAD:
+      notifyDownload(wParam, lParam);
+      break;
+    default:
+      break;
+  }
+  return defWindowProc(window, message, wParam, lParam);
+}
+
+void App::notifyDownload(platform::WPARAM index, platform::LPARAM lParam) {
+  const int value = static_cast<int>(lParam);
+  const bool known = index < states.size();
+  if (value < 100) {
+    if (known) states[index]->downloadProgress(static_cast<float>(value / 100.0));
+  } else if (value == 100) {
+    if (!known) return;
+    try {
+      states[index]->downloadFinished();
+    } catch (const KestruneException& e) {
+      showError(e.message());
+      recordFailure("load state fail");
+    }
+  } else {
+    // An unknown index has no text to give; the code still reaches the host.
+    const std::string text = known ? states[index]->downloadError() : std::string();
+    recordFailure(text + " err code " + std::to_string(value));
+  }
+}
+
+}  // namespace kestrune

@@ -1,0 +1,165 @@
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kestrune/HostInterface.h"
+#include "render/ScreenFit.h"
+#include "screens/State.h"
+#include "shell/EngineSeams.h"
+#include "shell/IGame.h"
+#include "shell/KeyboardListener.h"
+#include "shell/Performance.h"
+#include "shell/Runnable.h"
+#include "shell/SoundSystemHost.h"
+#include "shell/Thread.h"
+#include "shell/Timeable.h"
+#include "shell/WindowProcHandler.h"
+
+namespace kestrune {
+
+// Test seams: replace the screens, fail one guarded construction step, or
+// keep the game thread from starting.
+struct AppOptions {
+  enum class Fault { none, engine, other };
+  std::function<std::unique_ptr<brinzel::State>(IGame* app, int index)> makeState;
+  int faultAtStep = 0;  // 1 to 7: the guarded construction step that throws
+  Fault fault = Fault::none;
+  bool startThread = true;
+  ClockSource* clock = nullptr;
+};
+
+// The single game object: owns the windows, the game thread and the screens;
+// everything but construction, startGame and destruction runs on the game
+// thread.
+class App : public IGame,
+            public KestruneApp,
+            public Runnable,
+            public Timeable,
+            public SoundSystemHost,
+            public KeyboardListener,
+            public WindowProcHandler {
+public:
+  App(GameHost* host, platform::HWND parent, const LaunchSettings* settings, AppOptions options = {});
+  ~App() override;
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
+
+  // KestruneApp
+  void startGame() override;
+  void stopGame() override {}
+  platform::HWND getWindow() override;
+
+  // IGame
+  brinzel::GameProgress* progress() override { return &gameProgress; }
+  void quitGame() override { sendHostEvent("gameQuit", ""); }
+  void loadMainResources() override;
+  SoundManager* soundManager() override { return sounds.get(); }
+  brinzel::LevelArt* levelArt() override { return art.get(); }
+  Viewport* viewport() override { return view.get(); }
+  Graphics2D* graphics() override { return graphics2D.get(); }
+  void enterFullScreen() override { switchScreenMode(true); }
+  bool isFullScreen() override { return fullScreen; }
+  void leaveFullScreen() override { switchScreenMode(false); }
+  ServerAccess* serverAccess() override { return &access; }
+  ParcelMap& parcels() override { return parcelMap; }
+  int nextState() override;
+  void gameOver() override { requestedState = 4; }
+  void sendHostEvent(const char* name, const std::string& payload) override;
+
+  // Runnable: the game thread's body.
+  void run() override;
+
+  // Timeable
+  void tick(int tickIndex) override;
+  void render(int tickCount, float fraction) override;
+
+  void soundReady(SoundResult result) override;
+  void keyDown(int) override {}
+  void keyUp(int key) override;
+
+  platform::LRESULT handleMessage(platform::HWND window, platform::UINT message, platform::WPARAM wParam,
+                                  platform::LPARAM lParam) override;
+
+  // "Error" box owned by the game's window; blocks the calling thread.
+  void showError(const std::string& text);
+  void applyDeviceState();
+  // Carries out a pending screen switch (one per pass of the main loop).
+  void switchStates();
+
+  int currentIndex() const { return currentState; }
+  int requestedIndex() const { return requestedState; }
+  bool hasFailed() const { return failed; }
+  const std::string& failure() const { return failureText; }
+  bool isStarted() const { return started; }
+  bool isActive() const { return active; }
+  bool soundIsOn() const { return soundOn; }
+  brinzel::State* state(int index) { return states.at(static_cast<std::size_t>(index)).get(); }
+  // The game thread's own message window: start command and download
+  // notifications before a viewport exists. Null outside the thread's life.
+  platform::HWND commandWindow() const { return command.load(); }
+  // Set once the game thread's set-up has completed or failed.
+  bool waitForSetUp(int timeoutMs) { return setUpDone.wait(timeoutMs); }
+
+  static constexpr platform::UINT MSG_START = platform::WM_USER + 0x100;
+
+private:
+  void checkFault(int step) const;
+  void setUp();
+  void mainLoop();
+  void tearDown();
+  void pumpMessages();
+  void performStart();
+  void notifyDownload(platform::WPARAM index, platform::LPARAM value);
+  void switchScreenMode(bool full);
+  void recordFailure(const std::string& text);
+  static platform::LRESULT commandProcedure(platform::HWND window, platform::UINT message, platform::WPARAM wParam,
+                                            platform::LPARAM lParam);
+
+  AppOptions options;
+  platform::HWND window = nullptr;
+  GameHost* host;
+  int width = 0;
+  int height = 0;
+  std::atomic<bool> initialised{false};
+  bool fullScreen = false;
+  std::atomic<bool> started{false};
+  std::atomic<bool> active{true};
+  bool failed = false;
+  seams::Owned<brinzel::LevelArt> art;
+  seams::Owned<Graphics2D> graphics2D;
+  seams::Owned<Viewport> view;
+  std::unique_ptr<Thread> gameThread;
+  std::string statisticsText;
+  std::unique_ptr<platform::Event> stopEvent;
+  platform::HWND parentWindow = nullptr;
+  seams::Owned<Keyboard> keyboard;
+  ScreenFit screenFit;
+  int quitArmed = 0;
+  std::vector<std::unique_ptr<brinzel::State>> states;
+  int currentState = 0;
+  std::atomic<int> requestedState{0};
+  std::string xmlDocument;  // the launch XML as UTF-8, read by the game thread
+  Performance performance;
+  ServerAccess access;
+  seams::Owned<SoundManager> sounds;
+  std::string failureText;
+  ParcelMap parcelMap;
+  bool soundOn = true;
+  int pointerX = 0;
+  int pointerY = 0;
+  int rawX = 0;
+  int rawY = 0;
+  bool clickPending = false;
+  bool leftDown = false;
+  bool rightDown = false;
+
+  std::atomic<platform::HWND> command{nullptr};
+  platform::Event setUpDone;
+  bool classRegistered = false;
+};
+
+}  // namespace kestrune

@@ -1,0 +1,71 @@
+// The places where the game thread's set-up meets units from other areas
+// (viewport and device, Graphics2D, sound system, strings, keyboard, sound
+// manager, level art). Each is one function here, so App reads the same
+// whether or not a unit has landed; a unit that is not there yet yields null
+// or does nothing.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "kestrune/HostInterface.h"
+
+namespace brinzel {
+class LevelArt;
+}
+
+namespace kestrune {
+
+class Graphics2D;
+class Keyboard;
+class KeyboardListener;
+class Parcel;
+class SoundManager;
+class SoundSystemHost;
+class Viewport;
+class WindowProcHandler;
+struct ScreenFit;
+
+namespace seams {
+
+struct Release {
+  void operator()(Viewport* viewport) const;
+  void operator()(Graphics2D* graphics) const;
+  void operator()(Keyboard* keyboard) const;
+  void operator()(SoundManager* manager) const;
+  void operator()(brinzel::LevelArt* art) const;
+};
+
+template <class T>
+using Owned = std::unique_ptr<T, Release>;
+
+// Viewport and device.
+Owned<Viewport> openViewport(WindowProcHandler& handler, bool fullScreen, int width, int height,
+                             platform::HWND parent);
+platform::HWND viewportWindow(Viewport* viewport);
+void setFullScreen(Viewport* viewport, bool fullScreen);
+// Releases the device and the object behind it; the Viewport stays.
+void releaseDevice(Viewport* viewport);
+void applyDeviceState(Viewport* viewport, ScreenFit& screenFit);
+
+Owned<Graphics2D> createGraphics(Viewport* viewport);
+
+// Sound system singleton.
+void initSoundSystem(platform::HWND window, const ServerAccess& access, SoundSystemHost& host);
+void updateSoundSystem();
+void setSampleVolume(int volume);
+void destroySoundSystem();
+
+// Localised strings.
+void initStrings(const std::string& xml);
+void destroyStrings();
+
+Owned<Keyboard> createKeyboard(platform::HWND window, KeyboardListener& listener);
+void updateKeyboard(Keyboard* keyboard);
+
+Owned<SoundManager> createSoundManager(Parcel& main, bool soundOn);
+void setSoundOn(SoundManager* manager, bool soundOn);
+Owned<brinzel::LevelArt> createLevelArt(Graphics2D* graphics);
+
+}  // namespace seams
+}  // namespace kestrune

@@ -1,0 +1,20 @@
+#include "shell/GameData.h"
+
+#include <tinyxml2.h>
+
+namespace kestrune {
+
+GameData GameData::read(const std::string& xml) {
+  GameData data;
+  tinyxml2::XMLDocument document;
+  if (xml.empty() || document.Parse(xml.c_str(), xml.size()) != tinyxml2::XML_SUCCESS) return data;
+  const tinyxml2::XMLElement* element = document.FirstChildElement("gamedata");
+  if (element == nullptr) return data;
+  element->QueryIntAttribute("randomseed", &data.seed);
+  int sfx = 1;
+  if (element->QueryIntAttribute("sfx", &sfx) != tinyxml2::XML_SUCCESS) sfx = 1;
+  data.soundOn = sfx == 1;
+  return data;
+}
+
+}  // namespace kestrune

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "kestrune/HostInterface.h"
+#include "screens/GameProgress.h"
+
+namespace brinzel {
+class LevelArt;
+}
+
+namespace kestrune {
+
+class Graphics2D;
+class Parcel;
+class SoundManager;
+class Viewport;
+
+using ParcelMap = std::map<std::string, std::unique_ptr<Parcel>>;
+
+// The application core as screens and gameplay see it.
+class IGame {
+public:
+  virtual ~IGame() = default;
+  virtual brinzel::GameProgress* progress() = 0;
+  virtual void reserved1() {}
+  virtual void quitGame() = 0;
+  virtual void loadMainResources() = 0;
+  virtual SoundManager* soundManager() = 0;
+  virtual brinzel::LevelArt* levelArt() = 0;
+  virtual Viewport* viewport() = 0;
+  virtual Graphics2D* graphics() = 0;
+  virtual void enterFullScreen() = 0;
+  virtual bool isFullScreen() = 0;
+  virtual void leaveFullScreen() = 0;
+  virtual ServerAccess* serverAccess() = 0;
+  virtual ParcelMap& parcels() = 0;
+  // Requests the fixed successor of the current screen; returns the current index.
+  virtual int nextState() = 0;
+  virtual void gameOver() = 0;
+  virtual int reserved2() { return 42; }
+  virtual void sendHostEvent(const char* name, const std::string& payload) = 0;
+
+  brinzel::GameProgress gameProgress;
+};
+
+}  // namespace kestrune
