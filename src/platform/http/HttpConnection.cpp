@@ -1,0 +1,221 @@
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <mutex>
+
+#include "kestrune/platform/Http.h"
+
+namespace platform {
+namespace {
+
+// Bytes held back before libcurl is asked to pause: the caller pulls the
+// body at its own pace and memory stays bounded.
+constexpr std::size_t pendingLimit = 256 * 1024;
+
+using Clock = std::chrono::steady_clock;
+
+void globalInit() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+// Host and path come partly from the server (Location); nothing in them may
+// change what the URL means.
+bool safeHost(const std::string& host) {
+  if (host.empty()) return false;
+  for (unsigned char c : host) {
+    if (c <= 0x20 || c >= 0x7f || std::strchr("/?#@\\[]%", c) != nullptr) return false;
+  }
+  return true;
+}
+
+bool safePath(const std::string& path) {
+  if (path.empty() || path[0] != '/') return false;
+  for (unsigned char c : path) {
+    if (c <= 0x20 || c >= 0x7f || c == '#') return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+struct HttpConnection::Impl {
+  HttpResponseHead* response = nullptr;
+  CURLM* multi = nullptr;
+  CURL* easy = nullptr;
+  curl_slist* headers = nullptr;
+  std::string pending;
+  std::size_t pendingStart = 0;
+  bool paused = false;
+  bool finished = false;
+  CURLcode result = CURLE_OK;
+  char errorBuffer[CURL_ERROR_SIZE] = {};
+  int timeoutMs = 10000;
+  Clock::time_point lastActivity;
+
+  ~Impl() { reset(); }
+
+  void reset() {
+    if (easy != nullptr) {
+      if (multi != nullptr) curl_multi_remove_handle(multi, easy);
+      curl_easy_cleanup(easy);
+      easy = nullptr;
+    }
+    if (multi != nullptr) curl_multi_cleanup(multi);
+    multi = nullptr;
+    curl_slist_free_all(headers);
+    headers = nullptr;
+    pending.clear();
+    pendingStart = 0;
+    paused = false;
+    finished = false;
+    result = CURLE_OK;
+    errorBuffer[0] = '\0';
+  }
+
+  std::size_t buffered() const { return pending.size() - pendingStart; }
+
+  static std::size_t onHeader(char* text, std::size_t size, std::size_t count, void* self) {
+    auto* impl = static_cast<Impl*>(self);
+    impl->response->addLine(text, size * count);
+    impl->lastActivity = Clock::now();
+    return size * count;
+  }
+
+  static std::size_t onBody(char* text, std::size_t size, std::size_t count, void* self) {
+    auto* impl = static_cast<Impl*>(self);
+    if (impl->buffered() >= pendingLimit) {
+      impl->paused = true;
+      return CURL_WRITEFUNC_PAUSE;
+    }
+    if (impl->pendingStart > 0 && impl->pendingStart == impl->pending.size()) {
+      impl->pending.clear();
+      impl->pendingStart = 0;
+    }
+    impl->pending.append(text, size * count);
+    impl->lastActivity = Clock::now();
+    return size * count;
+  }
+
+  void pump(int waitMs) {
+    if (finished) return;
+    int running = 0;
+    curl_multi_perform(multi, &running);
+    if (running > 0 && buffered() == 0) {
+      curl_multi_poll(multi, nullptr, 0, std::max(0, waitMs), nullptr);
+      curl_multi_perform(multi, &running);
+    }
+    int left = 0;
+    while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+      if (message->msg == CURLMSG_DONE) {
+        finished = true;
+        result = message->data.result;
+      }
+    }
+  }
+
+  bool stalled() const {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - lastActivity).count() > timeoutMs;
+  }
+};
+
+HttpConnection::HttpConnection() : impl(new Impl) { impl->response = &response; }
+
+HttpConnection::~HttpConnection() { delete impl; }
+
+bool HttpConnection::send(const std::string& host, int port, const std::string& path,
+                          const std::vector<std::string>& headers, int timeoutMs) {
+  globalInit();
+  impl->reset();
+  response.clear();
+  error.clear();
+  errorNumber = 0;
+  if (!safeHost(host) || port <= 0 || port > 65535 || !safePath(path)) {
+    error = "bad address http://" + host + ":" + std::to_string(port) + path;
+    errorNumber = CURLE_URL_MALFORMAT;
+    return false;
+  }
+  impl->timeoutMs = timeoutMs;
+  impl->multi = curl_multi_init();
+  impl->easy = curl_easy_init();
+  if (impl->multi == nullptr || impl->easy == nullptr) {
+    error = "out of memory";
+    errorNumber = CURLE_OUT_OF_MEMORY;
+    return false;
+  }
+  std::string url = "http://" + host + ":" + std::to_string(port) + path;
+  for (const std::string& line : headers) {
+    if (line.find_first_of("\r\n") != std::string::npos) continue;  // one header per line, no injection
+    impl->headers = curl_slist_append(impl->headers, line.c_str());
+  }
+  impl->headers = curl_slist_append(impl->headers, "Accept: application/octet-stream");
+  CURL* easy = impl->easy;
+  curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http");
+  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeoutMs));
+  curl_easy_setopt(easy, CURLOPT_NOPROXY, "127.0.0.1,localhost,::1");
+  curl_easy_setopt(easy, CURLOPT_HTTPHEADER, impl->headers);
+  curl_easy_setopt(easy, CURLOPT_USERAGENT, "Ombrel");
+  curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, impl->errorBuffer);
+  curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Impl::onHeader);
+  curl_easy_setopt(easy, CURLOPT_HEADERDATA, impl);
+  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Impl::onBody);
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, impl);
+  curl_multi_add_handle(impl->multi, easy);
+
+  impl->lastActivity = Clock::now();
+  while (!response.complete()) {
+    impl->pump(50);
+    if (response.complete()) break;
+    if (impl->finished) {
+      CURLcode code = impl->result != CURLE_OK ? impl->result : CURLE_GOT_NOTHING;
+      errorNumber = code;
+      error = curl_easy_strerror(code);
+      if (impl->errorBuffer[0] != '\0') error += std::string(": ") + impl->errorBuffer;
+      return false;
+    }
+    if (impl->stalled()) {
+      errorNumber = CURLE_OPERATION_TIMEDOUT;
+      error = "no response within " + std::to_string(timeoutMs) + " ms";
+      return false;
+    }
+  }
+  return true;
+}
+
+HttpConnection::Body HttpConnection::waitBody(int waitMs) {
+  if (impl->easy == nullptr) return Body::failed;
+  if (impl->buffered() > 0) return Body::data;
+  if (impl->paused) {
+    impl->paused = false;
+    curl_easy_pause(impl->easy, CURLPAUSE_CONT);
+  }
+  impl->pump(waitMs);
+  if (impl->buffered() > 0) return Body::data;
+  if (impl->finished) {
+    if (impl->result == CURLE_OK) return Body::end;
+    errorNumber = impl->result;
+    error = curl_easy_strerror(impl->result);
+    if (impl->errorBuffer[0] != '\0') error += std::string(": ") + impl->errorBuffer;
+    return Body::failed;
+  }
+  if (impl->stalled()) {
+    errorNumber = CURLE_OPERATION_TIMEDOUT;
+    error = "no data within " + std::to_string(impl->timeoutMs) + " ms";
+    return Body::failed;
+  }
+  return Body::waiting;
+}
+
+std::size_t HttpConnection::read(unsigned char* out, std::size_t capacity) {
+  std::size_t count = std::min(capacity, impl->buffered());
+  if (count > 0) std::memcpy(out, impl->pending.data() + impl->pendingStart, count);
+  impl->pendingStart += count;
+  return count;
+}
+
+}  // namespace platform

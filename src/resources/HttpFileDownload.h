@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "kestrune/platform/Api.h"
+#include "resources/DownloadServices.h"
+#include "resources/PlatformDownloadServices.h"
+#include "resources/ServerLocation.h"
+
+namespace platform {
+class HttpConnection;
+}
+
+namespace kestrune {
+
+// Fetches one file from the game server into localPath, skipping the
+// transfer when the local copy is current, and reports to notifyWindow with
+// message 0x439: wParam = notifyCode, lParam = percent 0-99, 100 done,
+// 101 failed (errorText() says why). Runs on a thread of its own.
+class HttpFileDownload {
+public:
+  static constexpr int done = 100;
+  static constexpr int failed = 101;
+
+  // access: the host's ServerAccess record (anything with cookie,
+  // authorization and serverUrl strings); they are copied here. Reports go
+  // through window messages.
+  template <typename Access>
+  HttpFileDownload(platform::HWND notifyWindow, std::string localPath, std::string serverPath, const Access* access,
+                   int notifyCode)
+      : HttpFileDownload(notifyWindow, std::move(localPath), std::move(serverPath), access->cookie,
+                         access->authorization, access->serverUrl, notifyCode,
+                         std::make_unique<PlatformDownloadServices>()) {}
+  // The same with chosen surroundings (tests); services must not be null.
+  HttpFileDownload(platform::HWND notifyWindow, std::string localPath, std::string serverPath, std::string cookie,
+                   std::string authorization, std::string serverUrl, int notifyCode,
+                   std::unique_ptr<DownloadServices> services);
+  virtual ~HttpFileDownload();
+
+  virtual void run();
+  const std::string& errorText() const { return error; }
+  bool wasInterrupted() const { return interrupted; }
+
+  // Pauses before the second and third attempt, and the connection time-out.
+  int retryPauseMs[2] = {5000, 10000};
+  int timeoutMs = 10000;
+
+private:
+  struct Result {
+    int status = 0;
+  };
+  Result request(const ServerLocation& where, int redirects);
+  void sendWithRetries(platform::HttpConnection& connection, const ServerLocation& where);
+  bool localCopyIsCurrent(const platform::HttpConnection& connection) const;
+  void receiveBody(platform::HttpConnection& connection);
+
+  platform::HWND notifyWindow;
+  bool interrupted = false;
+  std::string localPath;
+  std::string serverPath;
+  std::string error;
+  int notifyCode;
+  std::string cookie;
+  std::string authorization;
+  std::string serverUrl;
+  std::string hostText;  // the server as named in error texts
+  std::unique_ptr<DownloadServices> services;
+};
+
+}  // namespace kestrune

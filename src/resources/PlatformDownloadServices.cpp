@@ -1,0 +1,28 @@
+#include "resources/PlatformDownloadServices.h"
+
+namespace kestrune {
+
+void PlatformDownloadServices::notify(platform::HWND window, int code, int value) {
+  platform::sendMessage(window, notifyMessage, static_cast<platform::WPARAM>(code), static_cast<platform::LPARAM>(value));
+}
+
+void PlatformDownloadServices::sleepMs(int ms) {
+  // The pause between attempts gives way to a quit: the owner waits 5 s at
+  // most before it gives up on the thread.
+  for (int left = ms; left > 0 && !platform::quitRequested(platform::currentThreadId()); left -= 50)
+    platform::sleepMs(left < 50 ? left : 50);
+}
+
+std::uint32_t PlatformDownloadServices::nowMs() { return platform::tickCount(); }
+
+bool PlatformDownloadServices::quitPending() {
+  platform::Message message;
+  while (platform::peekMessage(message, true)) {
+    if (message.message == platform::WM_QUIT) return true;
+    platform::translateMessage(message);
+    platform::dispatchMessage(message);
+  }
+  return platform::quitRequested(platform::currentThreadId());
+}
+
+}  // namespace kestrune

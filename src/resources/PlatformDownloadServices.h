@@ -1,0 +1,18 @@
+#pragma once
+
+#include "resources/DownloadServices.h"
+
+namespace kestrune {
+
+// The real surroundings: window messages, the platform clock and sleep.
+class PlatformDownloadServices : public DownloadServices {
+public:
+  static constexpr platform::UINT notifyMessage = 0x439;
+
+  void notify(platform::HWND window, int code, int value) override;
+  void sleepMs(int ms) override;
+  std::uint32_t nowMs() override;
+  bool quitPending() override;
+};
+
+}  // namespace kestrune

@@ -1,0 +1,348 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+
+#include "TestHttpServer.h"
+#include "resources/HttpFileDownload.h"
+
+using namespace kestrune;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Notification {
+  int code;
+  int value;
+  bool operator==(const Notification&) const = default;
+};
+
+// Surroundings under the test's control: the clock moves by `step` ms on
+// every reading and by the full pause on every sleep.
+struct FakeServices : DownloadServices {
+  std::atomic<std::uint32_t>* clock;
+  std::uint32_t step;
+  std::vector<Notification>* seen;
+  std::function<bool()> quit;
+
+  FakeServices(std::atomic<std::uint32_t>* clock, std::uint32_t step, std::vector<Notification>* seen,
+               std::function<bool()> quit)
+      : clock(clock), step(step), seen(seen), quit(std::move(quit)) {}
+  void notify(platform::HWND, int code, int value) override { seen->push_back({code, value}); }
+  void sleepMs(int ms) override { *clock += static_cast<std::uint32_t>(ms); }
+  std::uint32_t nowMs() override { return *clock += step; }
+  bool quitPending() override { return quit && quit(); }
+};
+
+struct Access {
+  std::string cookie;
+  std::string authorization;
+  std::string serverUrl;
+};
+
+std::string pattern(std::size_t size) {
+  std::string body(size, '\0');
+  for (std::size_t i = 0; i < size; ++i) body[i] = static_cast<char>('A' + i % 23);
+  return body;
+}
+
+std::string slurp(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A body served in pieces with a pause between them, so the client reads
+// it in several chunks; `length` true sends a Content-Length.
+void serveInPieces(httplib::Response& response, const std::string& body, bool length, int pieces = 8) {
+  auto provider = [body, pieces](std::size_t offset, httplib::DataSink& sink) {
+    std::size_t piece = body.size() / static_cast<std::size_t>(pieces) + 1;
+    std::size_t count = std::min(piece, body.size() - offset);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    sink.write(body.data() + offset, count);  // a sized body ends by its length
+    return true;
+  };
+  if (length) {
+    response.set_content_provider(body.size(), "application/octet-stream",
+                                  [provider](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                    return provider(offset, sink);
+                                  });
+  } else {
+    auto sent = std::make_shared<std::size_t>(0);
+    response.set_chunked_content_provider("application/octet-stream",
+                                          [provider, sent, body](std::size_t, httplib::DataSink& sink) {
+                                            std::size_t before = *sent;
+                                            std::size_t piece = body.size() / 8 + 1;
+                                            *sent = std::min(body.size(), before + piece);
+                                            sink.write(body.data() + before, *sent - before);
+                                            if (*sent == body.size()) sink.done();
+                                            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                                            return true;
+                                          });
+  }
+}
+
+class HttpFileDownloadTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() /
+          ("download-" + std::to_string(::getpid()) + "-" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    target = dir / "brinzel_title.par";
+  }
+  void TearDown() override {
+    server.stop();
+    fs::remove_all(dir);
+  }
+
+  // Runs one job against the test server and returns what it reported.
+  std::vector<Notification> download(const std::string& path = "/games/brinzel/brinzel_title.zip",
+                                     Access access = {}, std::uint32_t step = 0, std::function<bool()> quit = {}) {
+    if (access.serverUrl.empty()) access.serverUrl = server.url();
+    std::vector<Notification> seen;
+    job = std::make_unique<HttpFileDownload>(nullptr, target.string(), path, access.cookie, access.authorization,
+                                             access.serverUrl, 3,
+                                             std::make_unique<FakeServices>(&clock, step, &seen, quit));
+    job->timeoutMs = 2000;
+    job->run();
+    return seen;
+  }
+
+  std::vector<fs::path> filesInDir() {
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(dir)) files.push_back(entry.path().filename());
+    return files;
+  }
+
+  std::atomic<std::uint32_t> clock{0};
+  TestHttpServer server{[this] { return clock.load(); }};
+  fs::path dir;
+  fs::path target;
+  std::unique_ptr<HttpFileDownload> job;
+};
+
+const Notification finished{3, 100};
+const Notification failedReport{3, 101};
+
+TEST_F(HttpFileDownloadTest, StoresTheBodyAndReportsProgressOnlyWithContentLength) {
+  const std::string body = pattern(200000);
+  server.routes().Get("/with", [&](const httplib::Request&, httplib::Response& r) { serveInPieces(r, body, true); });
+  server.routes().Get("/without", [&](const httplib::Request&, httplib::Response& r) { serveInPieces(r, body, false); });
+  server.start();
+
+  // The clock moves 200 ms on every reading: each chunk may report.
+  std::vector<Notification> seen = download("/with", {}, 200);
+  EXPECT_EQ(job->errorText(), "");
+  ASSERT_GE(seen.size(), 3u);
+  EXPECT_EQ(seen.back(), finished);
+  for (std::size_t i = 0; i + 1 < seen.size(); ++i) {
+    EXPECT_EQ(seen[i].code, 3);
+    EXPECT_GE(seen[i].value, 0);
+    EXPECT_LE(seen[i].value, 99);
+    if (i > 0) {
+      EXPECT_GT(seen[i].value, seen[i - 1].value) << "percent repeated";
+    }
+  }
+  EXPECT_EQ(slurp(target), body);
+
+  fs::remove(target);
+  EXPECT_EQ(download("/without", {}, 200), std::vector<Notification>{finished});
+  EXPECT_EQ(slurp(target), body);
+  EXPECT_EQ(filesInDir(), std::vector<fs::path>{"brinzel_title.par"});
+}
+
+TEST_F(HttpFileDownloadTest, ProgressIsRateLimited) {
+  const std::string body = pattern(200000);
+  server.routes().Get("/f", [&](const httplib::Request&, httplib::Response& r) { serveInPieces(r, body, true); });
+  server.start();
+  // A clock that barely moves: no chunk comes 150 ms after the last report.
+  EXPECT_EQ(download("/f", {}, 1), std::vector<Notification>{finished});
+}
+
+TEST_F(HttpFileDownloadTest, FreshnessDecidesOnSizeAndDate) {
+  const std::string body = pattern(5000);
+  std::atomic<int> bodies{0};
+  server.routes().Get("/f", [&](const httplib::Request&, httplib::Response& r) {
+    r.set_header("Last-Modified", "Wed, 21 Oct 2015 07:28:00 GMT");
+    r.set_content_provider(body.size(), "application/octet-stream",
+                           [&](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                             ++bodies;
+                             sink.write(body.data() + offset, body.size() - offset);
+                             return true;
+                           });
+  });
+  server.start();
+
+  // Same size, written after Last-Modified: kept, one request.
+  std::string local(5000, 'L');
+  std::ofstream(target, std::ios::binary) << local;
+  EXPECT_EQ(download("/f"), std::vector<Notification>{finished});
+  EXPECT_EQ(slurp(target), local);
+  EXPECT_EQ(server.requests().size(), 1u);
+
+  // Same size but older than the server's copy: transferred.
+  fs::last_write_time(target, fs::file_time_type::clock::now() - std::chrono::hours(24 * 365 * 20));
+  EXPECT_EQ(download("/f"), std::vector<Notification>{finished});
+  EXPECT_EQ(slurp(target), body);
+
+  // A different size: transferred whatever the date.
+  std::ofstream(target, std::ios::binary) << "short";
+  EXPECT_EQ(download("/f"), std::vector<Notification>{finished});
+  EXPECT_EQ(slurp(target), body);
+}
+
+TEST_F(HttpFileDownloadTest, NotModifiedKeepsTheFile) {
+  server.routes().Get("/f", [](const httplib::Request&, httplib::Response& r) { r.status = 304; });
+  server.start();
+  std::ofstream(target, std::ios::binary) << "cached";
+  EXPECT_EQ(download("/f"), std::vector<Notification>{finished});
+  EXPECT_EQ(slurp(target), "cached");
+}
+
+TEST_F(HttpFileDownloadTest, ThreeFailedAttemptsAtZeroFiveAndFifteenSeconds) {
+  server.routes().Get("/f", [](const httplib::Request&, httplib::Response& r) { r.status = 500; });
+  server.start();
+  EXPECT_EQ(download("/f"), std::vector<Notification>{failedReport});
+  EXPECT_EQ(job->errorText(), "HttpFileDownload (line 273) : bad http response 500 for " + server.host() + "/f");
+  std::vector<TestHttpServer::Seen> seen = server.requests();
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_EQ(seen[0].atMs, 0u);
+  EXPECT_EQ(seen[1].atMs, 5000u);
+  EXPECT_EQ(seen[2].atMs, 15000u);
+}
+
+TEST_F(HttpFileDownloadTest, NoServerFailsWithTheSendText) {
+  server.start();
+  std::string url = server.url();
+  server.stop();  // nobody listens on that port any more
+  Access access{"", "", url};
+  EXPECT_EQ(download("/f", access), std::vector<Notification>{failedReport});
+  EXPECT_EQ(job->errorText().rfind("HttpFileDownload (line 245) : error from HttpSendRequest(...): \nError code: ", 0),
+            0u)
+      << job->errorText();
+  EXPECT_NE(job->errorText().find("\n for " + server.host() + "/f"), std::string::npos);
+}
+
+TEST_F(HttpFileDownloadTest, FollowsThreeRedirectsAndRefusesTheFourth) {
+  const std::string body = "redirected body";
+  server.routes().Get(R"(/hop/(\d+))", [&](const httplib::Request& request, httplib::Response& r) {
+    int hop = std::stoi(request.matches[1]);
+    if (hop == 3) return r.set_content(body, "application/octet-stream");
+    r.status = 302;
+    // Absolute with the port, then relative to the folder, then a plain path.
+    if (hop == 0) r.set_header("Location", server.url() + "/hop/1");
+    else if (hop == 1) r.set_header("Location", "2");
+    else r.set_header("Location", "/hop/" + std::to_string(hop + 1));
+  });
+  server.start();
+  EXPECT_EQ(download("/hop/0"), std::vector<Notification>{finished}) << job->errorText();
+  EXPECT_EQ(slurp(target), body);
+  std::vector<std::string> paths;
+  for (const auto& seen : server.requests()) paths.push_back(seen.path);
+  EXPECT_EQ(paths, (std::vector<std::string>{"/hop/0", "/hop/1", "/hop/2", "/hop/3"}));
+}
+
+TEST_F(HttpFileDownloadTest, RedirectFailures) {
+  server.routes().Get(R"(/loop/(\d+))", [](const httplib::Request& request, httplib::Response& r) {
+    r.status = 302;
+    r.set_header("Location", "/loop/" + std::to_string(std::stoi(request.matches[1]) + 1));
+  });
+  server.routes().Get("/nowhere", [](const httplib::Request&, httplib::Response& r) { r.status = 301; });
+  server.routes().Get("/secure", [](const httplib::Request&, httplib::Response& r) {
+    r.status = 302;
+    r.set_header("Location", "file:///etc/passwd");
+  });
+  server.start();
+
+  EXPECT_EQ(download("/loop/0"), std::vector<Notification>{failedReport});
+  EXPECT_EQ(job->errorText(), "HttpFileDownload (line 159) : redirect limit (3) reached");
+  EXPECT_EQ(server.requests().size(), 4u);
+
+  download("/nowhere");
+  EXPECT_EQ(job->errorText(),
+            "HttpFileDownload (line 348) : error from HttpQueryInfo() [no location header] value = 12150");
+  download("/secure");
+  EXPECT_NE(job->errorText().find("unsupported redirect location [file:///etc/passwd]"), std::string::npos);
+  EXPECT_FALSE(fs::exists(target));
+}
+
+TEST_F(HttpFileDownloadTest, SendsCookieAndAuthorizationOnlyWhenSet) {
+  server.routes().Get("/f", [](const httplib::Request&, httplib::Response& r) { r.set_content("x", "text/plain"); });
+  server.start();
+  download("/f", {"", "", ""});
+  download("/f", {"session=42", "Basic abc", ""});
+  std::vector<TestHttpServer::Seen> seen = server.requests();
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].headers.count("Cookie"), 0u);
+  EXPECT_EQ(seen[0].headers.count("Authorization"), 0u);
+  EXPECT_EQ(seen[1].headers.find("Cookie")->second, "session=42");
+  EXPECT_EQ(seen[1].headers.find("Authorization")->second, "Basic abc");
+  EXPECT_EQ(seen[1].headers.find("Accept")->second, "application/octet-stream");
+  EXPECT_EQ(seen[1].path, "/f");
+}
+
+TEST_F(HttpFileDownloadTest, QuitDuringTheBodyReportsNothingAndKeepsTheFile) {
+  const std::string body = pattern(100000);
+  std::atomic<bool> halfSent{false};
+  std::atomic<bool> release{false};
+  server.routes().Get("/f", [&](const httplib::Request&, httplib::Response& r) {
+    r.set_content_provider(body.size(), "application/octet-stream",
+                           [&](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                             if (offset > 0) {
+                               // Stall until the test lets go.
+                               for (int i = 0; i < 200 && !release; ++i)
+                                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                               return false;
+                             }
+                             sink.write(body.data(), body.size() / 2);
+                             halfSent = true;
+                             return true;
+                           });
+  });
+  server.start();
+  std::ofstream(target, std::ios::binary) << "old copy";
+  std::vector<Notification> seen = download("/f", {}, 0, [&] { return halfSent.load(); });
+  release = true;
+  EXPECT_TRUE(seen.empty());
+  EXPECT_TRUE(job->wasInterrupted());
+  EXPECT_EQ(job->errorText(), "HttpFileDownload (line 418) : download interrupted.");
+  EXPECT_EQ(slurp(target), "old copy");
+  EXPECT_EQ(filesInDir(), std::vector<fs::path>{"brinzel_title.par"});
+}
+
+TEST_F(HttpFileDownloadTest, BodyCutShortFailsAndKeepsTheFile) {
+  const std::string body = pattern(100000);
+  server.routes().Get("/f", [&](const httplib::Request&, httplib::Response& r) {
+    r.set_content_provider(body.size(), "application/octet-stream",
+                           [&](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                             if (offset > 0) return false;  // hang up half way
+                             sink.write(body.data(), body.size() / 2);
+                             return true;
+                           });
+  });
+  server.start();
+  std::ofstream(target, std::ios::binary) << "old copy";
+  EXPECT_EQ(download("/f"), std::vector<Notification>{failedReport});
+  EXPECT_EQ(job->errorText().rfind("HttpFileDownload (line 433) : error from InternetReadFile() value = ", 0), 0u)
+      << job->errorText();
+  EXPECT_EQ(slurp(target), "old copy");
+  EXPECT_EQ(filesInDir(), std::vector<fs::path>{"brinzel_title.par"});
+}
+
+TEST_F(HttpFileDownloadTest, UnwritableTargetFails) {
+  server.routes().Get("/f", [](const httplib::Request&, httplib::Response& r) { r.set_content("x", "text/plain"); });
+  server.start();
+  target = dir / "missing-folder" / "file.par";
+  EXPECT_EQ(download("/f"), std::vector<Notification>{failedReport});
+  EXPECT_EQ(job->errorText().rfind("HttpFileDownload (line 80) : open write handle failed for " + target.string() +
+                                       ",  error ",
+                                   0),
+            0u)
+      << job->errorText();
+}
+
+}  // namespace
