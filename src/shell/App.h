@@ -87,6 +87,8 @@ public:
   // "Error" box owned by the game's window; blocks the calling thread.
   void showError(const std::string& text);
   void applyDeviceState();
+  // The game thread's half of startGame: device state, enter, started flag.
+  void performStart();
   // Carries out a pending screen switch (one per pass of the main loop).
   void switchStates();
 
@@ -112,7 +114,6 @@ private:
   void mainLoop();
   void tearDown();
   void pumpMessages();
-  void performStart();
   void notifyDownload(platform::WPARAM index, platform::LPARAM value);
   void switchScreenMode(bool full);
   void recordFailure(const std::string& text);

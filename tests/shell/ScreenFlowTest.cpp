@@ -1,0 +1,145 @@
+// The screen flow and the window messages, driven on the test's own thread
+// (no game thread): the test stands in for the game thread's pump.
+#include "AppFixture.h"
+
+using namespace kestrune;
+using Lines = std::vector<std::string>;
+
+namespace {
+
+struct ScreenFlow : AppFixture {
+  std::unique_ptr<App> app = make(false);
+  platform::LRESULT send(platform::UINT message, platform::WPARAM w, platform::LPARAM l) {
+    return app->handleMessage(app->getWindow(), message, w, l);
+  }
+  void started() {
+    app->performStart();
+    log.take();
+  }
+};
+
+}  // namespace
+
+TEST_F(ScreenFlow, StartEntersTheTitleScreenOnce) {
+  EXPECT_FALSE(app->isStarted());
+  app->performStart();
+  app->performStart();
+  EXPECT_TRUE(app->isStarted());
+  EXPECT_EQ(log.take(), Lines{"0 enter"});
+}
+
+TEST_F(ScreenFlow, SwitchLeavesEntersAndReplaysButtonsAndPointer) {
+  started();
+  send(platform::WM_MOUSEMOVE, 0, platform::makeLParam(100, 50));
+  send(platform::WM_LBUTTONDOWN, 0, 0);
+  send(platform::WM_RBUTTONDOWN, 0, 0);
+  send(platform::WM_RBUTTONUP, 0, 0);
+  EXPECT_EQ(log.take(), (Lines{"0 pointer 100,50", "0 down 0", "0 down 1", "0 up 1"}));
+
+  EXPECT_EQ(app->nextState(), 0);
+  app->switchStates();
+  EXPECT_EQ(log.take(), (Lines{"0 leave", "1 enter", "1 down 0", "1 up 1", "1 pointer 100,50"}));
+  EXPECT_EQ(app->currentIndex(), 1);
+
+  app->switchStates();  // already current: nothing happens
+  EXPECT_TRUE(log.take().empty());
+}
+
+TEST_F(ScreenFlow, OnlyTheLastOfTwoRequestsIsCarriedOut) {
+  started();
+  app->nextState();
+  app->gameOver();
+  app->switchStates();
+  EXPECT_EQ(log.take(), (Lines{"0 leave", "4 enter", "4 up 0", "4 up 1", "4 pointer 0,0"}));
+}
+
+TEST_F(ScreenFlow, SuccessorTable) {
+  started();
+  const int expected[][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 2}};
+  for (const auto& step : expected) {
+    ASSERT_EQ(app->currentIndex(), step[0]);
+    EXPECT_EQ(app->nextState(), step[0]);
+    EXPECT_EQ(app->requestedIndex(), step[1]);
+    app->switchStates();
+  }
+  app->gameOver();
+  app->switchStates();
+  EXPECT_EQ(app->nextState(), 4);
+  EXPECT_EQ(app->requestedIndex(), 4);
+}
+
+TEST_F(ScreenFlow, MouseIsIgnoredBeforeTheStart) {
+  send(platform::WM_MOUSEMOVE, 0, platform::makeLParam(-3, 7));
+  send(platform::WM_LBUTTONDOWN, 0, 0);
+  send(platform::WM_LBUTTONUP, 0, 0);
+  EXPECT_TRUE(log.take().empty());
+  app->performStart();
+  send(platform::WM_MOUSEMOVE, 0, platform::makeLParam(-3, 7));  // signed 16-bit halves
+  EXPECT_EQ(log.take(), (Lines{"0 enter", "0 pointer -3,7"}));
+}
+
+TEST_F(ScreenFlow, ActivationAndRefusedSystemCommands) {
+  send(platform::WM_SIZE, platform::SIZE_MINIMIZED, 0);
+  EXPECT_FALSE(app->isActive());
+  send(platform::WM_SIZE, platform::SIZE_RESTORED, 0);
+  EXPECT_TRUE(app->isActive());
+  send(platform::WM_SIZE, platform::SIZE_MAXHIDE, 0);
+  EXPECT_FALSE(app->isActive());
+  send(platform::WM_ACTIVATEAPP, 3, 0);
+  EXPECT_TRUE(app->isActive());
+  send(platform::WM_ACTIVATEAPP, 2, 0);
+  EXPECT_FALSE(app->isActive());
+
+  for (platform::WPARAM refused : {platform::SC_SIZE, platform::SC_MOVE, platform::SC_MAXIMIZE, platform::SC_KEYMENU,
+                                   platform::SC_SCREENSAVE, platform::SC_MONITORPOWER}) {
+    EXPECT_EQ(send(platform::WM_SYSCOMMAND, refused, 0), 1) << refused;
+  }
+  EXPECT_EQ(send(platform::WM_SYSCOMMAND, platform::SC_MOVE + 2, 0), 0);  // only exact values
+}
+
+TEST_F(ScreenFlow, DownloadNotifications) {
+  send(MSG_DOWNLOAD, 0, 42);
+  send(MSG_DOWNLOAD, 1, 100);
+  send(MSG_DOWNLOAD, 5, 100);  // no such screen
+  send(MSG_DOWNLOAD, 5, 50);
+  EXPECT_EQ(log.take(), (Lines{"0 progress 0.420000", "1 finished"}));
+  EXPECT_FALSE(app->hasFailed());
+
+  send(MSG_DOWNLOAD, 0, 250);
+  EXPECT_TRUE(app->hasFailed());
+  EXPECT_EQ(app->failure(), "screen0.zip err code 250");
+  EXPECT_TRUE(host.reports().empty());  // the host hears of it when the thread ends
+}
+
+TEST_F(ScreenFlow, AFailedLoadIsRecordedAndTheScreenStays) {
+  auto o = options(false);
+  o.makeState = [this](IGame* game, int index) {
+    auto state = std::make_unique<LoggingState>(game, index, log);
+    state->failLoad = index == 0;
+    return state;
+  };
+  app = make(std::move(o));
+  send(MSG_DOWNLOAD, 0, 100);
+  EXPECT_EQ(app->failure(), "load state fail");
+  EXPECT_EQ(app->currentIndex(), 0);
+  EXPECT_EQ(app->requestedIndex(), 0);
+}
+
+TEST_F(ScreenFlow, EscapeLeavesFullScreenOnly) {
+  app->keyUp(platform::KEY_ESCAPE);
+  EXPECT_FALSE(app->isFullScreen());
+  app->enterFullScreen();
+  app->keyUp(2);
+  EXPECT_TRUE(app->isFullScreen());
+  app->keyUp(platform::KEY_ESCAPE);
+  EXPECT_FALSE(app->isFullScreen());
+}
+
+TEST_F(ScreenFlow, FailedSoundIsReportedAsSeven) {
+  app->soundReady({true, "bass.dll: init failed"});
+  EXPECT_EQ(host.reports(), (std::vector<FakeHost::Report>{{7, ""}}));
+}
+
+TEST_F(ScreenFlow, LoadingMainResourcesWithoutTheMainPackIsAClearError) {
+  EXPECT_THROW(app->loadMainResources(), KestruneException);
+}

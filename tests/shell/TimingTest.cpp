@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "FakeClock.h"
+#include "render/RenderFraction.h"
+#include "shell/Clock.h"
+#include "shell/Performance.h"
+#include "shell/TickTimer.h"
+#include "shell/Timeable.h"
+
+using namespace kestrune;
+
+namespace {
+
+// A clock the test sets directly, shared with the target so ticks can take time.
+struct HandClock : MillisecondClock {
+  double* value;
+  explicit HandClock(double* value) : value(value) {}
+  double now() override { return *value; }
+};
+
+struct Recorder : Timeable {
+  double* clock = nullptr;
+  double tickCost = 0.0;
+  std::vector<int> ticks;
+  std::vector<std::pair<int, float>> frames;
+  void tick(int index) override {
+    ticks.push_back(index);
+    *clock += tickCost;
+  }
+  void render(int count, float fraction) override { frames.emplace_back(count, fraction); }
+};
+
+struct TimerFixture : ::testing::Test {
+  double now = 5000.0;
+  Recorder target;
+  std::unique_ptr<TickTimer> timer;
+  void SetUp() override {
+    target.clock = &now;
+    timer = std::make_unique<TickTimer>(target, std::make_unique<HandClock>(&now));
+  }
+  std::size_t runAfter(double ms) {
+    const std::size_t before = target.ticks.size();
+    now += ms;
+    timer->run();
+    return target.ticks.size() - before;
+  }
+};
+
+constexpr double tickMs = 1000.0 / 30.0;
+
+}  // namespace
+
+TEST_F(TimerFixture, FirstRunTicksOnceThenRendersAtZero) {
+  timer->run();
+  EXPECT_EQ(target.ticks, std::vector<int>{0});
+  ASSERT_EQ(target.frames.size(), 1u);
+  EXPECT_EQ(target.frames[0].first, 1);
+  EXPECT_FLOAT_EQ(target.frames[0].second, 0.0f);
+  EXPECT_FLOAT_EQ(renderFraction, 0.0f);
+}
+
+TEST_F(TimerFixture, SteadyRunsTickOncePerRun) {
+  timer->run();
+  for (int i = 0; i < 30; ++i) {
+    EXPECT_EQ(runAfter(tickMs), 1u) << "run " << i;
+    EXPECT_LT(target.frames.back().second, 0.01f);
+  }
+  EXPECT_EQ(target.ticks.back(), 30);
+}
+
+TEST_F(TimerFixture, RunsEvery10MsTickEveryThirdOrFourthRunWithRisingFraction) {
+  timer->run();
+  int sinceTick = 0;
+  float lastFraction = 0.0f;
+  for (int i = 0; i < 60; ++i) {
+    const std::size_t ticked = runAfter(10.0);
+    const float fraction = target.frames.back().second;
+    ASSERT_LE(ticked, 1u);
+    if (ticked == 1) {
+      EXPECT_TRUE(sinceTick == 2 || sinceTick == 3) << "run " << i;
+      EXPECT_LT(fraction, lastFraction);
+      sinceTick = 0;
+    } else {
+      ++sinceTick;
+      EXPECT_NEAR(fraction - lastFraction, 0.3f, 0.01f);
+    }
+    lastFraction = fraction;
+  }
+  EXPECT_EQ(target.ticks.size(), 1u + 600u / 33u);
+}
+
+TEST_F(TimerFixture, TwoSecondGapWithFastTicksIsPaidInOneRun) {
+  timer->run();
+  EXPECT_EQ(runAfter(2000.0), 60u);
+  EXPECT_EQ(target.frames.back().first, 61);
+  EXPECT_LT(target.frames.back().second, 0.01f);
+}
+
+TEST_F(TimerFixture, TwoSecondGapWithSlowTicksIsCappedAndCarried) {
+  timer->run();
+  target.tickCost = 100.0;
+  EXPECT_EQ(runAfter(2000.0), 5u);  // 500 ms of ticking per run
+  target.tickCost = 0.0;
+  // Nothing is dropped: the rest of the 2 s (and the 500 ms spent) comes later.
+  EXPECT_EQ(runAfter(0.0), 75u - 5u);
+}
+
+TEST(Clock, FallsBackToTheTickCountForGood) {
+  FakeClockSource source;
+  Clock clock(source);
+  source.advance(100.0);
+  EXPECT_DOUBLE_EQ(clock.now(), 100.0);
+  EXPECT_FALSE(clock.usesTickCount());
+
+  source.tickAheadMs = -25.0;  // the counter runs 25 ms ahead of the tick count
+  source.advance(10.0);
+  EXPECT_DOUBLE_EQ(clock.now(), 85.0);
+  EXPECT_TRUE(clock.usesTickCount());
+  source.tickAheadMs = 0.0;
+  source.advance(10.0);
+  EXPECT_DOUBLE_EQ(clock.now(), 120.0);  // tick-count time even once they agree again
+}
+
+TEST(Clock, WithoutCounterUsesTheTickCountAndSurvivesItsWrap) {
+  FakeClockSource source;
+  source.hasCounter = false;
+  source.ms = 4294967295.0 - 10.0;
+  Clock clock(source);
+  EXPECT_TRUE(clock.usesTickCount());
+  source.advance(30.0);
+  EXPECT_DOUBLE_EQ(clock.now(), 30.0);
+}
+
+TEST(Performance, AveragesTicksAndFrames) {
+  FakeClockSource source;
+  Performance performance(source);
+  EXPECT_EQ(performance.summary(), "fps: 0 (0), tick: 0.00 (0.00), render: 0.00 (0.00)");
+
+  for (int i = 0; i < 50; ++i) {
+    performance.tickStarted();
+    source.advance(i < 25 ? 2.0 : 4.0);
+    performance.tickEnded();
+  }
+  EXPECT_DOUBLE_EQ(performance.lastTickMs(), 4.0);
+  EXPECT_DOUBLE_EQ(performance.averageTickMs(), 3.0);
+
+  // Five seconds of frames at 10, 20, 25, 40 and 50 per second, each taking its whole slot.
+  Performance frames(source);
+  const int perSecond[] = {10, 20, 25, 40, 50};
+  for (int count : perSecond) {
+    for (int f = 0; f < count; ++f) {
+      frames.renderStarted();
+      source.advance(1000.0 / count);
+      frames.renderEnded();
+    }
+    EXPECT_EQ(frames.fps(), count);
+  }
+  EXPECT_DOUBLE_EQ(frames.averageFps(), 29.0);
+  EXPECT_DOUBLE_EQ(frames.lastRenderMs(), 20.0);
+  EXPECT_DOUBLE_EQ(frames.averageRenderMs(), 0.0);  // 145 of 200 frames so far
+  for (int f = 0; f < 55; ++f) {
+    frames.renderStarted();
+    source.advance(20.0);
+    frames.renderEnded();
+  }
+  EXPECT_DOUBLE_EQ(frames.averageRenderMs(), (5 * 1000.0 + 55 * 20.0) / 200);
+}
