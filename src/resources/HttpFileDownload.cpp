@@ -95,7 +95,7 @@ HttpFileDownload::HttpFileDownload(platform::HWND notifyWindow, std::string loca
 HttpFileDownload::~HttpFileDownload() = default;
 
 void HttpFileDownload::run() {
-  int code = done;
+  int code = notifyDone;
   try {
     ServerLocation where;
     std::size_t slash = serverUrl.rfind('/');
@@ -108,7 +108,7 @@ void HttpFileDownload::run() {
       throw KestruneException(unit, 105, "bad http response", result.status);
   } catch (const KestruneException& e) {
     error = e.message();
-    code = failed;
+    code = notifyFailed;
   }
   if (!interrupted) services->notify(notifyWindow, notifyCode, code);
 }

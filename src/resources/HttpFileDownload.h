@@ -8,6 +8,7 @@
 #include "resources/DownloadServices.h"
 #include "resources/PlatformDownloadServices.h"
 #include "resources/ServerLocation.h"
+#include "shell/Runnable.h"
 
 namespace platform {
 class HttpConnection;
@@ -19,10 +20,10 @@ namespace kestrune {
 // transfer when the local copy is current, and reports to notifyWindow with
 // message 0x439: wParam = notifyCode, lParam = percent 0-99, 100 done,
 // 101 failed (errorText() says why). Runs on a thread of its own.
-class HttpFileDownload {
+class HttpFileDownload : public Runnable {
 public:
-  static constexpr int done = 100;
-  static constexpr int failed = 101;
+  static constexpr int notifyDone = 100;
+  static constexpr int notifyFailed = 101;
 
   // access: the host's ServerAccess record (anything with cookie,
   // authorization and serverUrl strings); they are copied here. Reports go
@@ -37,9 +38,9 @@ public:
   HttpFileDownload(platform::HWND notifyWindow, std::string localPath, std::string serverPath, std::string cookie,
                    std::string authorization, std::string serverUrl, int notifyCode,
                    std::unique_ptr<DownloadServices> services);
-  virtual ~HttpFileDownload();
+  ~HttpFileDownload() override;
 
-  virtual void run();
+  void run() override;  // never throws
   const std::string& errorText() const { return error; }
   bool wasInterrupted() const { return interrupted; }
 
