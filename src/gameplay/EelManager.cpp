@@ -127,6 +127,11 @@ void EelManager::addEel(std::vector<EelSegment*> segments, std::deque<PathCell> 
   newEels.push_back(std::move(eel));
 }
 
+Eel* EelManager::adopt(std::unique_ptr<Eel> eel) {
+  eels.push_back(std::move(eel));
+  return eels.back().get();
+}
+
 void EelManager::segmentKilled(EelSegment* s, bool scored) {
   const float cx = static_cast<float>(s->bounds.width / 2 + s->bounds.left());
   const float cy = static_cast<float>(s->bounds.height / 2 + s->bounds.top());

@@ -54,6 +54,8 @@ public:
   std::vector<Eel*> eelList() const;
 
   void addEel(std::vector<EelSegment*> segments, std::deque<PathCell> path, std::uint32_t seed);
+  // Places a ready-made eel at the end of the main list (demonstrations, tests).
+  Eel* adopt(std::unique_ptr<Eel> eel);
   void segmentKilled(EelSegment* s, bool scored);
   void scoreRun(Eel* eel, int combo, int removed);
   void burstCell(int row, int col);
