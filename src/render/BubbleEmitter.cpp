@@ -1,0 +1,22 @@
+#include "render/BubbleEmitter.h"
+
+#include <cstdlib>
+
+#include "render/BubbleParticle.h"
+#include "render/ParticleSystem.h"
+
+namespace kestrune {
+
+bool BubbleEmitter::update(int) {
+  if (countdownBurst(7)) {
+    if (!picture) picture = system->picture("bubble");
+    const float px = x + static_cast<float>(std::rand() % 9 + 8);
+    const float py = y + static_cast<float>(std::rand() % 9 + 8);
+    const float vx = particleRandom() - 1.0f;
+    const float vy = particleRandom() - 1.0f;
+    system->addParticle(new BubbleParticle(px, py, vx, vy, 0.33f, 10, picture), ParticleSystem::Back);
+  }
+  return stillAlive();
+}
+
+}  // namespace kestrune

@@ -1,0 +1,24 @@
+#include "render/FoamEmitter.h"
+
+#include <cstdlib>
+
+#include "render/FoamParticle.h"
+#include "render/ParticleSystem.h"
+
+namespace kestrune {
+
+bool FoamEmitter::update(int) {
+  if (countdownBurst(2)) {
+    if (!picture) picture = system->picture("bubble");
+    for (int i = 0; i < 10; ++i) {
+      const float px = x + static_cast<float>(std::rand() % 5 + 2);
+      const float py = y + static_cast<float>(std::rand() % 5 + 2);
+      const float vx = (2.0f * particleRandom() - 1.0f) * 3.0f;
+      const float vy = (2.0f * particleRandom() - 1.0f) * 3.0f;
+      system->addParticle(new FoamParticle(px, py, vx, vy, 0.33f, 12, picture), ParticleSystem::Back);
+    }
+  }
+  return stillAlive();
+}
+
+}  // namespace kestrune

@@ -1,0 +1,35 @@
+#include "render/ScaleEmitter.h"
+
+#include <cstdlib>
+
+#include "render/ParticleSystem.h"
+#include "render/ScaleParticle.h"
+#include "render/StarParticle.h"
+
+namespace kestrune {
+
+bool ScaleEmitter::update(int) {
+  if (countdownBurst(2)) {
+    if (!picture) {
+      picture = system->picture("scale");
+      sparkle = system->picture("sparkle");
+    }
+    for (int i = 0; i < 16; ++i) {
+      float px = x + static_cast<float>(std::rand() % 17 - 8);
+      float py = y + static_cast<float>(std::rand() % 17 - 8);
+      float vx = 10.0f * particleRandom() - 5.0f;
+      float vy = 10.0f * particleRandom() - 5.0f;
+      system->addParticle(new ScaleParticle(px, py, vx, vy, colour, picture), ParticleSystem::Front);
+      if (i % 2 == 0) {
+        px = x + static_cast<float>(std::rand() % 17 - 8);
+        py = y + static_cast<float>(std::rand() % 17 - 8);
+        vx = 16.0f * particleRandom() - 8.0f;
+        vy = 16.0f * particleRandom() - 8.0f;
+        system->addParticle(new StarParticle(px, py, vx, vy, sparkle), ParticleSystem::Front);
+      }
+    }
+  }
+  return stillAlive();
+}
+
+}  // namespace kestrune

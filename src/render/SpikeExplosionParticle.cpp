@@ -1,0 +1,18 @@
+#include "render/SpikeExplosionParticle.h"
+
+#include "render/FrameSet.h"
+
+namespace kestrune {
+
+bool SpikeExplosionParticle::update() { return ++age < 20; }
+
+void SpikeExplosionParticle::draw() {
+  if (!picture) return;
+  DrawParams p;
+  p.frame = age / 2;
+  p.x = x;
+  p.y = y;
+  picture->draw(p);
+}
+
+}  // namespace kestrune
