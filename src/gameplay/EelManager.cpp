@@ -200,8 +200,7 @@ void EelManager::addPopup(int combo, int pointsValue, int x, int y) {
   popups.push_back(std::move(p));
 }
 
-int EelManager::depthBonus() const {
-  int d = reach;
+int EelManager::depthBonus(int d) {
   if (d > 574) return 0;
   if (d < 0) return 500;
   return 500 - ((((d << 16) / 574) * 500) >> 16);

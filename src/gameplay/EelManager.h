@@ -62,7 +62,9 @@ public:
   void addPopup(int combo, int pointsValue, int x, int y);
   void addEelListener(EelListener* l) { listeners.insert(l); }
   void removeEelListener(EelListener* l) { listeners.erase(l); }
-  int depthBonus() const;
+  int depthBonus() const { return depthBonus(reach); }
+  // 500 for eels that stayed at the top, down to 0 at a reach of 574 pixels.
+  static int depthBonus(int deepest);
   bool ramsSubmarine(Submarine& submarine);
 
   BonusManager* bonuses() const { return bonusManager; }
