@@ -1,0 +1,167 @@
+#include "MemoryResources.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace platform {
+
+namespace {
+
+bool rectInside(const RECT& r, UINT width, UINT height) {
+  return r.left >= 0 && r.top >= 0 && r.left < r.right && r.top < r.bottom &&
+         r.right <= static_cast<long>(width) && r.bottom <= static_cast<long>(height);
+}
+
+RECT unite(const RECT& a, const RECT& b) {
+  if (a.right <= a.left || a.bottom <= a.top) return b;
+  return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+              std::max(a.bottom, b.bottom)};
+}
+
+}  // namespace
+
+UINT fullChainLevels(UINT width, UINT height) {
+  UINT levels = 1;
+  while (width > 1 || height > 1) {
+    width = std::max(1u, width / 2);
+    height = std::max(1u, height / 2);
+    ++levels;
+  }
+  return levels;
+}
+
+bool validTextureFormat(D3DFORMAT format) {
+  return format == D3DFMT_A8R8G8B8 || format == D3DFMT_X8R8G8B8 || format == D3DFMT_L8;
+}
+
+// ---- MemoryImage -------------------------------------------------------------
+
+MemoryImage::MemoryImage(UINT width, UINT height, D3DFORMAT format)
+    : width_(width),
+      height_(height),
+      format_(format),
+      pitch_(static_cast<int>(width * formatBytes(format))),
+      data_(static_cast<std::size_t>(pitch_) * height) {}
+
+HRESULT MemoryImage::lock(D3DLOCKED_RECT& out, const RECT* rect, DWORD flags) {
+  if (locked_) return D3DERR_INVALIDCALL;
+  RECT r = rect ? *rect : RECT{0, 0, static_cast<long>(width_), static_cast<long>(height_)};
+  if (!rectInside(r, width_, height_)) return D3DERR_INVALIDCALL;
+  locked_ = true;
+  readOnly_ = (flags & D3DLOCK_READONLY) != 0;
+  lockedRect_ = r;
+  out.pitch = pitch_;
+  out.bits = data_.data() + static_cast<std::size_t>(r.top) * pitch_ + r.left * formatBytes(format_);
+  return D3D_OK;
+}
+
+HRESULT MemoryImage::unlock(RECT& written) {
+  if (!locked_) return D3DERR_INVALIDCALL;
+  locked_ = false;
+  written = readOnly_ ? RECT{} : lockedRect_;
+  return D3D_OK;
+}
+
+// ---- MemorySurface -----------------------------------------------------------
+
+MemorySurface::MemorySurface(ResourceHooks* hooks, UINT width, UINT height, D3DFORMAT format)
+    : hooks_(hooks), image_(width, height, format) {}
+
+MemorySurface::~MemorySurface() {
+  if (hooks_) hooks_->resourceDestroyed(*this);
+}
+
+HRESULT MemorySurface::lockRect(D3DLOCKED_RECT& out, const RECT* rect, DWORD flags) {
+  HRESULT hr = hooks_ ? hooks_->resourceCall("lockRect", *this,
+                                             {rect ? rect->left : -1, rect ? rect->top : -1,
+                                              rect ? rect->right : -1, rect ? rect->bottom : -1, flags})
+                      : D3D_OK;
+  if (succeeded(hr)) hr = image_.lock(out, rect, flags);
+  if (hooks_) hooks_->resourceCallDone("lockRect", *this, hr);
+  return hr;
+}
+
+HRESULT MemorySurface::unlockRect() {
+  HRESULT hr = hooks_ ? hooks_->resourceCall("unlockRect", *this, {}) : D3D_OK;
+  RECT written;
+  if (succeeded(hr)) hr = image_.unlock(written);
+  if (hooks_) hooks_->resourceCallDone("unlockRect", *this, hr);
+  return hr;
+}
+
+D3DSURFACE_DESC MemorySurface::desc() const {
+  return D3DSURFACE_DESC{image_.format(), D3DPOOL_SYSTEMMEM, image_.width(), image_.height()};
+}
+
+// ---- MemoryTexture -----------------------------------------------------------
+
+MemoryTexture::MemoryTexture(ResourceHooks* hooks, UINT width, UINT height, UINT levels, D3DFORMAT format,
+                             D3DPOOL pool)
+    : hooks_(hooks), pool_(pool) {
+  for (UINT i = 0; i < levels; ++i) {
+    levels_.emplace_back(width, height, format);
+    width = std::max(1u, width / 2);
+    height = std::max(1u, height / 2);
+  }
+}
+
+MemoryTexture::~MemoryTexture() {
+  if (hooks_) hooks_->resourceDestroyed(*this);
+}
+
+HRESULT MemoryTexture::lockRect(UINT level, D3DLOCKED_RECT& out, const RECT* rect, DWORD flags) {
+  HRESULT hr = hooks_ ? hooks_->resourceCall("lockRect", *this,
+                                             {level, rect ? rect->left : -1, rect ? rect->top : -1,
+                                              rect ? rect->right : -1, rect ? rect->bottom : -1, flags})
+                      : D3D_OK;
+  if (succeeded(hr)) hr = level < levels_.size() ? levels_[level].lock(out, rect, flags) : D3DERR_INVALIDCALL;
+  if (hooks_) hooks_->resourceCallDone("lockRect", *this, hr);
+  return hr;
+}
+
+HRESULT MemoryTexture::unlockRect(UINT level) {
+  HRESULT hr = hooks_ ? hooks_->resourceCall("unlockRect", *this, {level}) : D3D_OK;
+  RECT written;
+  if (succeeded(hr)) hr = level < levels_.size() ? levels_[level].unlock(written) : D3DERR_INVALIDCALL;
+  if (succeeded(hr) && level == 0 && hooks_ && written.right > written.left) hooks_->textureChanged(*this, written);
+  if (hooks_) hooks_->resourceCallDone("unlockRect", *this, hr);
+  return hr;
+}
+
+HRESULT MemoryTexture::levelDesc(UINT level, D3DSURFACE_DESC& out) const {
+  if (level >= levels_.size()) return D3DERR_INVALIDCALL;
+  out = D3DSURFACE_DESC{levels_[level].format(), pool_, levels_[level].width(), levels_[level].height()};
+  return D3D_OK;
+}
+
+// ---- copyRects -----------------------------------------------------------------
+
+HRESULT copyImageRects(const MemoryImage& source, const RECT* sourceRects, UINT count, MemoryImage& dest,
+                       const POINT* destPoints, RECT& changed) {
+  const unsigned bpp = formatBytes(source.format());
+  if (bpp == 0 || bpp != formatBytes(dest.format()) || source.locked() || dest.locked()) return D3DERR_INVALIDCALL;
+  const RECT whole{0, 0, static_cast<long>(source.width()), static_cast<long>(source.height())};
+  if (!sourceRects) count = 1;
+  // Check everything first so a bad rectangle copies nothing.
+  for (UINT i = 0; i < count; ++i) {
+    const RECT& s = sourceRects ? sourceRects[i] : whole;
+    const POINT p = destPoints ? destPoints[i] : POINT{s.left, s.top};
+    const RECT d{p.x, p.y, p.x + (s.right - s.left), p.y + (s.bottom - s.top)};
+    if (!rectInside(s, source.width(), source.height()) || !rectInside(d, dest.width(), dest.height()))
+      return D3DERR_INVALIDCALL;
+  }
+  changed = RECT{};
+  for (UINT i = 0; i < count; ++i) {
+    const RECT& s = sourceRects ? sourceRects[i] : whole;
+    const POINT p = destPoints ? destPoints[i] : POINT{s.left, s.top};
+    const std::size_t rowBytes = static_cast<std::size_t>(s.right - s.left) * bpp;
+    for (long y = s.top; y < s.bottom; ++y) {
+      std::memcpy(dest.data() + static_cast<std::size_t>(p.y + (y - s.top)) * dest.pitch() + p.x * bpp,
+                  source.data() + static_cast<std::size_t>(y) * source.pitch() + s.left * bpp, rowBytes);
+    }
+    changed = unite(changed, RECT{p.x, p.y, p.x + (s.right - s.left), p.y + (s.bottom - s.top)});
+  }
+  return D3D_OK;
+}
+
+}  // namespace platform
