@@ -1,0 +1,28 @@
+// The SDL side of the platform layer: windows created with WS_EX_VIEWPORT
+// are backed by an SDL window (with SDL_WINDOW_OPENGL) made on the creating
+// thread. That thread's peekMessage/getMessage turn SDL events into window
+// messages. Call these on the window's own thread.
+#pragma once
+
+#include "kestrune/platform/Api.h"
+
+struct SDL_Window;
+
+namespace platform {
+
+// The SDL window behind a viewport window; null for any other window.
+KPLATFORM_API SDL_Window* sdlWindow(HWND window);
+// Desktop full screen (no mode switch) or back to a normal window.
+KPLATFORM_API bool setWindowFullScreen(HWND window, bool fullScreen);
+KPLATFORM_API bool setWindowClientSize(HWND window, int width, int height);
+KPLATFORM_API bool showWindow(HWND window, bool visible);
+// The device tells the pump how big its back buffer is; mouse positions are
+// then reported in back-buffer pixels, through the same letterbox that
+// present uses when the window is larger (full screen). 0 x 0: window pixels.
+KPLATFORM_API void setBackBufferSize(HWND window, int width, int height);
+// The size of the desktop display; false if SDL video cannot tell.
+KPLATFORM_API bool desktopSize(int& width, int& height);
+// Maps an SDL scancode to a set-1 scan code (Escape = 1); 0 if it has none.
+KPLATFORM_API int scanCodeFromSdlScancode(int sdlScancode);
+
+}  // namespace platform

@@ -1,0 +1,227 @@
+#include "kestrune/platform/SdlWindow.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "PlatformState.h"
+
+namespace platform {
+
+namespace {
+
+constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
+
+// The viewport window of an SDL window id; with id 0 (no focus) the calling
+// thread's first viewport window, since keys are read in the background.
+HWND windowForSdlId(Uint32 id) {
+  std::lock_guard lock(state().mutex);
+  ThreadId self = currentThreadId();
+  HWND fallback = nullptr;
+  for (HWND w : state().windows) {
+    if (!w->alive || w->sdl == nullptr) continue;
+    if (id != 0 && w->sdlId == id) return w;
+    if (fallback == nullptr && w->owner && w->owner->id == self) fallback = w;
+  }
+  return id == 0 ? fallback : nullptr;
+}
+
+// SDL windows of records destroyed from another thread go here, on the
+// thread that made them.
+void sweepDeadWindows() {
+  std::lock_guard lock(state().mutex);
+  ThreadId self = currentThreadId();
+  for (HWND w : state().windows) {
+    if (!w->alive && w->sdl != nullptr && w->owner && w->owner->id == self) destroySdlWindow(w);
+  }
+}
+
+// Window pixels to back-buffer pixels through the letterbox present uses.
+LPARAM mousePosition(HWND window, int x, int y) {
+  int bw = 0;
+  int bh = 0;
+  {
+    std::lock_guard lock(state().mutex);
+    bw = window->backBufferWidth;
+    bh = window->backBufferHeight;
+  }
+  int ww = 0;
+  int wh = 0;
+  SDL_GetWindowSize(window->sdl, &ww, &wh);
+  if (bw <= 0 || bh <= 0 || ww <= 0 || wh <= 0 || (bw == ww && bh == wh)) return makeLParam(x, y);
+  double scale = std::min(static_cast<double>(ww) / bw, static_cast<double>(wh) / bh);
+  double left = (ww - bw * scale) / 2.0;
+  double top = (wh - bh * scale) / 2.0;
+  int bx = static_cast<int>(std::floor((x - left) / scale));
+  int by = static_cast<int>(std::floor((y - top) / scale));
+  return makeLParam(bx, by);
+}
+
+WPARAM buttonFlag(Uint8 button) {
+  if (button == SDL_BUTTON_LEFT) return MK_LBUTTON;
+  if (button == SDL_BUTTON_RIGHT) return MK_RBUTTON;
+  return 0;
+}
+
+void handleWindowEvent(const SDL_WindowEvent& e) {
+  HWND window = windowForSdlId(e.windowID);
+  if (window == nullptr) return;
+  switch (e.event) {
+    case SDL_WINDOWEVENT_FOCUS_GAINED: postMessage(window, WM_ACTIVATEAPP, 1, 0); break;
+    case SDL_WINDOWEVENT_FOCUS_LOST: postMessage(window, WM_ACTIVATEAPP, 0, 0); break;
+    case SDL_WINDOWEVENT_MINIMIZED: postMessage(window, WM_SIZE, SIZE_MINIMIZED, 0); break;
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_RESTORED: {
+      int w = 0;
+      int h = 0;
+      SDL_GetWindowSize(window->sdl, &w, &h);
+      WPARAM kind = e.event == SDL_WINDOWEVENT_MAXIMIZED ? SIZE_MAXIMIZED : SIZE_RESTORED;
+      postMessage(window, WM_SIZE, kind, makeLParam(w, h));
+      break;
+    }
+    case SDL_WINDOWEVENT_CLOSE: postMessage(window, WM_CLOSE, 0, 0); break;
+    default: break;
+  }
+}
+
+void handleEvent(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_WINDOWEVENT: handleWindowEvent(e.window); break;
+    case SDL_MOUSEMOTION: {
+      HWND window = windowForSdlId(e.motion.windowID);
+      if (window == nullptr) return;
+      WPARAM flags = ((e.motion.state & SDL_BUTTON_LMASK) != 0 ? MK_LBUTTON : 0) |
+                     ((e.motion.state & SDL_BUTTON_RMASK) != 0 ? MK_RBUTTON : 0);
+      postMessage(window, WM_MOUSEMOVE, flags, mousePosition(window, e.motion.x, e.motion.y));
+      break;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      HWND window = windowForSdlId(e.button.windowID);
+      WPARAM flag = buttonFlag(e.button.button);
+      if (window == nullptr || flag == 0) return;
+      bool down = e.type == SDL_MOUSEBUTTONDOWN;
+      WPARAM buttons = 0;
+      {
+        std::lock_guard lock(state().mutex);
+        window->mouseButtons = down ? (window->mouseButtons | flag) : (window->mouseButtons & ~flag);
+        buttons = window->mouseButtons;
+      }
+      UINT message = flag == MK_LBUTTON ? (down ? WM_LBUTTONDOWN : WM_LBUTTONUP)
+                                        : (down ? WM_RBUTTONDOWN : WM_RBUTTONUP);
+      postMessage(window, message, buttons, mousePosition(window, e.button.x, e.button.y));
+      break;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      if (e.key.repeat != 0) return;  // buffered keys report presses, not repeats
+      int code = scanCodeFromSdl(e.key.keysym.scancode);
+      HWND window = windowForSdlId(e.key.windowID);
+      if (window == nullptr || code == 0) return;
+      pushKeyEvent(window, KeyEvent{code, e.type == SDL_KEYDOWN, tickCount()});
+      break;
+    }
+    default: break;
+  }
+}
+
+HWND checkedSdlWindow(HWND window) {
+  std::lock_guard lock(state().mutex);
+  return liveLocked(window) && window->sdl != nullptr ? window : nullptr;
+}
+
+}  // namespace
+
+bool createSdlWindow(HWND window, int width, int height) {
+  if (SDL_InitSubSystem(kSubsystems) != 0) {
+    std::fprintf(stderr, "SDL video could not start: %s\n", SDL_GetError());
+    return false;
+  }
+  // The GL configuration is chosen with the window, so ask for what the
+  // device needs before making it.
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  Uint32 flags = SDL_WINDOW_OPENGL | ((window->style & WS_VISIBLE) != 0 ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN);
+  SDL_Window* sdl = SDL_CreateWindow(window->title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                     std::max(1, width), std::max(1, height), flags);
+  if (sdl == nullptr) {
+    std::fprintf(stderr, "SDL window could not be made: %s\n", SDL_GetError());
+    SDL_QuitSubSystem(kSubsystems);
+    return false;
+  }
+  std::lock_guard lock(state().mutex);
+  window->sdl = sdl;
+  window->sdlId = SDL_GetWindowID(sdl);
+  window->owner->sdlWindows++;
+  return true;
+}
+
+void destroySdlWindow(HWND window) {
+  SDL_DestroyWindow(window->sdl);
+  window->sdl = nullptr;
+  window->sdlId = 0;
+  window->owner->sdlWindows--;
+  SDL_QuitSubSystem(kSubsystems);
+}
+
+void pumpSdlEvents() {
+  sweepDeadWindows();
+  SDL_Event e;
+  while (SDL_PollEvent(&e) != 0) handleEvent(e);
+}
+
+SDL_Window* sdlWindow(HWND window) {
+  std::lock_guard lock(state().mutex);
+  return liveLocked(window) ? window->sdl : nullptr;
+}
+
+bool setWindowFullScreen(HWND window, bool fullScreen) {
+  HWND w = checkedSdlWindow(window);
+  if (w == nullptr) return false;
+  return SDL_SetWindowFullscreen(w->sdl, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
+}
+
+bool setWindowClientSize(HWND window, int width, int height) {
+  HWND w = checkedSdlWindow(window);
+  if (w == nullptr || width <= 0 || height <= 0) return false;
+  SDL_SetWindowSize(w->sdl, width, height);
+  return true;
+}
+
+bool showWindow(HWND window, bool visible) {
+  HWND w = checkedSdlWindow(window);
+  if (w == nullptr) return false;
+  if (visible) {
+    SDL_ShowWindow(w->sdl);
+    SDL_RaiseWindow(w->sdl);
+  } else {
+    SDL_HideWindow(w->sdl);
+  }
+  return true;
+}
+
+void setBackBufferSize(HWND window, int width, int height) {
+  std::lock_guard lock(state().mutex);
+  if (!liveLocked(window)) return;
+  window->backBufferWidth = width;
+  window->backBufferHeight = height;
+}
+
+bool desktopSize(int& width, int& height) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  SDL_DisplayMode mode;
+  bool ok = SDL_GetDesktopDisplayMode(0, &mode) == 0;
+  if (ok) {
+    width = mode.w;
+    height = mode.h;
+  }
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return ok;
+}
+
+}  // namespace platform

@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+#include <SDL.h>
+
+#include <cstdlib>
+
+#include "TestWindow.h"
+#include "kestrune/platform/SdlWindow.h"
+
+using namespace platform;
+
+namespace {
+
+class SdlWindowTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    // Wider than the back buffer, so positions go through a letterbox.
+    window = createWindow(testClass.name, "viewport", 0, WS_EX_VIEWPORT, 0, 0, 1600, 600, nullptr);
+    if (window == nullptr) GTEST_SKIP() << "SDL video cannot start here";
+    id = SDL_GetWindowID(sdlWindow(window));
+  }
+  void TearDown() override {
+    if (window != nullptr) destroyWindow(window);
+  }
+
+  Message next() {
+    Message m;
+    EXPECT_TRUE(peekMessage(m, true));
+    return m;
+  }
+
+  void pushWindowEvent(SDL_WindowEventID what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = id;
+    e.window.event = what;
+    SDL_PushEvent(&e);
+  }
+
+  void pushButton(Uint32 type, Uint8 button, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.windowID = id;
+    e.button.button = button;
+    e.button.x = x;
+    e.button.y = y;
+    SDL_PushEvent(&e);
+  }
+
+  platformtest::TestClass testClass{"SdlWindowTest"};
+  HWND window = nullptr;
+  Uint32 id = 0;
+};
+
+TEST_F(SdlWindowTest, MouseEventsArriveInBackBufferPixels) {
+  ASSERT_NE(sdlWindow(window), nullptr);
+  SDL_Event motion{};
+  motion.type = SDL_MOUSEMOTION;
+  motion.motion.windowID = id;
+  motion.motion.x = 450;
+  motion.motion.y = 20;
+  SDL_PushEvent(&motion);  // no back buffer told yet: window pixels
+  Message m;
+  ASSERT_TRUE(getMessage(m));
+  EXPECT_EQ(m.hwnd, window);
+  EXPECT_EQ(m.message, WM_MOUSEMOVE);
+  EXPECT_EQ(lowSigned16(m.lParam), 450);
+  EXPECT_EQ(highSigned16(m.lParam), 20);
+
+  // 800x600 shown in 1600x600: scale 1, bars of 400 on each side.
+  setBackBufferSize(window, 800, 600);
+  pushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 450, 20);
+  pushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 100, 30);
+  pushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 450, 20);
+  pushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_MIDDLE, 450, 20);  // not reported
+  m = next();
+  EXPECT_EQ(m.message, WM_LBUTTONDOWN);
+  EXPECT_EQ(m.wParam, MK_LBUTTON);
+  EXPECT_EQ(lowSigned16(m.lParam), 50);
+  m = next();
+  EXPECT_EQ(m.message, WM_RBUTTONDOWN);
+  EXPECT_EQ(m.wParam, MK_LBUTTON | MK_RBUTTON);
+  EXPECT_EQ(lowSigned16(m.lParam), -300);  // in the bar: negative, as sent
+  m = next();
+  EXPECT_EQ(m.message, WM_LBUTTONUP);
+  EXPECT_EQ(m.wParam, MK_RBUTTON);
+  EXPECT_FALSE(peekMessage(m, true));
+}
+
+TEST_F(SdlWindowTest, WindowAndKeyEventsBecomeMessagesAndKeys) {
+  pushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+  pushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+  pushWindowEvent(SDL_WINDOWEVENT_RESTORED);
+  pushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+  pushWindowEvent(SDL_WINDOWEVENT_CLOSE);
+  for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+    SDL_Event key{};
+    key.type = type;
+    key.key.windowID = id;
+    key.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+    SDL_PushEvent(&key);
+  }
+  const std::pair<UINT, WPARAM> expected[] = {{WM_ACTIVATEAPP, 0}, {WM_SIZE, SIZE_MINIMIZED},
+                                              {WM_SIZE, SIZE_RESTORED}, {WM_ACTIVATEAPP, 1},
+                                              {WM_CLOSE, 0}};
+  for (auto [message, wParam] : expected) {
+    Message m = next();
+    EXPECT_EQ(m.message, message);
+    EXPECT_EQ(m.wParam, wParam);
+  }
+  KeyEvent keys[4];
+  ASSERT_EQ(readKeyEvents(window, keys, 4), 2);
+  EXPECT_EQ(keys[0].scanCode, KEY_ESCAPE);
+  EXPECT_TRUE(keys[0].down);
+  EXPECT_FALSE(keys[1].down);
+}
+
+TEST_F(SdlWindowTest, LastWindowGoneShutsVideoDown) {
+  EXPECT_TRUE(setWindowClientSize(window, 800, 600));
+  int w = 0;
+  int h = 0;
+  SDL_GetWindowSize(sdlWindow(window), &w, &h);
+  EXPECT_EQ(w, 800);
+  EXPECT_TRUE(showWindow(window, true));
+  EXPECT_NE(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+  destroyWindow(window);
+  EXPECT_EQ(sdlWindow(window), nullptr);
+  EXPECT_FALSE(setWindowFullScreen(window, true));
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+  window = nullptr;
+}
+
+}  // namespace
