@@ -17,8 +17,9 @@ struct GameplayFixture {
   CountingEffects effects;
   BonusManager bonuses{&sounds, nullptr, &effects, 0, 11};
   BubbleField field{23, 19, nullptr, &bonuses, 6, 22, nullptr, nullptr};
-  ShotManager shots{&effects, &field, &sounds, nullptr};
+  // Shots go before the eels, as in a level: a shark unregisters from a live manager.
   EelManager eels{false, &bonuses, nullptr, &sounds, &effects, &field, &shots, 33};
+  ShotManager shots{&effects, &field, &sounds, nullptr};
 
   GameplayFixture() {
     emptyField(field);
