@@ -1,0 +1,33 @@
+#pragma once
+
+#include <atomic>
+
+#include "host/EventLog.h"
+#include "kestrune/HostInterface.h"
+
+namespace brinzel::host {
+
+// Posted to the host's window when the game asks to end.
+inline constexpr platform::UINT MSG_HOST_QUIT = platform::WM_USER + 0x200;
+
+// The host's side of the callback interface: logs what the game reports and
+// hands "gameQuit" over to the host's own thread.
+class HostGame : public kestrune::GameHost {
+public:
+  HostGame(EventLog& log, kestrune::ServerAccess access) : log(log), access(std::move(access)) {}
+
+  void setWindow(platform::HWND window) { hostWindow = window; }
+  void reportError(int code, const std::string& text) override;
+  kestrune::ServerAccess* getServerAccess() override { return &access; }
+  void sendEvent(const char* name, const std::string& payload) override;
+
+  bool creationFailed() const { return createFailure; }
+
+private:
+  EventLog& log;
+  kestrune::ServerAccess access;
+  platform::HWND hostWindow = nullptr;
+  std::atomic<bool> createFailure{false};
+};
+
+}  // namespace brinzel::host

@@ -1,0 +1,134 @@
+#include "host/HostOptions.h"
+
+#include <cctype>
+#include <cmath>
+#include <stdexcept>
+
+namespace brinzel::host {
+namespace {
+
+int toInt(const std::string& option, const std::string& text, int minimum, int maximum) {
+  std::size_t used = 0;
+  long long value = 0;
+  try {
+    value = std::stoll(text, &used);
+  } catch (const std::exception&) {
+    used = 0;
+  }
+  if (used != text.size() || text.empty() || value < minimum || value > maximum) {
+    throw std::invalid_argument(option + ": expected an integer from " + std::to_string(minimum) + " to " +
+                                std::to_string(maximum) + ", got \"" + text + "\"");
+  }
+  return static_cast<int>(value);
+}
+
+double toPositive(const std::string& option, const std::string& text) {
+  std::size_t used = 0;
+  double value = 0;
+  try {
+    value = std::stod(text, &used);
+  } catch (const std::exception&) {
+    used = 0;
+  }
+  if (used != text.size() || text.empty() || !std::isfinite(value) || value <= 0) {
+    throw std::invalid_argument(option + ": expected a positive number, got \"" + text + "\"");
+  }
+  return value;
+}
+
+}  // namespace
+
+HostOptions HostOptions::parse(const std::vector<std::string>& arguments) {
+  HostOptions options;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& option = arguments[i];
+    if (option == "--help" || option == "-h") {
+      options.help = true;
+      continue;
+    }
+    if (option == "--version") {
+      options.version = true;
+      continue;
+    }
+    if (i + 1 >= arguments.size()) throw std::invalid_argument(option + ": unknown option or missing value");
+    const std::string& value = arguments[++i];
+    if (option == "--width") options.width = toInt(option, value, 1, 8192);
+    else if (option == "--height") options.height = toInt(option, value, 1, 8192);
+    else if (option == "--server") options.server = value;
+    else if (option == "--site") options.site = value;
+    else if (option == "--xml") options.xmlFile = value;
+    else if (option == "--lang") {
+      if (!isLanguageCode(value)) throw std::invalid_argument("--lang: not a language code: \"" + value + "\"");
+      options.language = value;
+    } else if (option == "--seed") options.seed = toInt(option, value, -2147483647 - 1, 2147483647);
+    else if (option == "--sfx") options.sfx = toInt(option, value, 0, 1);
+    else if (option == "--cookie") options.cookie = value;
+    else if (option == "--authorization") options.authorization = value;
+    else if (option == "--events") options.eventsFile = value;
+    else if (option == "--quit-after") options.quitAfterSeconds = toPositive(option, value);
+    else if (option == "--time-scale") options.timeScale = toPositive(option, value);
+    else if (option == "--publisher-key") {
+      if (!isPublisherKey(value)) throw std::invalid_argument("--publisher-key: expected 64 hex digits");
+      options.publisherKey = value;
+    } else {
+      throw std::invalid_argument(option + ": unknown option");
+    }
+  }
+  if (!options.server.empty() && options.server.rfind("http://", 0) != 0 && options.server.rfind("https://", 0) != 0) {
+    throw std::invalid_argument("--server: expected an http:// or https:// address, got \"" + options.server + "\"");
+  }
+  return options;
+}
+
+std::string HostOptions::usage() {
+  return "Usage: brinzel [options]\n"
+         "Runs the game in a window, serving its site locally unless --server is given.\n"
+         "\n"
+         "  --width N, --height N   window and drawing size (default 736 x 584)\n"
+         "  --server URL            use this game server instead of the embedded one\n"
+         "  --site DIR              folder the embedded server serves (default <exe dir>/../site)\n"
+         "  --xml FILE              the game's XML document (strings and game data)\n"
+         "  --lang CODE             language of the site's document when no --xml is given\n"
+         "                          (default: from LANG, else en)\n"
+         "  --seed N                random seed, written into the document's gamedata element\n"
+         "  --sfx 0|1               sound off or on at start, written there too\n"
+         "  --cookie TEXT           Cookie header the game sends to the server\n"
+         "  --authorization TEXT    Authorization header the game sends to the server\n"
+         "  --events FILE           write the event log (JSON lines) here instead of stdout\n"
+         "  --quit-after SECONDS    stop the game after this long\n"
+         "  --time-scale N          run the game's clocks N times as fast\n"
+         "  --publisher-key HEX     the sound library's trusted publisher key (64 hex digits;\n"
+         "                          default: KESTRUNE_SOUND_PUBLISHER_KEY, else the site's key)\n"
+         "  --help                  show this text\n"
+         "  --version               show the version\n"
+         "\n"
+         "Exit status: 0 on a clean stop, 1 on bad options or when the game could not be\n"
+         "loaded or created, 2 when it reported a failure while being created.\n";
+}
+
+bool isLanguageCode(const std::string& code) {
+  if (code.size() < 2 || code.size() > 3) return false;
+  for (char c : code) {
+    if (c < 'a' || c > 'z') return false;
+  }
+  return true;
+}
+
+std::string languageFromLocale(const std::string& locale) {
+  std::string code;
+  for (char c : locale) {
+    if (c == '_' || c == '.' || c == '@' || c == '-') break;
+    code += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  return isLanguageCode(code) ? code : std::string();
+}
+
+bool isPublisherKey(const std::string& hex) {
+  if (hex.size() != 64) return false;
+  for (char c : hex) {
+    if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
+  }
+  return true;
+}
+
+}  // namespace brinzel::host

@@ -1,0 +1,31 @@
+#include "host/LaunchDocument.h"
+
+#include <stdexcept>
+
+#include <tinyxml2.h>
+
+namespace brinzel::host {
+
+std::string applyGameData(const std::string& xml, std::optional<int> seed, std::optional<int> sfx) {
+  if (!seed && !sfx) return xml;
+  tinyxml2::XMLDocument document;
+  if (!xml.empty() && document.Parse(xml.c_str(), xml.size()) != tinyxml2::XML_SUCCESS) {
+    throw std::runtime_error(std::string("the game's XML document is not well-formed: ") + document.ErrorStr());
+  }
+  // The game looks for a top-level "gamedata" element.
+  tinyxml2::XMLElement* gamedata = document.FirstChildElement("gamedata");
+  if (gamedata == nullptr) {
+    if (document.FirstChildElement() != nullptr) {
+      throw std::runtime_error("the game's XML document has no top-level gamedata element");
+    }
+    gamedata = document.NewElement("gamedata");
+    document.InsertEndChild(gamedata);
+  }
+  if (seed) gamedata->SetAttribute("randomseed", *seed);
+  if (sfx) gamedata->SetAttribute("sfx", *sfx);
+  tinyxml2::XMLPrinter printer;
+  document.Print(&printer);
+  return printer.CStr();
+}
+
+}  // namespace brinzel::host

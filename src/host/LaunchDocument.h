@@ -1,0 +1,13 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace brinzel::host {
+
+// Writes the host's --seed and --sfx into the "gamedata" element of the
+// game's XML document, adding the element if the document has none.
+// Throws std::runtime_error when the document is not well-formed XML.
+std::string applyGameData(const std::string& xml, std::optional<int> seed, std::optional<int> sfx);
+
+}  // namespace brinzel::host

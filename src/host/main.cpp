@@ -1,0 +1,267 @@
+// The brinzel host: loads the game library beside itself, gives it a parent
+// window, launch settings and a callback object, serves the game's site, and
+// runs until the window closes, the game quits, a signal or --quit-after.
+#include <atomic>
+#include <cctype>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "host/EventLog.h"
+#include "host/HostGame.h"
+#include "host/HostOptions.h"
+#include "host/LaunchDocument.h"
+#include "host/SiteServer.h"
+#include "kestrune/HostInterface.h"
+
+namespace {
+
+using namespace brinzel::host;
+
+std::atomic<bool> signalled{false};
+
+void onSignal(int) { signalled = true; }
+
+struct HostState {
+  EventLog* log = nullptr;
+  bool stop = false;
+};
+
+platform::LRESULT hostProcedure(platform::HWND window, platform::UINT message, platform::WPARAM wParam,
+                                platform::LPARAM lParam) {
+  auto* state = static_cast<HostState*>(platform::getWindowUserData(window));
+  if (state != nullptr) {
+    if (message == platform::WM_CLOSE) {
+      state->log->host("window closed");
+      state->stop = true;
+      return 0;
+    }
+    if (message == kestrune::MSG_SOUND_READY) {
+      state->log->host("sound ready");
+      return 0;
+    }
+    if (message == MSG_HOST_QUIT) {
+      state->stop = true;
+      return 0;
+    }
+  }
+  return platform::defWindowProc(window, message, wParam, lParam);
+}
+
+bool readFile(const std::string& path, std::string& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return true;
+}
+
+bool exists(const std::string& path) { return std::ifstream(path).good(); }
+
+platform::BSTR toBstr(const std::string& utf8) {
+  // Plain UTF-8 to UTF-16; the documents we pass are ours or the user's.
+  std::u16string out;
+  for (std::size_t i = 0; i < utf8.size();) {
+    const unsigned char c = static_cast<unsigned char>(utf8[i]);
+    char32_t code = 0xFFFD;
+    std::size_t length = 1;
+    if (c < 0x80) code = c;
+    else if ((c >> 5) == 0x6 && i + 1 < utf8.size()) code = ((c & 0x1Fu) << 6) | (utf8[i + 1] & 0x3F), length = 2;
+    else if ((c >> 4) == 0xE && i + 2 < utf8.size())
+      code = ((c & 0x0Fu) << 12) | ((utf8[i + 1] & 0x3F) << 6) | (utf8[i + 2] & 0x3F), length = 3;
+    else if ((c >> 3) == 0x1E && i + 3 < utf8.size())
+      code = ((c & 0x07u) << 18) | ((utf8[i + 1] & 0x3F) << 12) | ((utf8[i + 2] & 0x3F) << 6) | (utf8[i + 3] & 0x3F),
+      length = 4;
+    if (code >= 0x10000) {
+      code -= 0x10000;
+      out += static_cast<char16_t>(0xD800 + (code >> 10));
+      out += static_cast<char16_t>(0xDC00 + (code & 0x3FF));
+    } else {
+      out += static_cast<char16_t>(code);
+    }
+    i += length;
+  }
+  return platform::sysAllocStringLen(out.data(), static_cast<std::uint32_t>(out.size()));
+}
+
+// The sound library is only trusted with a publisher key; take the site's
+// unless the caller chose one.
+void choosePublisherKey(const HostOptions& options, const std::string& siteDir) {
+  if (!options.publisherKey.empty()) {
+    setenv("KESTRUNE_SOUND_PUBLISHER_KEY", options.publisherKey.c_str(), 1);
+    return;
+  }
+  const char* existing = std::getenv("KESTRUNE_SOUND_PUBLISHER_KEY");
+  if (existing != nullptr && *existing != '\0') return;
+  std::string key;
+  if (!readFile(siteDir + "/games/kestrune/publisher.key", key)) return;
+  while (!key.empty() && std::isspace(static_cast<unsigned char>(key.back()))) key.pop_back();
+  if (isPublisherKey(key)) {
+    setenv("KESTRUNE_SOUND_PUBLISHER_KEY", key.c_str(), 1);
+  } else {
+    std::cerr << "brinzel: ignoring " << siteDir << "/games/kestrune/publisher.key: not 64 hex digits\n";
+  }
+}
+
+std::string gameDocument(const HostOptions& options, const std::string& siteDir) {
+  std::string xml;
+  if (!options.xmlFile.empty()) {
+    if (!readFile(options.xmlFile, xml)) throw std::runtime_error("cannot read --xml file " + options.xmlFile);
+  } else {
+    std::string language = options.language;
+    if (language.empty()) {
+      const char* locale = std::getenv("LANG");
+      language = languageFromLocale(locale != nullptr ? locale : "");
+    }
+    if (language.empty()) language = "en";
+    std::string path = siteDir + "/xml/brinzel_" + language + ".xml";
+    if (!exists(path)) path = siteDir + "/xml/brinzel_en.xml";
+    if (exists(path) && !readFile(path, xml)) throw std::runtime_error("cannot read " + path);
+  }
+  return applyGameData(xml, options.seed, options.sfx);
+}
+
+int runHost(const HostOptions& options) {
+  if (options.timeScale > 0) {
+    setenv("KESTRUNE_TIME_SCALE", std::to_string(options.timeScale).c_str(), 1);
+    platform::setTimeScale(options.timeScale);
+  }
+  const std::string exeDir = platform::executableDirectory();
+  const std::string siteDir = options.site.empty() ? exeDir + "/../site" : options.site;
+  choosePublisherKey(options, siteDir);
+
+  EventLog log(options.eventsFile);
+  if (!log.isOpen()) {
+    std::cerr << "brinzel: cannot write the event log " << options.eventsFile << "\n";
+    return 1;
+  }
+  const std::string xml = gameDocument(options, siteDir);
+
+  SiteServer site(siteDir);
+  std::string serverAddress = options.server;
+  if (serverAddress.empty()) {
+    if (!site.start()) {
+      std::cerr << "brinzel: cannot serve the site folder " << siteDir << "\n";
+      return 1;
+    }
+    serverAddress = site.address();
+    log.host("serving " + siteDir + " at " + serverAddress);
+  }
+
+  platform::SharedLibrary library;
+  if (!library.open(exeDir + "/libbrinzel.so")) {
+    std::cerr << "brinzel: cannot load the game: " << library.lastError() << "\n";
+    return 1;
+  }
+  using Create = kestrune::KestruneApp* (*)(kestrune::GameHost*, platform::HWND, const kestrune::LaunchSettings*);
+  using Call = void (*)();
+  auto create = reinterpret_cast<Create>(library.symbol("GAME_Create"));
+  auto start = reinterpret_cast<Call>(library.symbol("GAME_StartGame"));
+  auto destroy = reinterpret_cast<Call>(library.symbol("GAME_Destroy"));
+  if (create == nullptr || start == nullptr || destroy == nullptr) {
+    std::cerr << "brinzel: the game library lacks its entry points\n";
+    return 1;
+  }
+
+  HostState state;
+  state.log = &log;
+  platform::WindowClass hostClass;
+  hostClass.name = "brinzelHost";
+  hostClass.procedure = &hostProcedure;
+  platform::registerClass(hostClass);
+  platform::HWND window = platform::createWindow("brinzelHost", "", 0, 0, 0, 0, 0, 0, nullptr);
+  if (window == nullptr) {
+    std::cerr << "brinzel: cannot create the host window\n";
+    return 1;
+  }
+  platform::setWindowUserData(window, &state);
+
+  kestrune::ServerAccess access;
+  access.cookie = options.cookie;
+  access.authorization = options.authorization;
+  access.serverUrl = serverAddress;
+  HostGame host(log, access);
+  host.setWindow(window);
+
+  kestrune::LaunchSettings settings;
+  settings.width = options.width;
+  settings.height = options.height;
+  settings.serverAddress = toBstr(serverAddress);
+  settings.xmlDocument = toBstr(xml);
+  kestrune::KestruneApp* game = create(&host, window, &settings);
+  platform::sysFreeString(settings.serverAddress);  // the game copied what it needs
+  platform::sysFreeString(settings.xmlDocument);
+
+  int status = 0;
+  if (game == nullptr) {
+    log.host("game not created");
+    status = 1;
+  } else if (host.creationFailed()) {
+    status = 2;
+  } else {
+    start();
+    log.host("started");
+    const auto begin = std::chrono::steady_clock::now();
+    const auto limit = std::chrono::duration<double>(options.quitAfterSeconds);
+    platform::Message message;
+    while (!state.stop) {
+      platform::waitMessage(20);
+      while (platform::peekMessage(message, true)) {
+        if (message.message == platform::WM_QUIT) state.stop = true;
+        platform::dispatchMessage(message);
+      }
+      if (signalled) {
+        log.host("signal");
+        state.stop = true;
+      }
+      if (options.quitAfterSeconds > 0 && std::chrono::steady_clock::now() - begin >= limit) {
+        log.host("quit after " + std::to_string(options.quitAfterSeconds) + " s");
+        state.stop = true;
+      }
+    }
+  }
+  if (game != nullptr) destroy();
+  log.host("stopped");
+  platform::destroyWindow(window);
+  platform::unregisterClass("brinzelHost");
+  site.stop();
+  return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  HostOptions options;
+  try {
+    options = HostOptions::parse(std::vector<std::string>(argv + 1, argv + argc));
+  } catch (const std::invalid_argument& e) {
+    std::cerr << "brinzel: " << e.what() << "\n" << "Try 'brinzel --help'.\n";
+    return 1;
+  }
+  if (options.help) {
+    std::cout << HostOptions::usage();
+    return 0;
+  }
+  if (options.version) {
+    std::cout << "brinzel " << BRINZEL_VERSION << "\n";
+    return 0;
+  }
+  struct sigaction action {};
+  action.sa_handler = &onSignal;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+  try {
+    return runHost(options);
+  } catch (const std::exception& e) {
+    std::cerr << "brinzel: " << e.what() << "\n";
+    return 1;
+  }
+}

@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+
+#include <httplib.h>
+
+#include "host/EventLog.h"
+#include "host/HostOptions.h"
+#include "host/LaunchDocument.h"
+#include "host/SiteServer.h"
+
+using namespace brinzel::host;
+
+namespace {
+
+// site/ with a file, a folder and a link to a secret outside it.
+struct SiteFixture : ::testing::Test {
+  std::string base;
+  std::string root;
+
+  void SetUp() override {
+    char pattern[] = "/tmp/brinzel_site_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    base = pattern;
+    root = base + "/site";
+    mkdir(root.c_str(), 0700);
+    mkdir((root + "/games").c_str(), 0700);
+    write(root + "/games/pack.zip", std::string(1234, 'z'));
+    write(base + "/secret.txt", "secret");
+    ASSERT_EQ(symlink((base + "/secret.txt").c_str(), (root + "/games/escape.txt").c_str()), 0);
+    // 784111777 s is the date HTTP's own examples use.
+    struct timeval times[2] = {{784111777, 0}, {784111777, 0}};
+    utimes((root + "/games/pack.zip").c_str(), times);
+  }
+  void TearDown() override { std::system(("rm -rf '" + base + "'").c_str()); }
+  static void write(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
+};
+
+}  // namespace
+
+TEST_F(SiteFixture, ServesFilesWithLengthAndDate) {
+  SiteServer server(root);
+  ASSERT_TRUE(server.start());
+  EXPECT_EQ(server.address(), "http://127.0.0.1:" + std::to_string(server.port()));
+  httplib::Client client("127.0.0.1", server.port());
+
+  auto get = client.Get("/games/pack.zip");
+  ASSERT_TRUE(get);
+  EXPECT_EQ(get->status, 200);
+  EXPECT_EQ(get->body.size(), 1234u);
+  EXPECT_EQ(get->get_header_value("Content-Length"), "1234");
+  EXPECT_EQ(get->get_header_value("Last-Modified"), "Sun, 06 Nov 1994 08:49:37 GMT");
+
+  auto head = client.Head("/games/pack.zip");
+  ASSERT_TRUE(head);
+  EXPECT_EQ(head->status, 200);
+  EXPECT_EQ(head->get_header_value("Content-Length"), "1234");
+  EXPECT_TRUE(head->body.empty());
+
+  for (const char* missing : {"/games/none.zip", "/games", "/games/escape.txt", "/../secret.txt",
+                              "/games/%2e%2e/../secret.txt"}) {
+    auto response = client.Get(missing);
+    ASSERT_TRUE(response) << missing;
+    EXPECT_EQ(response->status, 404) << missing;
+    EXPECT_EQ(response->body.find("secret"), std::string::npos);
+  }
+}
+
+TEST_F(SiteFixture, ResolveRefusesEverythingOutsideTheFolder) {
+  SiteServer server(root);
+  EXPECT_EQ(server.resolve("/games/pack.zip"), server.resolve("/games//pack.zip"));
+  EXPECT_FALSE(server.resolve("/games/pack.zip").empty());
+  for (const std::string& path : std::vector<std::string>{"games/pack.zip", "/games/../games/pack.zip", "/..", "/games/escape.txt",
+                                 "/games\\pack.zip", std::string("/games/pack.zip\0x", 17), "/", base + "/secret.txt"}) {
+    EXPECT_EQ(server.resolve(path), "") << path;
+  }
+  EXPECT_FALSE(SiteServer("/no/such/folder").start());
+}
+
+TEST(EventLog, WritesOneEscapedJsonObjectPerLine) {
+  EXPECT_EQ(EventLog::escape("a\"b\\c\nd\x01\x7f"), "a\\\"b\\\\c\\nd\\u0001\\u007f");
+  EXPECT_EQ(EventLog::escape("gr\xc3\xbc\xc3"), "gr\xc3\xbc\\ufffd");  // cut sequence
+  EXPECT_EQ(EventLog::escape("\xed\xa0\x80"), "\\ufffd\\ufffd\\ufffd");   // a surrogate is not UTF-8
+
+  char path[] = "/tmp/brinzel_log_XXXXXX";
+  const int fd = mkstemp(path);
+  ASSERT_GE(fd, 0);
+  close(fd);
+  {
+    EventLog log(path);
+    log.event("playData", "1;2");
+    log.error(-2, "x \"y\"");
+    log.host("sound ready");
+  }
+  std::ifstream in(path);
+  std::string line;
+  const char* tails[] = {R"(, "event": "playData", "payload": "1;2"})", R"(, "error": -2, "text": "x \"y\""})",
+                         R"(, "host": "sound ready"})"};
+  for (const char* tail : tails) {
+    ASSERT_TRUE(std::getline(in, line));
+    EXPECT_EQ(line.rfind("{\"t_ms\": ", 0), 0u) << line;
+    EXPECT_EQ(line.substr(line.find(',')), tail);
+  }
+  EXPECT_FALSE(std::getline(in, line));
+  unlink(path);
+}
+
+TEST(HostOptions, ParsesAndRefusesClearly) {
+  const HostOptions defaults = HostOptions::parse({});
+  EXPECT_EQ(defaults.width, 736);
+  EXPECT_EQ(defaults.height, 584);
+
+  const HostOptions o = HostOptions::parse({"--width", "800", "--seed", "-5", "--sfx", "0", "--lang", "de",
+                                            "--server", "http://example.org", "--quit-after", "2.5"});
+  EXPECT_EQ(o.width, 800);
+  EXPECT_EQ(o.seed, -5);
+  EXPECT_EQ(o.sfx, 0);
+  EXPECT_EQ(o.language, "de");
+  EXPECT_DOUBLE_EQ(o.quitAfterSeconds, 2.5);
+
+  const std::vector<std::vector<std::string>> bad = {
+      {"--width"}, {"--width", "0"}, {"--height", "12x"}, {"--sfx", "2"}, {"--lang", "../../etc"},
+      {"--quit-after", "-1"}, {"--publisher-key", "abc"}, {"--server", "file:///etc"}, {"--bogus", "1"}};
+  for (const auto& arguments : bad) {
+    EXPECT_THROW(HostOptions::parse(arguments), std::invalid_argument) << arguments[0];
+  }
+  EXPECT_NE(HostOptions::usage().find("--publisher-key"), std::string::npos);
+  EXPECT_EQ(languageFromLocale("de_DE.UTF-8"), "de");
+  EXPECT_EQ(languageFromLocale("C"), "");
+  EXPECT_EQ(languageFromLocale("../x"), "");
+}
+
+TEST(LaunchDocument, WritesSeedAndSoundIntoGamedata) {
+  EXPECT_EQ(applyGameData("<gamedata/>", std::nullopt, std::nullopt), "<gamedata/>");
+  const std::string written =
+      applyGameData("<gamedata randomseed=\"1\"><text id=\"a\">b</text></gamedata>", 99, 0);
+  EXPECT_NE(written.find("randomseed=\"99\""), std::string::npos);
+  EXPECT_NE(written.find("sfx=\"0\""), std::string::npos);
+  EXPECT_NE(written.find("<text id=\"a\">b</text>"), std::string::npos);
+  EXPECT_NE(applyGameData("", 3, std::nullopt).find("<gamedata randomseed=\"3\"/>"), std::string::npos);
+  EXPECT_THROW(applyGameData("<gamedata>", 1, 1), std::runtime_error);
+  EXPECT_THROW(applyGameData("<other/>", 1, 1), std::runtime_error);
+}
