@@ -139,7 +139,14 @@ void HttpFileDownload::sendWithRetries(platform::HttpConnection& connection, con
   if (!cookie.empty()) headers.push_back("Cookie: " + cookie);
   if (!authorization.empty()) headers.push_back("Authorization: " + authorization);
   for (int attempt = 0;; ++attempt) {
-    if (attempt > 0) services->sleepMs(retryPauseMs[attempt - 1]);
+    if (attempt > 0) {
+      services->sleepMs(retryPauseMs[attempt - 1]);
+      // A quit during the pause ends the job as one during the body does.
+      if (services->quitPending()) {
+        interrupted = true;
+        throw KestruneException(unit, 418, "download interrupted.");
+      }
+    }
     bool sent = connection.send(where.host, where.port, where.path, headers, timeoutMs);
     int status = sent ? connection.head().status() : 0;
     if (sent && (status == 200 || status == 301 || status == 302 || status == 304)) return;
