@@ -1,0 +1,500 @@
+// Level backdrops, their swaying caustic overlays, the title picture and
+// the water gradients.
+#include "Paint.h"
+#include "PictureBook.h"
+
+#include <cmath>
+
+namespace brinzel::content {
+
+using namespace paint;
+
+namespace {
+
+struct Place {
+    Rgb top, bottom, haze;
+    std::uint32_t seed;
+};
+
+// 1 harbour (_05), 2 coral island (_01), 3 ruins (_03), 4 wreck (_02), 5 depths (_04)
+const Place harbour{hex(0x3f8f86), hex(0x0b2a2c), hex(0x7fb8a0), 5};
+const Place coral{hex(0x3fc6e0), hex(0x0b3f73), hex(0xa8f0ff), 1};
+const Place ruins{hex(0x3a9ab8), hex(0x0a2748), hex(0x8fd0e0), 3};
+const Place wreck{hex(0x2d6fa8), hex(0x061a38), hex(0x6fa8d8), 2};
+const Place depths{hex(0x1c3f7a), hex(0x02050f), hex(0x4a6ab8), 4};
+
+// Water: depth gradient, soft light from above, caustics near the surface,
+// drifting murk.
+void water(Image& img, const Place& p)
+{
+    const double w = img.width(), h = img.height();
+    shade(img, [&](int x, int y) {
+        double v = y / h;
+        Rgb c = mix(p.top, p.bottom, std::pow(v, 0.8));
+        double murk = fbm(x / 90.0, y / 90.0, 0, 4, p.seed);
+        c = mix(c, p.haze, (murk - 0.5) * 0.25);
+        double cau = caustic(x / 260.0, y / 200.0, p.seed * 0.7) * std::max(0.0, 1 - v * 1.6);
+        c = mix(c, p.haze, cau * 0.35);
+        // light from top centre
+        double dx = (x - w * 0.55) / w;
+        double light = std::exp(-(dx * dx) * 5) * (1 - v) * 0.25;
+        c = mix(c, hex(0xffffff), light);
+        // vignette
+        double vx = (x / w - 0.5), vy = (y / h - 0.45);
+        double vig = std::min(1.0, (vx * vx + vy * vy) * 1.6);
+        c = scale(c, 1 - vig * 0.45);
+        return Pixel{c, 1};
+    });
+}
+
+void shafts(cairo_t* cr, double w, double h, std::uint32_t seed, double strength)
+{
+    Dice d(seed * 31 + 7);
+    cairo_save(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_ADD);
+    for (int i = 0; i < 7; ++i) {
+        double x = d.range(-0.1, 1.0) * w;
+        double width = d.range(25, 80);
+        double lean = d.range(0.25, 0.45) * h;
+        cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, h * 0.9);
+        double a = strength * d.range(0.04, 0.1);
+        cairo_pattern_add_color_stop_rgba(g, 0, 0.8, 1, 0.95, a);
+        cairo_pattern_add_color_stop_rgba(g, 1, 0.8, 1, 0.95, 0);
+        cairo_set_source(cr, g);
+        cairo_move_to(cr, x, 0);
+        cairo_line_to(cr, x + width, 0);
+        cairo_line_to(cr, x + width * 2.2 + lean, h * 0.9);
+        cairo_line_to(cr, x + lean, h * 0.9);
+        cairo_close_path(cr);
+        cairo_fill(cr);
+        cairo_pattern_destroy(g);
+    }
+    cairo_restore(cr);
+}
+
+void motes(cairo_t* cr, double w, double h, std::uint32_t seed, Rgb c, int count)
+{
+    Dice d(seed * 17 + 3);
+    for (int i = 0; i < count; ++i) {
+        double x = d.uniform() * w, y = d.uniform() * h, r = d.range(0.6, 2.2);
+        glow(cr, x, y, r * 2.5, c, d.range(0.15, 0.45));
+    }
+}
+
+void bubblesRising(cairo_t* cr, double w, double h, std::uint32_t seed, int count)
+{
+    Dice d(seed * 13 + 5);
+    for (int i = 0; i < count; ++i) {
+        double x = d.uniform() * w, y = d.uniform() * h;
+        double r = d.range(2, 7);
+        for (int k = 0; k < 4; ++k) {
+            bubble(cr, x + std::sin(k * 1.7 + i) * 4, y - k * r * 3.2, r, r, 0.6);
+            r *= 0.8;
+        }
+    }
+}
+
+// A jagged seabed silhouette along the bottom.
+void seabed(cairo_t* cr, double w, double h, double base, double rough, Rgb top, Rgb bottom,
+            std::uint32_t seed)
+{
+    cairo_move_to(cr, 0, h);
+    for (int x = 0; x <= w; x += 8) {
+        double y = base - rough * (fbm(x / 120.0, seed * 1.3, 0, 4, seed) - 0.3);
+        cairo_line_to(cr, x, y);
+    }
+    cairo_line_to(cr, w, h);
+    cairo_close_path(cr);
+    verticalFill(cr, base - rough, h, top, bottom);
+}
+
+void harbourProps(cairo_t* cr, double w, double h)
+{
+    Rgb dark = hex(0x0a1f1f), mid = hex(0x1d3c38);
+    // pier pylons from the surface with weed
+    for (double x : {40.0, 150.0, 610.0, 700.0}) {
+        cairo_rectangle(cr, x, -10, 26, h * 0.78);
+        verticalFill(cr, 0, h, hex(0x36584e), dark, 0.9);
+        for (int k = 0; k < 6; ++k) {
+            cairo_rectangle(cr, x - 2, 60 + k * 70, 30, 5);
+            set(cr, dark, 0.6);
+            cairo_fill(cr);
+        }
+    }
+    // anchor chain hanging in a curve
+    cairo_set_line_width(cr, 5);
+    set(cr, mid, 0.9);
+    for (int i = 0; i < 40; ++i) {
+        double t = i / 40.0;
+        double x = 180 + t * 400, y = 30 + std::sin(t * pi) * 170;
+        cairo_save(cr);
+        cairo_translate(cr, x, y);
+        cairo_scale(cr, 1.0, 0.55);
+        cairo_arc(cr, 0, 0, 6, 0, 2 * pi);
+        cairo_restore(cr);
+        cairo_stroke(cr);
+    }
+    seabed(cr, w, h, h - 50, 60, hex(0x2a3b32), hex(0x0a1512), 9);
+    // barrels and a tyre on the floor
+    for (auto [x, y, rot] : {std::tuple{90.0, h - 70, 0.3}, std::tuple{530.0, h - 60, -0.2},
+                             std::tuple{560.0, h - 95, 1.2}}) {
+        cairo_save(cr);
+        cairo_translate(cr, x, y);
+        cairo_rotate(cr, rot);
+        roundedRect(cr, -22, -30, 44, 60, 6);
+        verticalFill(cr, -30, 30, hex(0x8a4a20), hex(0x3a1e10), 0.95);
+        cairo_set_line_width(cr, 3);
+        set(cr, hex(0x2a140a), 0.8);
+        cairo_move_to(cr, -22, -10);
+        cairo_line_to(cr, 22, -10);
+        cairo_move_to(cr, -22, 10);
+        cairo_line_to(cr, 22, 10);
+        cairo_stroke(cr);
+        cairo_restore(cr);
+    }
+    cairo_set_line_width(cr, 12);
+    set(cr, hex(0x111414), 0.95);
+    cairo_arc(cr, 330, h - 40, 26, 0, 2 * pi);
+    cairo_stroke(cr);
+}
+
+void coralBranch(cairo_t* cr, double x, double y, double len, double angle, double width, int depth, Dice& d)
+{
+    double x2 = x + std::cos(angle) * len, y2 = y + std::sin(angle) * len;
+    cairo_set_line_width(cr, width);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_move_to(cr, x, y);
+    cairo_line_to(cr, x2, y2);
+    cairo_stroke(cr);
+    if (depth == 0)
+        return;
+    for (int k = 0; k < 2; ++k)
+        coralBranch(cr, x2, y2, len * d.range(0.6, 0.8), angle + (k ? 1 : -1) * d.range(0.25, 0.6),
+                    width * 0.72, depth - 1, d);
+}
+
+void coralProps(cairo_t* cr, double w, double h)
+{
+    seabed(cr, w, h, h - 45, 40, hex(0xd8c890), hex(0x6a6040), 1);
+    Dice d(77);
+    const std::uint32_t colours[] = {0xff6f8e, 0xffa040, 0xc060ff, 0xff4f6a, 0xffd04a, 0x40e0c0};
+    for (int i = 0; i < 14; ++i) {
+        double x = d.uniform() < 0.5 ? d.range(0, 200) : d.range(520, w);
+        double y = h - d.range(20, 60);
+        Rgb c = hex(colours[i % 6]);
+        set(cr, scale(c, 0.8), 0.95);
+        coralBranch(cr, x, y, d.range(30, 55), -pi / 2 + d.range(-0.3, 0.3), d.range(6, 10), 4, d);
+        glow(cr, x, y - 40, 50, c, 0.12);
+    }
+    // brain corals and sea anemones
+    for (int i = 0; i < 6; ++i) {
+        double x = d.range(0, w), y = h - d.range(15, 40), r = d.range(14, 28);
+        cairo_arc(cr, x, y, r, pi, 2 * pi);
+        verticalFill(cr, y - r, y, hex(0xf0a0a0), hex(0x904050), 0.9);
+    }
+    // sea fans at the sides
+    for (double x : {30.0, 706.0}) {
+        set(cr, hex(0xb04a8a), 0.6);
+        coralBranch(cr, x, h - 30, 70, -pi / 2, 4, 6, d);
+    }
+}
+
+void ruinsProps(cairo_t* cr, double w, double h)
+{
+    seabed(cr, w, h, h - 40, 30, hex(0x5a6a6a), hex(0x1a2428), 3);
+    Rgb stone = hex(0x8a9a9a), shadow = hex(0x2a3438);
+    auto column = [&](double x, double top, double width, double tilt) {
+        cairo_save(cr);
+        cairo_translate(cr, x, h - 30);
+        cairo_rotate(cr, tilt);
+        cairo_rectangle(cr, -width / 2, -top, width, top);
+        cairo_pattern_t* g = cairo_pattern_create_linear(-width / 2, 0, width / 2, 0);
+        cairo_pattern_add_color_stop_rgba(g, 0, shadow.r, shadow.g, shadow.b, 0.95);
+        cairo_pattern_add_color_stop_rgba(g, 0.35, stone.r, stone.g, stone.b, 0.95);
+        cairo_pattern_add_color_stop_rgba(g, 1, shadow.r, shadow.g, shadow.b, 0.95);
+        cairo_set_source(cr, g);
+        cairo_fill(cr);
+        cairo_pattern_destroy(g);
+        set(cr, shadow, 0.5);
+        cairo_set_line_width(cr, 2);
+        for (double fx = -width / 2 + 6; fx < width / 2; fx += 8) {
+            cairo_move_to(cr, fx, -top + 14);
+            cairo_line_to(cr, fx, 0);
+        }
+        cairo_stroke(cr);
+        cairo_rectangle(cr, -width / 2 - 8, -top - 12, width + 16, 14);
+        set(cr, stone, 0.95);
+        cairo_fill(cr);
+        cairo_restore(cr);
+    };
+    column(70, 360, 44, 0.0);
+    column(160, 220, 40, 0.08);
+    column(600, 300, 44, -0.05);
+    column(690, 150, 40, 0.0);
+    // a fallen lintel and blocks
+    cairo_save(cr);
+    cairo_translate(cr, 420, h - 40);
+    cairo_rotate(cr, -0.12);
+    cairo_rectangle(cr, -110, -22, 220, 28);
+    verticalFill(cr, -22, 6, stone, shadow, 0.9);
+    cairo_restore(cr);
+    for (double x : {250.0, 300.0, 520.0}) {
+        cairo_rectangle(cr, x, h - 58, 38, 30);
+        verticalFill(cr, h - 58, h - 28, stone, shadow, 0.9);
+    }
+    // a carved head in the rock
+    cairo_arc(cr, 380, h - 95, 34, pi, 2 * pi);
+    set(cr, shadow, 0.7);
+    cairo_fill(cr);
+}
+
+void wreckProps(cairo_t* cr, double w, double h)
+{
+    seabed(cr, w, h, h - 38, 30, hex(0x2a3a48), hex(0x081018), 2);
+    // a hull lying on its side across the bottom right
+    cairo_save(cr);
+    cairo_translate(cr, 520, h - 30);
+    cairo_rotate(cr, -0.18);
+    cairo_move_to(cr, -260, 0);
+    cairo_curve_to(cr, -220, -150, 150, -170, 280, -60);
+    cairo_line_to(cr, 300, 10);
+    cairo_close_path(cr);
+    verticalFill(cr, -170, 10, hex(0x3a4a58), hex(0x0c1620), 0.95);
+    for (int i = 0; i < 5; ++i) {
+        cairo_arc(cr, -150 + i * 70, -80 + std::abs(i - 2) * 8, 11, 0, 2 * pi);
+        set(cr, hex(0x9ac0c8), 0.35);
+        cairo_fill_preserve(cr);
+        set(cr, hex(0x101820), 0.8);
+        cairo_set_line_width(cr, 4);
+        cairo_stroke(cr);
+    }
+    cairo_restore(cr);
+    // broken mast rising diagonally on the left
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_width(cr, 16);
+    set(cr, hex(0x1a2630), 0.95);
+    cairo_move_to(cr, 120, h - 20);
+    cairo_line_to(cr, 40, 120);
+    cairo_stroke(cr);
+    cairo_set_line_width(cr, 8);
+    cairo_move_to(cr, 30, 200);
+    cairo_line_to(cr, 170, 260);
+    cairo_stroke(cr);
+    // hanging rigging
+    cairo_set_line_width(cr, 1.5);
+    set(cr, hex(0x405868), 0.6);
+    for (int i = 0; i < 4; ++i) {
+        cairo_move_to(cr, 40 + i * 20, 130 + i * 40);
+        cairo_curve_to(cr, 150, 250 + i * 30, 300, 300, 420 + i * 30, h - 150);
+        cairo_stroke(cr);
+    }
+}
+
+void depthsProps(cairo_t* cr, double w, double h)
+{
+    seabed(cr, w, h, h - 60, 90, hex(0x141a30), hex(0x020308), 4);
+    Dice d(404);
+    // glowing specks and jellies
+    for (int i = 0; i < 9; ++i) {
+        double x = d.range(20, w - 20), y = d.range(60, h - 140), r = d.range(8, 18);
+        Rgb c = (i % 2) ? hex(0x60f0ff) : hex(0xc080ff);
+        glow(cr, x, y, r * 4, c, 0.18);
+        cairo_arc(cr, x, y, r, pi, 2 * pi);
+        set(cr, c, 0.35);
+        cairo_fill(cr);
+        cairo_set_line_width(cr, 1.2);
+        set(cr, c, 0.3);
+        for (int k = 0; k < 4; ++k) {
+            cairo_move_to(cr, x - r * 0.7 + k * r * 0.45, y);
+            cairo_curve_to(cr, x - r + k * r * 0.5, y + r, x - r * 0.3 + k * r * 0.4, y + r * 2, x - r * 0.6 + k * r * 0.45,
+                           y + r * 3);
+        }
+        cairo_stroke(cr);
+    }
+    // tube worms with glowing tips
+    for (int i = 0; i < 12; ++i) {
+        double x = d.uniform() < 0.5 ? d.range(0, 180) : d.range(560, w);
+        double top = h - d.range(60, 140);
+        cairo_set_line_width(cr, 5);
+        set(cr, hex(0x2a2040), 0.95);
+        cairo_move_to(cr, x, h);
+        cairo_curve_to(cr, x + 8, h - 40, x - 8, top + 30, x, top);
+        cairo_stroke(cr);
+        glow(cr, x, top, 12, hex(0xff5080), 0.7);
+    }
+}
+
+Image background(const Place& p, void (*props)(cairo_t*, double, double))
+{
+    Image img(fullWidth, fullHeight);
+    water(img, p);
+    Context cr(img);
+    shafts(cr, fullWidth, fullHeight, p.seed, p.seed == 4 ? 0.4 : 1.0);
+    motes(cr, fullWidth, fullHeight, p.seed, p.haze, 90);
+    props(cr, fullWidth, fullHeight);
+    bubblesRising(cr, fullWidth, fullHeight, p.seed, 5);
+    // a soft darkening at the bottom keeps the play area calm
+    cairo_rectangle(cr, 0, fullHeight * 0.6, fullWidth, fullHeight * 0.4);
+    verticalFill(cr, fullHeight * 0.6, fullHeight, p.bottom, p.bottom, 0.0);
+    grain(img, 0.02, p.seed);
+    return img;
+}
+
+Image sway(const Place& p)
+{
+    Image img(512, 512);
+    Rgb base = mix(p.top, p.bottom, 0.35);
+    shade(img, [&](int x, int y) {
+        double u = x / 512.0, v = y / 512.0;
+        double c1 = caustic(u * 2, v * 2, 0.3 + p.seed);
+        double c2 = caustic(u * 3 + 0.3, v * 3 + 0.1, 1.9 + p.seed);
+        double n = fbm(u * 4, v * 4, 4, 3, p.seed + 50);
+        Rgb c = mix(base, hex(0xeaffff), std::min(1.0, c1 * 0.8 + c2 * 0.5));
+        c = mix(c, p.bottom, (1 - n) * 0.3);
+        return Pixel{c, 1};
+    });
+    return img;
+}
+
+Image introScreen()
+{
+    Image img(fullWidth, fullHeight);
+    Place p{hex(0x3ab6d8), hex(0x06234a), hex(0xb0f0ff), 11};
+    water(img, p);
+    Context cr(img);
+    shafts(cr, fullWidth, fullHeight, 11, 1.3);
+    motes(cr, fullWidth, fullHeight, 11, p.haze, 120);
+    coralProps(cr, fullWidth, fullHeight);
+    bubblesRising(cr, fullWidth, fullHeight, 12, 7);
+    // the title, in the top band, clear of the status line at y 300
+    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    cairo_set_font_size(cr, 104);
+    cairo_text_extents_t ext;
+    cairo_text_extents(cr, "Brinzel", &ext);
+    double tx = (fullWidth - ext.width) / 2 - ext.x_bearing, ty = 170;
+    glow(cr, fullWidth / 2.0, 125, 300, hex(0x80e8ff), 0.25);
+    cairo_move_to(cr, tx + 5, ty + 7);
+    cairo_text_path(cr, "Brinzel");
+    set(cr, hex(0x021a30), 0.55);
+    cairo_fill(cr);
+    cairo_move_to(cr, tx, ty);
+    cairo_text_path(cr, "Brinzel");
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, ty - 80, 0, ty + 10);
+    cairo_pattern_add_color_stop_rgb(g, 0, 1.0, 0.97, 0.55);
+    cairo_pattern_add_color_stop_rgb(g, 0.55, 1.0, 0.78, 0.12);
+    cairo_pattern_add_color_stop_rgb(g, 1, 0.85, 0.45, 0.05);
+    cairo_set_source(cr, g);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(g);
+    cairo_set_line_width(cr, 3);
+    set(cr, hex(0x5a2a00), 0.9);
+    cairo_stroke(cr);
+    // a band of deeper water behind the status line
+    cairo_rectangle(cr, 0, 270, fullWidth, 50);
+    cairo_pattern_t* band = cairo_pattern_create_linear(0, 270, 0, 320);
+    cairo_pattern_add_color_stop_rgba(band, 0, 0, 0.05, 0.15, 0);
+    cairo_pattern_add_color_stop_rgba(band, 0.5, 0, 0.05, 0.15, 0.35);
+    cairo_pattern_add_color_stop_rgba(band, 1, 0, 0.05, 0.15, 0);
+    cairo_set_source(cr, band);
+    cairo_fill(cr);
+    cairo_pattern_destroy(band);
+    grain(img, 0.02, 11);
+    return img;
+}
+
+Image overpiece()
+{
+    Image img(fullWidth, fullHeight);
+    Context cr(img);
+    // A porthole-like brass frame around the demo (x 412.. on screen, so
+    // 0..324 here); inside and right of it stays transparent.
+    const double x0 = 6, y0 = 90, x1 = 318, y1 = 540, r = 26;
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    roundedRect(cr, x0 - 10, y0 - 10, (x1 - x0) + 20, (y1 - y0) + 20, r + 8);
+    roundedRect(cr, x0 + 6, y0 + 6, (x1 - x0) - 12, (y1 - y0) - 12, r - 6);
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, y0 - 10, 0, y1 + 10);
+    cairo_pattern_add_color_stop_rgb(g, 0, 0.95, 0.82, 0.45);
+    cairo_pattern_add_color_stop_rgb(g, 0.5, 0.62, 0.45, 0.18);
+    cairo_pattern_add_color_stop_rgb(g, 1, 0.85, 0.68, 0.3);
+    cairo_set_source(cr, g);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    cairo_set_line_width(cr, 2);
+    set(cr, hex(0x3a2408), 0.9);
+    roundedRect(cr, x0 - 10, y0 - 10, (x1 - x0) + 20, (y1 - y0) + 20, r + 8);
+    cairo_stroke(cr);
+    roundedRect(cr, x0 + 6, y0 + 6, (x1 - x0) - 12, (y1 - y0) - 12, r - 6);
+    cairo_stroke(cr);
+    // glass glint along the inner edge
+    set(cr, hex(0xffffff), 0.25);
+    cairo_set_line_width(cr, 3);
+    roundedRect(cr, x0 + 10, y0 + 10, (x1 - x0) - 20, (y1 - y0) - 20, r - 10);
+    cairo_stroke(cr);
+    // rivets
+    for (double t = 0; t < 1.0; t += 0.125) {
+        for (auto [x, y] : {std::pair{x0 - 2 + t * (x1 - x0 + 4), y0 - 2}, std::pair{x0 - 2 + t * (x1 - x0 + 4), y1 + 2},
+                            std::pair{x0 - 2, y0 + t * (y1 - y0)}, std::pair{x1 + 2, y0 + t * (y1 - y0)}}) {
+            cairo_arc(cr, x, y, 3.2, 0, 2 * pi);
+            set(cr, hex(0xfff0c0), 0.9);
+            cairo_fill(cr);
+        }
+    }
+    return img;
+}
+
+Image waterSkyGradient()
+{
+    Image img(32, 1216);
+    shade(img, [](int, int y) {
+        Rgb c;
+        if (y < 600) {
+            double t = y / 600.0;
+            c = mix(hex(0x1a4a9a), hex(0xbfe8ff), std::pow(t, 1.6));
+        } else if (y < 604) {
+            c = hex(0xeafcff);
+        } else {
+            double t = (y - 604) / 612.0;
+            c = mix(hex(0x3fb8d0), hex(0x041a3a), std::pow(t, 0.7));
+        }
+        return Pixel{c, 1};
+    });
+    return img;
+}
+
+Image floatShadow()
+{
+    Image img(128, 128);
+    shade(img, [](int x, int y) {
+        double dx = (x - 63.5) / 64, dy = (y - 63.5) / 64;
+        double r = std::sqrt(dx * dx + dy * dy);
+        double fall = std::max(0.0, 1 - r);
+        double ripple = 0.6 + 0.4 * std::cos(r * 26);
+        double a = std::pow(fall, 1.2) * ripple * 0.8;
+        Rgb c = mix(hex(0x02162a), hex(0x9ae8ff), std::max(0.0, std::cos(r * 26)) * 0.5 * fall);
+        return Pixel{c, a};
+    });
+    return img;
+}
+
+} // namespace
+
+void addBackdrops(PictureBook& book)
+{
+    book.add("background_05.jpg", [] { return background(harbour, harbourProps); });
+    book.add("background_01.jpg", [] { return background(coral, coralProps); });
+    book.add("background_03.jpg", [] { return background(ruins, ruinsProps); });
+    book.add("background_02.jpg", [] { return background(wreck, wreckProps); });
+    book.add("background_04.jpg", [] { return background(depths, depthsProps); });
+    book.add("background_05_sway.jpg", [] { return sway(harbour); });
+    book.add("background_01_sway.jpg", [] { return sway(coral); });
+    book.add("background_03_sway.jpg", [] { return sway(ruins); });
+    book.add("background_02_sway.jpg", [] { return sway(wreck); });
+    book.add("background_04_sway.jpg", [] { return sway(depths); });
+    book.add("intro_screen.jpg", introScreen);
+    book.add("intro_screen_overpiece.jpg", overpiece);
+    book.add("water_sky_gradient.jpg", waterSkyGradient);
+    book.add("floatshadow.jpg", floatShadow);
+}
+
+} // namespace brinzel::content

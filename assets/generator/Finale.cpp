@@ -1,0 +1,268 @@
+// The end pictures, the fireworks, the end puff and the time-up clock.
+#include "Paint.h"
+#include "PictureBook.h"
+
+#include <cmath>
+
+namespace brinzel::content {
+
+using namespace paint;
+
+namespace {
+
+void sideSub(cairo_t* cr, double x, double y, double size, double angle, double dim)
+{
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    cairo_rotate(cr, angle);
+    cairo_scale(cr, size, size);
+    cairo_save(cr);
+    cairo_scale(cr, 1, 0.42);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * pi);
+    cairo_restore(cr);
+    verticalFill(cr, -0.42, 0.42, scale(hex(0xfff29a), dim), scale(hex(0xb87400), dim));
+    roundedRect(cr, -0.35, -0.72, 0.55, 0.4, 0.12);
+    set(cr, scale(hex(0xffd43a), dim), 1);
+    cairo_fill(cr);
+    for (int k = 0; k < 3; ++k) {
+        cairo_arc(cr, -0.35 + k * 0.33, 0.02, 0.08, 0, 2 * pi);
+        set(cr, scale(hex(0x8ae0ff), dim), 1);
+        cairo_fill(cr);
+    }
+    cairo_restore(cr);
+}
+
+Image endscreenGood()
+{
+    Image img(fullWidth, fullHeight);
+    const double horizon = 380;
+    shade(img, [&](int x, int y) {
+        Rgb c;
+        if (y < horizon) {
+            double t = y / horizon;
+            c = mix(hex(0x0a0a30), hex(0x6a3a8a), std::pow(t, 1.8));
+            c = mix(c, hex(0xff9a5a), std::pow(t, 6) * 0.8);
+            double star = noise(x * 0.9, y * 0.9, 0, 3);
+            if (star > 0.985 && t < 0.7)
+                c = mix(c, hex(0xffffff), 0.8);
+        } else {
+            double t = (y - horizon) / (fullHeight - horizon);
+            c = mix(hex(0x3a4a8a), hex(0x061030), std::pow(t, 0.6));
+            double shimmer = std::max(0.0, std::sin(x * 0.08 + y * 0.5) * std::sin(y * 0.9));
+            double d = std::abs(x - 368.0) / 368;
+            c = mix(c, hex(0xffb070), shimmer * (1 - d) * 0.45 * (1 - t));
+        }
+        return Pixel{c, 1};
+    });
+    Context cr(img);
+    // distant islands on the horizon
+    set(cr, hex(0x1a1030), 1);
+    cairo_move_to(cr, 0, horizon);
+    cairo_curve_to(cr, 60, horizon - 40, 130, horizon - 30, 200, horizon);
+    cairo_move_to(cr, 520, horizon);
+    cairo_curve_to(cr, 580, horizon - 55, 680, horizon - 50, 736, horizon - 10);
+    cairo_line_to(cr, 736, horizon);
+    cairo_fill(cr);
+    glow(cr, 368, horizon, 200, hex(0xffa060), 0.35);
+    // the submarine surfaced and proud
+    sideSub(cr, 368, horizon + 18, 120, -0.04, 1.0);
+    cairo_rectangle(cr, 0, horizon + 24, fullWidth, 10);
+    set(cr, hex(0x2a3a7a), 0.6);
+    cairo_fill(cr);
+    for (int k = 0; k < 20; ++k)
+        glow(cr, 250 + k * 12, horizon + 26 + (k % 3), 7, hex(0xffffff), 0.45);
+    grain(img, 0.02, 91);
+    return img;
+}
+
+Image endscreenBad()
+{
+    Image img(fullWidth, fullHeight);
+    shade(img, [](int x, int y) {
+        double t = y / static_cast<double>(fullHeight);
+        Rgb c = mix(hex(0x1a3a5a), hex(0x02060c), std::pow(t, 0.7));
+        double cau = caustic(x / 300.0, y / 220.0, 2.0) * std::max(0.0, 1 - t * 2);
+        c = mix(c, hex(0x6a9ab0), cau * 0.2);
+        return Pixel{c, 1};
+    });
+    Context cr(img);
+    // the seabed and the sub lying on it, dim and tilted
+    cairo_move_to(cr, 0, fullHeight);
+    for (int x = 0; x <= fullWidth; x += 8)
+        cairo_line_to(cr, x, 500 - 30 * (fbm(x / 110.0, 3, 0, 3, 8) - 0.5));
+    cairo_line_to(cr, fullWidth, fullHeight);
+    cairo_close_path(cr);
+    verticalFill(cr, 470, fullHeight, hex(0x2a3038), hex(0x080a0c));
+    sideSub(cr, 300, 470, 110, 0.28, 0.5);
+    // an eel coiled victoriously nearby
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_width(cr, 26);
+    set(cr, hex(0x3a5a2a), 1);
+    cairo_move_to(cr, 740, 420);
+    cairo_curve_to(cr, 620, 380, 560, 480, 600, 520);
+    cairo_curve_to(cr, 640, 560, 700, 470, 650, 440);
+    cairo_stroke(cr);
+    cairo_set_line_width(cr, 8);
+    set(cr, hex(0x8ab070), 0.5);
+    cairo_move_to(cr, 740, 412);
+    cairo_curve_to(cr, 620, 372, 560, 472, 600, 512);
+    cairo_stroke(cr);
+    cairo_arc(cr, 652, 436, 4, 0, 2 * pi);
+    set(cr, hex(0xffe060), 1);
+    cairo_fill(cr);
+    grain(img, 0.02, 92);
+    return img;
+}
+
+void fireworkLaunchFrame(cairo_t* cr, int f, int n, double w, double h)
+{
+    // a mortar on a little raft; it fires once per cycle
+    double t = static_cast<double>(f) / n;
+    double recoil = t < 0.08 ? std::sin(t / 0.08 * pi) * 4 : 0;
+    roundedRect(cr, 10, h - 22, w - 20, 14, 4);
+    verticalFill(cr, h - 22, h - 8, hex(0x9a6a3a), hex(0x4a2a10));
+    cairo_save(cr);
+    cairo_translate(cr, w / 2, h - 22 + recoil);
+    roundedRect(cr, -9, -40, 18, 40, 3);
+    cairo_pattern_t* g = cairo_pattern_create_linear(-9, 0, 9, 0);
+    cairo_pattern_add_color_stop_rgb(g, 0, 0.5, 0.1, 0.1);
+    cairo_pattern_add_color_stop_rgb(g, 0.4, 0.95, 0.35, 0.3);
+    cairo_pattern_add_color_stop_rgb(g, 1, 0.45, 0.08, 0.08);
+    cairo_set_source(cr, g);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+    set(cr, hex(0xffd040), 1);
+    cairo_rectangle(cr, -9, -30, 18, 4);
+    cairo_rectangle(cr, -9, -14, 18, 4);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    if (t < 0.12) {
+        double k = 1 - t / 0.12;
+        glow(cr, w / 2, h - 66, 30 * k + 8, hex(0xfff0a0), k);
+        for (int s = 0; s < 6; ++s) {
+            double a = -pi / 2 + (s - 2.5) * 0.25;
+            glow(cr, w / 2 + std::cos(a) * 30 * (1 - k), h - 66 + std::sin(a) * 40 * (1 - k), 3, hex(0xffc040), k);
+        }
+    }
+    // smoke drifting off after the shot
+    if (t > 0.05 && t < 0.6) {
+        double k = (t - 0.05) / 0.55;
+        glow(cr, w / 2 + k * 12, h - 66 - k * 30, 10 + k * 14, hex(0xb0b0b0), 0.5 * (1 - k));
+    }
+}
+
+void endPuffFrame(cairo_t* cr, int f, int n, double w, double h)
+{
+    // a column of bubbles and silt rising from the wreck
+    double t = static_cast<double>(f) / n;
+    Dice d(17);
+    for (int k = 0; k < 24; ++k) {
+        double phase = std::fmod(d.uniform() + t, 1.0);
+        double x = w / 2 + std::sin(phase * 7 + k) * 10 * phase + d.range(-8, 8);
+        double y = h - 10 - phase * (h - 20);
+        double r = d.range(2, 6) * (0.6 + phase);
+        bubble(cr, x, y, r, r, std::sin(phase * pi) * 0.9);
+    }
+    glow(cr, w / 2, h - 16, 30, hex(0x8a9098), 0.4 + 0.15 * std::sin(t * 2 * pi));
+}
+
+void fireworkParticleFrame(cairo_t* cr, int f, int, double w, double h)
+{
+    if (f == 0) {
+        glow(cr, w / 2, h / 2, w / 2, hex(0xffffff), 0.7);
+        cairo_arc(cr, w / 2, h / 2, 4, 0, 2 * pi);
+        set(cr, hex(0xffffff), 1);
+        cairo_fill(cr);
+    } else {
+        glow(cr, w / 2, h / 2, w / 2, hex(0xffffff), 0.5);
+        set(cr, hex(0xffffff), 1);
+        starPath(cr, w / 2, h / 2, w * 0.42, w * 0.1, 4, 0);
+        cairo_fill(cr);
+    }
+}
+
+void timeUpFrame(cairo_t* cr, int f, int n, double w, double h)
+{
+    double shake = std::sin(2 * pi * f / n * 3) * 0.12;
+    cairo_translate(cr, w / 2, h / 2 + 6);
+    cairo_rotate(cr, shake);
+    // bells
+    for (double s : {-1.0, 1.0}) {
+        cairo_arc(cr, s * 44, -62, 26, pi, 2 * pi);
+        verticalFill(cr, -88, -62, hex(0xfff0a0), hex(0xc08010));
+        cairo_set_line_width(cr, 6);
+        set(cr, hex(0x8a5a10), 1);
+        cairo_move_to(cr, s * 24, -52);
+        cairo_line_to(cr, s * 38, -66);
+        cairo_stroke(cr);
+    }
+    // hammer swinging between the bells
+    double swing = (f % 2 ? 1 : -1) * 0.5;
+    cairo_save(cr);
+    cairo_translate(cr, 0, -60);
+    cairo_rotate(cr, swing);
+    cairo_set_line_width(cr, 4);
+    set(cr, hex(0x404040), 1);
+    cairo_move_to(cr, 0, 0);
+    cairo_line_to(cr, 0, -30);
+    cairo_stroke(cr);
+    cairo_arc(cr, 0, -32, 6, 0, 2 * pi);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    // body and face
+    cairo_arc(cr, 0, 0, 66, 0, 2 * pi);
+    verticalFill(cr, -66, 66, hex(0xff6a4a), hex(0xa01a10));
+    cairo_arc(cr, 0, 0, 54, 0, 2 * pi);
+    cairo_pattern_t* g = cairo_pattern_create_radial(-12, -16, 4, 0, 0, 54);
+    cairo_pattern_add_color_stop_rgb(g, 0, 1, 1, 1);
+    cairo_pattern_add_color_stop_rgb(g, 1, 0.85, 0.88, 0.92);
+    cairo_set_source(cr, g);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+    set(cr, hex(0x202020), 1);
+    for (int k = 0; k < 12; ++k) {
+        double a = k * pi / 6;
+        cairo_arc(cr, std::cos(a) * 45, std::sin(a) * 45, k % 3 ? 1.8 : 3.2, 0, 2 * pi);
+        cairo_fill(cr);
+    }
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_width(cr, 5);
+    cairo_move_to(cr, 0, 0);
+    cairo_line_to(cr, 0, -38);
+    cairo_stroke(cr);
+    cairo_set_line_width(cr, 3);
+    set(cr, hex(0xd02010), 1);
+    cairo_move_to(cr, 0, 0);
+    cairo_line_to(cr, 30, 14);
+    cairo_stroke(cr);
+    // feet
+    set(cr, hex(0x801008), 1);
+    for (double s : {-1.0, 1.0}) {
+        cairo_move_to(cr, s * 34, 52);
+        cairo_line_to(cr, s * 50, 76);
+        cairo_set_line_width(cr, 8);
+        cairo_stroke(cr);
+    }
+    // shake lines
+    set(cr, hex(0xffffff), 0.8);
+    cairo_set_line_width(cr, 3);
+    for (double s : {-1.0, 1.0})
+        for (int k = 0; k < 3; ++k) {
+            cairo_arc(cr, 0, 0, 76 + k * 8, s > 0 ? -0.4 : pi - 0.4, s > 0 ? 0.4 : pi + 0.4);
+            cairo_stroke(cr);
+        }
+}
+
+} // namespace
+
+void addFinale(PictureBook& book)
+{
+    book.add("endscreen_good.jpg", endscreenGood);
+    book.add("endscreen_bad.jpg", endscreenBad);
+    book.addFrames("firework_launch.jpg", fireworkLaunchFrame);
+    book.addFrames("endpuff.jpg", endPuffFrame);
+    book.addFrames("firework_particle.jpg", fireworkParticleFrame);
+    book.addFrames("time_up.jpg", timeUpFrame);
+}
+
+} // namespace brinzel::content

@@ -1,0 +1,49 @@
+// Which code draws which picture of the content table.
+#pragma once
+
+#include "ContentTable.h"
+#include "Image.h"
+
+#include <cairo.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace brinzel::content {
+
+// Draws one frame into a cell whose origin is the frame's top left.
+using FrameFn = std::function<void(cairo_t* cr, int frame, int frames, double w, double h)>;
+
+class PictureBook {
+public:
+    // A picture drawn as a whole; its size must match the table.
+    void add(std::string_view name, std::function<Image()> make);
+    // A sheet (or a one-frame picture) drawn frame by frame.
+    void addFrames(std::string_view name, FrameFn fn);
+
+    const std::map<std::string, std::function<Image()>, std::less<>>& makers() const { return makers_; }
+
+    static const PictureEntry& entry(std::string_view name);
+    // Columns the sheet of an entry is laid out in.
+    static int columns(const PictureEntry& e);
+    static Image drawFrames(const PictureEntry& e, const FrameFn& fn);
+
+private:
+    std::map<std::string, std::function<Image()>, std::less<>> makers_;
+};
+
+// The picture groups; each registers its pictures.
+void addBackdrops(PictureBook& book);
+void addSprites(PictureBook& book);
+void addVessels(PictureBook& book);
+void addEel(PictureBook& book);
+void addPanels(PictureBook& book);
+void addSeaMap(PictureBook& book);
+void addFinale(PictureBook& book);
+
+// The desktop icon (256 x 256), not part of any pack.
+Image drawIcon();
+
+} // namespace brinzel::content
