@@ -9,13 +9,14 @@ void PlatformDownloadServices::notify(platform::HWND window, int code, int value
 void PlatformDownloadServices::sleepMs(int ms) {
   // The pause between attempts gives way to a quit: the owner waits 5 s at
   // most before it gives up on the thread.
-  for (int left = ms; left > 0 && !platform::quitRequested(platform::currentThreadId()); left -= 50)
-    platform::sleepMs(left < 50 ? left : 50);
+  for (int left = ms; left > 0 && !quitPending(); left -= 50) platform::sleepMs(left < 50 ? left : 50);
 }
 
 std::uint32_t PlatformDownloadServices::nowMs() { return platform::tickCount(); }
 
 bool PlatformDownloadServices::quitPending() {
+  // Peeking first also gives this thread its queue, which quitRequested
+  // needs to answer for it.
   platform::Message message;
   while (platform::peekMessage(message, true)) {
     if (message.message == platform::WM_QUIT) return true;
