@@ -23,6 +23,9 @@ void main() {
   vec4 p = uWvp * vec4(aPosition, 1.0);
   // Depth runs 0..1 in the engine's convention and -1..1 here.
   p.z = 2.0 * p.z - p.w;
+  // The back buffer is kept top row first (row 0 at the bottom of our
+  // window coordinates), so edge rules and rows match the engine's device.
+  p.y = -p.y;
   // The engine puts pixel centres on integer coordinates; ours lie on
   // half-integers, so everything moves half a pixel right and down.
   p.xy += uHalfPixel * p.w;
@@ -484,8 +487,7 @@ HRESULT GlDevice::clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR
     const long right = std::min(static_cast<long>(width_), rects[i].right);
     const long bottom = std::min(static_cast<long>(height_), rects[i].bottom);
     if (right <= left || bottom <= top) continue;
-    // Our rows count from the bottom.
-    glScissor(left, static_cast<GLint>(height_ - bottom), right - left, bottom - top);
+    glScissor(left, top, right - left, bottom - top);
     glClear(mask);
   }
   glDisable(GL_SCISSOR_TEST);
@@ -501,7 +503,7 @@ void GlDevice::applyState() {
   // Row vectors times a row-major matrix equal the column-major reading of
   // the same floats applied to column vectors, so no transpose.
   glUniformMatrix4fv(uWvp_, 1, GL_FALSE, &wvp.m[0][0]);
-  glUniform2f(uHalfPixel_, 1.0f / static_cast<float>(width_), -1.0f / static_cast<float>(height_));
+  glUniform2f(uHalfPixel_, 1.0f / static_cast<float>(width_), 1.0f / static_cast<float>(height_));
   glUniform2i(uOps_, static_cast<GLint>(state_.s(D3DTSS_COLOROP)), static_cast<GLint>(state_.s(D3DTSS_ALPHAOP)));
   glUniform4i(uArgs_, static_cast<GLint>(state_.s(D3DTSS_COLORARG1)), static_cast<GLint>(state_.s(D3DTSS_COLORARG2)),
               static_cast<GLint>(state_.s(D3DTSS_ALPHAARG1)), static_cast<GLint>(state_.s(D3DTSS_ALPHAARG2)));
@@ -530,8 +532,8 @@ void GlDevice::applyState() {
     glDisable(GL_DEPTH_TEST);
   }
   glDepthMask(state_.r(D3DRS_ZWRITEENABLE) ? GL_TRUE : GL_FALSE);
-  // Winding is judged with y pointing down there and up here, so the
-  // engine's clockwise is our counter-clockwise.
+  // The back buffer is stored upside down for us, so the engine's
+  // clockwise is our counter-clockwise.
   const DWORD cull = state_.r(D3DRS_CULLMODE);
   if (cull == D3DCULL_CCW || cull == D3DCULL_CW) {
     glEnable(GL_CULL_FACE);
@@ -576,15 +578,11 @@ HRESULT GlDevice::drawIndexedPrimitive(D3DPRIMITIVETYPE type, UINT minIndex, UIN
 
 std::vector<std::uint8_t> GlDevice::readBackBuffer() {
   makeCurrent();
-  std::vector<std::uint8_t> bottomUp(static_cast<std::size_t>(width_) * height_ * 4);
+  std::vector<std::uint8_t> out(static_cast<std::size_t>(width_) * height_ * 4);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, static_cast<GLsizei>(width_), static_cast<GLsizei>(height_), GL_BGRA, GL_UNSIGNED_BYTE,
-               bottomUp.data());
-  std::vector<std::uint8_t> out(bottomUp.size());
-  const std::size_t pitch = static_cast<std::size_t>(width_) * 4;
-  for (UINT y = 0; y < height_; ++y)
-    std::memcpy(out.data() + y * pitch, bottomUp.data() + (height_ - 1 - y) * pitch, pitch);
+               out.data());
   return out;
 }
 
@@ -620,7 +618,8 @@ HRESULT GlDevice::present() {
     const int dy = (h - dh) / 2;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
     const bool exact = dw == static_cast<int>(width_) && dh == static_cast<int>(height_);
-    glBlitFramebuffer(0, 0, static_cast<GLint>(width_), static_cast<GLint>(height_), dx, dy, dx + dw, dy + dh,
+    // Turned the right way up on the way.
+    glBlitFramebuffer(0, 0, static_cast<GLint>(width_), static_cast<GLint>(height_), dx, dy + dh, dx + dw, dy,
                       GL_COLOR_BUFFER_BIT, exact ? GL_NEAREST : GL_LINEAR);
   }
   SDL_GL_SwapWindow(window_);

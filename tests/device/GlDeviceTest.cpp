@@ -1,0 +1,308 @@
+// The GL device drawn headless (SDL offscreen driver) and read back through
+// frame capture. Skips when no GL 3.3 context can be made.
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "kestrune/platform/Device.h"
+#include "kestrune/platform/FrameCapture.h"
+#include "kestrune/platform/Picture.h"
+
+using namespace platform;
+
+namespace {
+
+struct Vertex {
+  float x, y, z;
+  D3DCOLOR colour;
+  float u, v;
+};
+
+struct Quad {
+  float x0, y0, x1, y1;
+  float z = 0.5f;
+  D3DCOLOR colour = 0xFFFFFFFF;
+  float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+};
+
+class GlDeviceTest : public ::testing::Test {
+ protected:
+  static constexpr int kWidth = 32;
+  static constexpr int kHeight = 16;
+
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no SDL video: " << SDL_GetError();
+    window_ = SDL_CreateWindow("device test", 0, 0, 64, 64, SDL_WINDOW_OPENGL);
+    if (!window_) GTEST_SKIP() << "no window: " << SDL_GetError();
+    D3DPRESENT_PARAMETERS params;
+    params.backBufferWidth = kWidth;
+    params.backBufferHeight = kHeight;
+    device_ = createGlDevice(window_, params);
+    if (!device_) GTEST_SKIP() << "no GL 3.3 context";
+    applyDefaults(kWidth, kHeight);
+    ASSERT_EQ(device_->createVertexBuffer(64 * 4 * 24, D3DUSAGE_WRITEONLY, KESTRUNE_FVF, D3DPOOL_MANAGED, vb_), D3D_OK);
+    ASSERT_EQ(device_->createIndexBuffer(64 * 6 * 2, D3DUSAGE_WRITEONLY, D3DFMT_INDEX16, D3DPOOL_MANAGED, ib_), D3D_OK);
+    void* p = nullptr;
+    ASSERT_EQ(ib_->lock(0, 0, &p, 0), D3D_OK);
+    auto* idx = static_cast<std::uint16_t*>(p);
+    for (std::uint16_t q = 0; q < 64; ++q) {
+      const std::uint16_t b = static_cast<std::uint16_t>(q * 4);
+      const std::uint16_t pattern[6] = {b, static_cast<std::uint16_t>(b + 2), static_cast<std::uint16_t>(b + 3), b,
+                                        static_cast<std::uint16_t>(b + 1), static_cast<std::uint16_t>(b + 2)};
+      std::memcpy(idx + q * 6, pattern, sizeof pattern);
+    }
+    ASSERT_EQ(ib_->unlock(), D3D_OK);
+    clear(0xFF000000);
+  }
+
+  void TearDown() override {
+    vb_.reset();
+    ib_.reset();
+    textures_.clear();
+    device_.reset();
+    if (window_) SDL_DestroyWindow(window_);
+    if (!capturePath_.empty()) std::remove(capturePath_.c_str());
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+
+  // The states the engine sets after creating or resetting a device.
+  void applyDefaults(int w, int h) {
+    device_->setRenderState(D3DRS_LIGHTING, 0);
+    device_->setRenderState(D3DRS_ZENABLE, 1);
+    device_->setRenderState(D3DRS_ALPHABLENDENABLE, 1);
+    device_->setRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+    device_->setRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+    device_->setTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
+    device_->setTextureStageState(0, D3DTSS_MAGFILTER, D3DTEXF_LINEAR);
+    device_->setTextureStageState(0, D3DTSS_MINFILTER, D3DTEXF_LINEAR);
+    device_->setTextureStageState(0, D3DTSS_ADDRESSU, D3DTADDRESS_CLAMP);
+    device_->setTextureStageState(0, D3DTSS_ADDRESSV, D3DTADDRESS_CLAMP);
+    device_->setTransform(D3DTS_VIEW, D3DMATRIX{});
+    device_->setTransform(D3DTS_PROJECTION,
+                          matrixOrthoOffCenterLH(0, static_cast<float>(w), static_cast<float>(h), 0, 0, 1));
+  }
+
+  Texture* texture(UINT w, UINT h, D3DFORMAT format, std::vector<std::uint32_t> texels) {
+    std::unique_ptr<Texture> t;
+    EXPECT_EQ(device_->createTexture(w, h, 1, 0, format, D3DPOOL_MANAGED, t), D3D_OK);
+    D3DLOCKED_RECT locked;
+    EXPECT_EQ(t->lockRect(0, locked, nullptr, D3DLOCK_DISCARD), D3D_OK);
+    for (UINT y = 0; y < h; ++y)
+      std::memcpy(static_cast<std::uint8_t*>(locked.bits) + y * locked.pitch, texels.data() + y * w, w * 4);
+    EXPECT_EQ(t->unlockRect(0), D3D_OK);
+    textures_.push_back(std::move(t));
+    return textures_.back().get();
+  }
+  Texture* white() { return texture(1, 1, D3DFMT_A8R8G8B8, {0xFFFFFFFF}); }
+
+  void clear(D3DCOLOR colour) {
+    ASSERT_EQ(device_->clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, colour, 1.0f, 0), D3D_OK);
+  }
+
+  HRESULT draw(Texture* t, std::initializer_list<Quad> quads) {
+    void* p = nullptr;
+    EXPECT_EQ(vb_->lock(0, 0, &p, 0), D3D_OK);
+    auto* v = static_cast<Vertex*>(p);
+    for (const Quad& q : quads) {
+      *v++ = Vertex{q.x0, q.y0, q.z, q.colour, q.u0, q.v0};
+      *v++ = Vertex{q.x1, q.y0, q.z, q.colour, q.u1, q.v0};
+      *v++ = Vertex{q.x1, q.y1, q.z, q.colour, q.u1, q.v1};
+      *v++ = Vertex{q.x0, q.y1, q.z, q.colour, q.u0, q.v1};
+    }
+    EXPECT_EQ(vb_->unlock(), D3D_OK);
+    device_->setVertexShader(KESTRUNE_FVF);
+    device_->setStreamSource(0, vb_.get(), 24);
+    device_->setIndices(ib_.get(), 0);
+    device_->setTexture(0, t);
+    const UINT n = static_cast<UINT>(quads.size());
+    return device_->drawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, n * 4, 0, n * 2);
+  }
+
+  // Presents with a capture and decodes it: the back buffer as the player
+  // would have seen it.
+  DecodedPicture frame() {
+    capturePath_ = testing::TempDir() + "device_frame_" + std::to_string(getpid()) + ".png";
+    EXPECT_TRUE(requestFrameCapture(*device_, capturePath_));
+    EXPECT_EQ(device_->present(), D3D_OK);
+    std::ifstream in(capturePath_, std::ios::binary);
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    DecodedPicture p = decodePicture(bytes.data(), bytes.size(), D3DFMT_A8R8G8B8);
+    EXPECT_TRUE(p.ok) << p.error;
+    return p;
+  }
+
+  static std::uint32_t rgb(const DecodedPicture& p, unsigned x, unsigned y) {
+    if (x >= p.width || y >= p.height) return 0xDEADBEEF;
+    std::uint32_t v;
+    std::memcpy(&v, p.pixels.data() + (y * p.width + x) * 4, 4);
+    return v & 0x00FFFFFF;
+  }
+  static int channel(std::uint32_t c, int shift) { return static_cast<int>((c >> shift) & 0xFF); }
+
+  SDL_Window* window_ = nullptr;
+  std::unique_ptr<Device> device_;
+  std::unique_ptr<VertexBuffer> vb_;
+  std::unique_ptr<IndexBuffer> ib_;
+  std::vector<std::unique_ptr<Texture>> textures_;
+  std::string capturePath_;
+};
+
+TEST_F(GlDeviceTest, QuadAtIntegerCoordinatesCoversExactlyItsPixels) {
+  ASSERT_EQ(draw(white(), {Quad{10, 4, 11, 12, 0.5f, 0xFFFF0000}, Quad{0, 0, 2, 1, 0.5f, 0xFF00FF00}}), D3D_OK);
+  const DecodedPicture p = frame();
+  ASSERT_EQ(p.width, static_cast<unsigned>(kWidth));
+  ASSERT_EQ(p.height, static_cast<unsigned>(kHeight));
+  for (unsigned y = 0; y < p.height; ++y) {
+    for (unsigned x = 0; x < p.width; ++x) {
+      std::uint32_t want = 0;
+      if (x == 10 && y >= 4 && y < 12) want = 0xFF0000;
+      if (x < 2 && y == 0) want = 0x00FF00;
+      ASSERT_EQ(rgb(p, x, y), want) << "pixel " << x << "," << y;
+    }
+  }
+}
+
+TEST_F(GlDeviceTest, BlendModesAndModulation) {
+  clear(0xFF800000);  // dark red
+  Texture* green = texture(1, 1, D3DFMT_A8R8G8B8, {0xFF00FF00});
+  Texture* clearTexel = texture(1, 1, D3DFMT_X8R8G8B8, {0x000000FF});  // alpha byte ignored
+  ASSERT_EQ(draw(green, {Quad{0, 0, 4, 4, 0.5f, 0x80FFFFFF}}), D3D_OK);  // half over
+  device_->setRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE);
+  ASSERT_EQ(draw(green, {Quad{4, 0, 8, 4, 0.5f, 0x80FFFFFF}}), D3D_OK);  // half added
+  device_->setRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+  ASSERT_EQ(draw(clearTexel, {Quad{8, 0, 12, 4, 0.5f, 0xFFFFFFFF}}), D3D_OK);  // opaque blue
+  ASSERT_EQ(draw(green, {Quad{12, 0, 16, 4, 0.5f, 0xFF808080}}), D3D_OK);  // tinted
+  device_->setRenderState(D3DRS_ALPHABLENDENABLE, 0);
+  ASSERT_EQ(draw(green, {Quad{16, 0, 20, 4, 0.5f, 0x00FFFFFF}}), D3D_OK);  // blending off: alpha ignored
+  const DecodedPicture p = frame();
+  struct Want {
+    unsigned x;
+    int r, g, b;
+  };
+  for (const Want& w : {Want{1, 0x40, 0x80, 0}, Want{5, 0x80, 0x80, 0}, Want{9, 0, 0, 0xFF}, Want{13, 0, 0x80, 0},
+                        Want{17, 0, 0xFF, 0}}) {
+    const std::uint32_t c = rgb(p, w.x, 1);
+    EXPECT_NEAR(channel(c, 16), w.r, 2) << "x " << w.x;
+    EXPECT_NEAR(channel(c, 8), w.g, 2) << "x " << w.x;
+    EXPECT_NEAR(channel(c, 0), w.b, 2) << "x " << w.x;
+  }
+}
+
+TEST_F(GlDeviceTest, DepthTestIsLessOrEqualWithWrites) {
+  Texture* t = white();
+  ASSERT_EQ(draw(t, {Quad{0, 0, 4, 4, 0.2f, 0xFFFF0000}}), D3D_OK);
+  ASSERT_EQ(draw(t, {Quad{0, 0, 8, 4, 0.8f, 0xFF0000FF}}), D3D_OK);  // behind the red on the left
+  ASSERT_EQ(draw(t, {Quad{0, 4, 4, 8, 0.5f, 0xFF0000FF}}), D3D_OK);
+  ASSERT_EQ(draw(t, {Quad{0, 4, 4, 8, 0.5f, 0xFF00FF00}}), D3D_OK);  // equal depth passes
+  const DecodedPicture p = frame();
+  EXPECT_EQ(rgb(p, 1, 1), 0xFF0000u);
+  EXPECT_EQ(rgb(p, 6, 1), 0x0000FFu);
+  EXPECT_EQ(rgb(p, 1, 5), 0x00FF00u);
+}
+
+// Two texels (black, white) across a 4-pixel quad: pixel centres sit at
+// u = 0, 1/4, 1/2, 3/4 as they would under the engine's original device.
+TEST_F(GlDeviceTest, PointAndLinearFilteringSampleAtTheOriginalPixelCentres) {
+  Texture* t = texture(2, 1, D3DFMT_A8R8G8B8, {0xFF000000, 0xFFFFFFFF});
+  device_->setTextureStageState(0, D3DTSS_MAGFILTER, D3DTEXF_POINT);
+  device_->setTextureStageState(0, D3DTSS_MINFILTER, D3DTEXF_POINT);
+  ASSERT_EQ(draw(t, {Quad{0, 0, 4, 1}}), D3D_OK);
+  device_->setTextureStageState(0, D3DTSS_MAGFILTER, D3DTEXF_LINEAR);
+  device_->setTextureStageState(0, D3DTSS_MINFILTER, D3DTEXF_LINEAR);
+  ASSERT_EQ(draw(t, {Quad{0, 2, 4, 3}}), D3D_OK);
+  const DecodedPicture p = frame();
+  const int point[4] = {0, 0, 255, 255};
+  const int linear[4] = {0, 0, 128, 255};
+  for (unsigned x = 0; x < 4; ++x) {
+    EXPECT_NEAR(channel(rgb(p, x, 0), 0), point[x], 1) << "point x " << x;
+    EXPECT_NEAR(channel(rgb(p, x, 2), 0), linear[x], 2) << "linear x " << x;
+  }
+}
+
+TEST_F(GlDeviceTest, ClearRectanglesTouchOnlyTheirPixels) {
+  const D3DRECT rects[2] = {{2, 1, 4, 3}, {30, 14, 40, 20}};  // the second runs off the edge
+  ASSERT_EQ(device_->clear(2, rects, D3DCLEAR_TARGET, 0xFF00FF00, 1.0f, 0), D3D_OK);
+  const DecodedPicture p = frame();
+  EXPECT_EQ(rgb(p, 2, 1), 0x00FF00u);
+  EXPECT_EQ(rgb(p, 3, 2), 0x00FF00u);
+  EXPECT_EQ(rgb(p, 4, 2), 0u);
+  EXPECT_EQ(rgb(p, 2, 3), 0u);
+  EXPECT_EQ(rgb(p, 31, 15), 0x00FF00u);
+}
+
+TEST_F(GlDeviceTest, ResetKeepsManagedContentsAndResizesTheBackBuffer) {
+  Texture* t = texture(2, 2, D3DFMT_A8R8G8B8, {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF});
+  // Upload through an image surface too, as drawables do.
+  std::unique_ptr<Surface> surface;
+  ASSERT_EQ(device_->createImageSurface(1, 1, D3DFMT_A8R8G8B8, surface), D3D_OK);
+  D3DLOCKED_RECT locked;
+  ASSERT_EQ(surface->lockRect(locked, nullptr, 0), D3D_OK);
+  *static_cast<std::uint32_t*>(locked.bits) = 0xFFFFFF00;
+  ASSERT_EQ(surface->unlockRect(), D3D_OK);
+  const RECT whole{0, 0, 1, 1};
+  const POINT at{1, 1};
+  ASSERT_EQ(device_->copyRects(surface.get(), &whole, 1, t, &at), D3D_OK);
+
+  D3DPRESENT_PARAMETERS params;
+  params.backBufferWidth = 16;
+  params.backBufferHeight = 8;
+  ASSERT_EQ(device_->reset(params), D3D_OK);
+  DWORD blend = 1;
+  device_->getRenderState(D3DRS_ALPHABLENDENABLE, blend);
+  EXPECT_EQ(blend, 0u);  // states are back to their defaults
+  applyDefaults(16, 8);
+  device_->setTextureStageState(0, D3DTSS_MAGFILTER, D3DTEXF_POINT);
+  clear(0xFF000000);
+  ASSERT_EQ(draw(t, {Quad{0, 0, 2, 2}}), D3D_OK);
+  const DecodedPicture p = frame();
+  EXPECT_EQ(p.width, 16u);
+  EXPECT_EQ(p.height, 8u);
+  EXPECT_EQ(rgb(p, 0, 0), 0xFF0000u);
+  EXPECT_EQ(rgb(p, 1, 0), 0x00FF00u);
+  EXPECT_EQ(rgb(p, 0, 1), 0x0000FFu);
+  EXPECT_EQ(rgb(p, 1, 1), 0xFFFF00u);
+}
+
+TEST_F(GlDeviceTest, HiddenWindowLosesTheDeviceUntilReset) {
+  EXPECT_EQ(device_->testCooperativeLevel(), D3D_OK);
+  SDL_HideWindow(window_);
+  if (!(SDL_GetWindowFlags(window_) & SDL_WINDOW_HIDDEN)) GTEST_SKIP() << "driver cannot hide windows";
+  EXPECT_EQ(device_->testCooperativeLevel(), D3DERR_DEVICELOST);
+  EXPECT_EQ(device_->present(), D3DERR_DEVICELOST);
+  D3DPRESENT_PARAMETERS params;
+  params.backBufferWidth = kWidth;
+  params.backBufferHeight = kHeight;
+  EXPECT_EQ(device_->reset(params), D3DERR_DEVICELOST);
+  SDL_ShowWindow(window_);
+  EXPECT_EQ(device_->testCooperativeLevel(), D3DERR_DEVICENOTRESET);
+  EXPECT_EQ(device_->present(), D3DERR_DEVICELOST);
+  EXPECT_EQ(device_->reset(params), D3D_OK);
+  EXPECT_EQ(device_->testCooperativeLevel(), D3D_OK);
+  EXPECT_EQ(device_->present(), D3D_OK);
+}
+
+TEST_F(GlDeviceTest, BadDrawsAndUnknownWindowsAreRefused) {
+  Texture* t = white();
+  void* p = nullptr;
+  ASSERT_EQ(vb_->lock(0, 0, &p, 0), D3D_OK);
+  device_->setStreamSource(0, vb_.get(), 24);
+  device_->setIndices(ib_.get(), 0);
+  device_->setTexture(0, t);
+  device_->setVertexShader(KESTRUNE_FVF);
+  EXPECT_EQ(device_->drawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 4, 0, 2), D3DERR_INVALIDCALL);
+  ASSERT_EQ(vb_->unlock(), D3D_OK);
+  EXPECT_EQ(device_->drawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 4, 0, 1000), D3DERR_INVALIDCALL);
+  EXPECT_EQ(device_->drawPrimitive(D3DPT_TRIANGLESTRIP, 255, 2), D3DERR_INVALIDCALL);
+  std::unique_ptr<Texture> huge;
+  EXPECT_EQ(device_->createTexture(1u << 20, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, huge), D3DERR_INVALIDCALL);
+  EXPECT_FALSE(requestFrameCapture(static_cast<HWND>(nullptr), "/tmp/never.png"));
+}
+
+}  // namespace
