@@ -147,12 +147,18 @@ int runHost(const HostOptions& options) {
   SiteServer site(siteDir);
   std::string serverAddress = options.server;
   if (serverAddress.empty()) {
-    if (!site.start()) {
+    if (site.start()) {
+      serverAddress = site.address();
+      log.host("serving " + siteDir + " at " + serverAddress);
+    } else if (!options.site.empty()) {
       std::cerr << "brinzel: cannot serve the site folder " << siteDir << "\n";
       return 1;
+    } else {
+      // A build without its content still runs; the game reports the
+      // downloads it cannot make.
+      std::cerr << "brinzel: no site folder at " << siteDir << "; the game has no server\n";
+      log.host("no site folder at " + siteDir);
     }
-    serverAddress = site.address();
-    log.host("serving " + siteDir + " at " + serverAddress);
   }
 
   platform::SharedLibrary library;
@@ -222,7 +228,9 @@ int runHost(const HostOptions& options) {
         state.stop = true;
       }
       if (options.quitAfterSeconds > 0 && std::chrono::steady_clock::now() - begin >= limit) {
-        log.host("quit after " + std::to_string(options.quitAfterSeconds) + " s");
+        std::ostringstream text;
+        text << "quit after " << options.quitAfterSeconds << " s";
+        log.host(text.str());
         state.stop = true;
       }
     }

@@ -5,6 +5,13 @@
 #include "shell/Timeable.h"
 
 namespace kestrune {
+namespace {
+
+// Runs spaced exactly one tick apart must tick once each; without a little
+// slack, rounding in the accumulator would owe a hair and tick twice later.
+constexpr double slack = 1e-6;
+
+}  // namespace
 
 TickTimer::TickTimer(Timeable& target, std::unique_ptr<MillisecondClock> clock)
     : target(target), clock(clock ? std::move(clock) : std::make_unique<Clock>()) {}
@@ -20,17 +27,19 @@ void TickTimer::run() {
   accumulator += elapsed - previousElapsed;
   previousElapsed = elapsed;
 
-  if (accumulator >= tickLength) {
+  if (accumulator >= tickLength - slack) {
     const double deadline = now + maxCatchUp;
     do {
       target.tick(tickCount);
       ++tickCount;
       accumulator -= tickLength;
-    } while (accumulator >= tickLength && clock->now() < deadline);
+    } while (accumulator >= tickLength - slack && clock->now() < deadline);
   }
 
   const double whole = static_cast<double>(static_cast<long long>(accumulator / tickLength));
-  const float fraction = static_cast<float>((accumulator - tickLength * whole) / tickLength);
+  double part = (accumulator - tickLength * whole) / tickLength;
+  if (part < 0.0) part = 0.0;
+  const float fraction = static_cast<float>(part);
   renderFraction = fraction;
   target.render(tickCount, fraction);
 }

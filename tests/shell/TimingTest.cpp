@@ -63,9 +63,12 @@ TEST_F(TimerFixture, FirstRunTicksOnceThenRendersAtZero) {
 }
 
 TEST_F(TimerFixture, SteadyRunsTickOncePerRun) {
+  const double start = now;
   timer->run();
   for (int i = 0; i < 30; ++i) {
-    EXPECT_EQ(runAfter(tickMs), 1u) << "run " << i;
+    // From the start each time, as a real clock reads, so rounding does not pile up.
+    now = start + (i + 1) * 1000.0 / 30.0;
+    EXPECT_EQ(runAfter(0.0), 1u) << "run " << i;
     EXPECT_LT(target.frames.back().second, 0.01f);
   }
   EXPECT_EQ(target.ticks.back(), 30);
@@ -89,7 +92,7 @@ TEST_F(TimerFixture, RunsEvery10MsTickEveryThirdOrFourthRunWithRisingFraction) {
     }
     lastFraction = fraction;
   }
-  EXPECT_EQ(target.ticks.size(), 1u + 600u / 33u);
+  EXPECT_EQ(target.ticks.size(), 1u + 18u);  // 600 ms of 33.3 ms ticks
 }
 
 TEST_F(TimerFixture, TwoSecondGapWithFastTicksIsPaidInOneRun) {
