@@ -115,23 +115,25 @@ void HttpFileDownload::run() {
 
 HttpFileDownload::Result HttpFileDownload::request(const ServerLocation& where, int redirects) {
   if (redirects > maxRedirects) throw KestruneException(unit, 159, "redirect limit (3) reached");
-  platform::HttpConnection connection;
-  sendWithRetries(connection, where);
-  const platform::HttpResponseHead& head = connection.head();
-  int status = head.status();
-  if (status == 200 && localCopyIsCurrent(connection)) status = 304;
-
-  if (status == 301 || status == 302) {
+  ServerLocation next;
+  {
+    // The connection is closed before a redirect is followed.
+    platform::HttpConnection connection;
+    sendWithRetries(connection, where);
+    const platform::HttpResponseHead& head = connection.head();
+    int status = head.status();
+    if (status == 200 && localCopyIsCurrent(connection)) status = 304;
+    if (status != 301 && status != 302) {
+      if (status == 200) receiveBody(connection);
+      return Result{status};
+    }
     std::string location;
     if (!head.field("Location", location))
       throw KestruneException(unit, 348, "error from HttpQueryInfo() [no location header]", headerNotFound);
-    ServerLocation next;
     if (!ServerLocation::follow(where, location.substr(0, 384), next))
       throw KestruneException(unit, __LINE__, "unsupported redirect location", KestruneException::Detail{location});
-    return request(next, redirects + 1);
   }
-  if (status == 200) receiveBody(connection);
-  return Result{status};
+  return request(next, redirects + 1);
 }
 
 void HttpFileDownload::sendWithRetries(platform::HttpConnection& connection, const ServerLocation& where) {
