@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <sys/stat.h>
+
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <thread>
+
+#include "AudioTestSupport.h"
+#include "audio_input/SoundSystem.h"
+#include "shell/SoundSystemHost.h"
+#include "soundlib/KsndApi.h"
+
+namespace kestrune {
+namespace {
+
+class RecordingHost : public SoundSystemHost {
+public:
+  void soundReady(SoundResult result) override { results.push_back(result); }
+  std::vector<SoundResult> results;
+};
+
+// A game server on 127.0.0.1 that serves the sound library, and a cache
+// folder of its own.
+class SoundSystemTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    setenv("XDG_CACHE_HOME", cache.path.c_str(), 1);
+    setenv(SoundSystem::publisherKeySetting, publisher.keyHex().c_str(), 1);
+    // No sound output on this machine: the silent device must take over.
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    served = publisher.sign(testsupport::readBytes(KSND_LIBRARY));
+    server.Get(SoundSystem::serverFile, [this](const httplib::Request&, httplib::Response& response) {
+      std::lock_guard guard(lock);
+      if (status != 200) {
+        response.status = status;
+        return;
+      }
+      response.set_header("Last-Modified", "Wed, 01 Jan 2025 00:00:00 GMT");
+      response.set_content(std::string(served.begin(), served.end()), "application/octet-stream");
+    });
+    port = server.bind_to_any_port("127.0.0.1");
+    ASSERT_GT(port, 0);
+    serverThread = std::thread([this] { server.listen_after_bind(); });
+    access.serverUrl = "http://127.0.0.1:" + std::to_string(port);
+
+    platform::WindowClass parentClass;
+    parentClass.name = "audio-test-parent";
+    platform::registerClass(parentClass);
+    parent = platform::createWindow("audio-test-parent", "parent", 0, 0, 0, 0, 100, 100, nullptr);
+    ASSERT_NE(parent, nullptr);
+  }
+
+  void TearDown() override {
+    SoundSystem::destroy();
+    platform::destroyWindow(parent);
+    platform::unregisterClass("audio-test-parent");
+    server.stop();
+    serverThread.join();
+    unsetenv("SDL_AUDIODRIVER");
+  }
+
+  void serve(std::vector<unsigned char> bytes, int answer = 200) {
+    std::lock_guard guard(lock);
+    served = std::move(bytes);
+    status = answer;
+  }
+
+  // Starts the sound system and serves this thread's messages until it
+  // reported.
+  SoundResult start() {
+    RecordingHost* reporter = hosts.emplace_back(std::make_unique<RecordingHost>()).get();
+    SoundSystem& sound = SoundSystem::instance();
+    sound.downloadRetryPauseMs[0] = sound.downloadRetryPauseMs[1] = 0;
+    sound.init(parent, access, reporter);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (reporter->results.empty() && std::chrono::steady_clock::now() < deadline) {
+      platform::Message message;
+      while (platform::peekMessage(message, true)) {
+        platform::translateMessage(message);
+        platform::dispatchMessage(message);
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (reporter->results.size() != 1) {
+      ADD_FAILURE() << "expected one report, got " << reporter->results.size();
+      return SoundResult{true, "no report"};
+    }
+    return reporter->results.front();
+  }
+
+  std::string cachedLibrary() const { return cache.path + "/Ombrel/kestrune/dll/bass.dll"; }
+
+  testsupport::ScratchFolder cache;
+  testsupport::TestPublisher publisher;
+  httplib::Server server;
+  std::thread serverThread;
+  int port = 0;
+  std::mutex lock;
+  std::vector<unsigned char> served;
+  int status = 200;
+  ServerAccess access;
+  platform::HWND parent = nullptr;
+  std::vector<std::unique_ptr<RecordingHost>> hosts;
+};
+
+TEST_F(SoundSystemTest, DownloadsVerifiesAndStartsOnTheSilentDeviceThenReusesTheFile) {
+  SoundResult first = start();
+  EXPECT_FALSE(first.failed) << first.message;
+  EXPECT_EQ(first.message, "");
+  EXPECT_TRUE(SoundSystem::instance().isLoaded());
+  EXPECT_TRUE(SoundSystem::instance().isInitialised());
+  EXPECT_EQ(SoundSystem::instance().libraryPath(), cachedLibrary());
+  EXPECT_EQ(SoundSystem::instance().api().version() >> 16, 0x0203u);
+  EXPECT_EQ(testsupport::readBytes(cachedLibrary()), served);
+  SoundSystem::instance().update();
+  SoundSystem::destroy();
+
+  // Second start: the cached copy is current, so what the server would send
+  // now (same size, not signed) is never fetched.
+  std::vector<unsigned char> garbage(served.size(), 0x5a);
+  serve(garbage);
+  SoundResult second = start();
+  EXPECT_FALSE(second.failed) << second.message;
+  EXPECT_TRUE(SoundSystem::instance().isInitialised());
+  EXPECT_NE(testsupport::readBytes(cachedLibrary()), garbage);
+}
+
+TEST_F(SoundSystemTest, LibraryThatDoesNotCheckOutIsNeverLoaded) {
+  testsupport::TestPublisher stranger;
+  std::vector<unsigned char> flipped = served;
+  flipped[flipped.size() / 3] ^= 0x04;
+  struct Case {
+    const char* what;
+    std::vector<unsigned char> bytes;
+    const char* key;  // null: no key set
+  };
+  const Case cases[] = {
+      {"flipped byte", flipped, ""},
+      {"signed by someone else", stranger.sign(testsupport::readBytes(KSND_LIBRARY)), ""},
+      {"no publisher key", served, nullptr},
+  };
+  for (const Case& c : cases) {
+    serve(c.bytes);
+    std::remove(cachedLibrary().c_str());
+    if (c.key == nullptr) unsetenv(SoundSystem::publisherKeySetting);
+    SoundResult result = start();
+    EXPECT_TRUE(result.failed) << c.what;
+    EXPECT_EQ(result.message, "bass.dll: init failed") << c.what;
+    EXPECT_FALSE(SoundSystem::instance().isLoaded()) << c.what;
+    EXPECT_FALSE(SoundSystem::instance().isInitialised()) << c.what;
+    SoundSystem::instance().update();  // harmless without a library
+    SoundSystem::destroy();
+    setenv(SoundSystem::publisherKeySetting, publisher.keyHex().c_str(), 1);
+  }
+}
+
+TEST_F(SoundSystemTest, OtherVersionIsRejected) {
+  serve(publisher.sign(testsupport::readBytes(KSND_V24_LIBRARY)));
+  SoundResult result = start();
+  EXPECT_TRUE(result.failed);
+  EXPECT_EQ(result.message, "bass.dll: wrong version");
+  EXPECT_FALSE(SoundSystem::instance().isInitialised());
+}
+
+TEST_F(SoundSystemTest, DownloadFailureNamesTheJobsErrorAndCode) {
+  serve({}, 500);
+  SoundResult result = start();
+  EXPECT_TRUE(result.failed);
+  const std::string prefix = "bass.dll: download error: ";
+  EXPECT_EQ(result.message.substr(0, prefix.size()), prefix) << result.message;
+  EXPECT_NE(result.message.find("bad http response 500"), std::string::npos) << result.message;
+  EXPECT_EQ(result.message.substr(result.message.size() - 6), " (101)") << result.message;
+  EXPECT_FALSE(SoundSystem::instance().isLoaded());
+}
+
+TEST(SoundSystem, CallsBeforeInitAreHarmless) {
+  SoundSystem& sound = SoundSystem::instance();
+  EXPECT_TRUE(SoundSystem::exists());
+  sound.update();
+  sound.setSampleVolume(40);
+  EXPECT_EQ(sound.api().sampleLoad("x", 1, 8, 0), 0u);
+  SoundSystem::destroy();
+  EXPECT_FALSE(SoundSystem::exists());
+}
+
+}  // namespace
+}  // namespace kestrune
