@@ -130,4 +130,14 @@ TEST_F(SdlWindowTest, LastWindowGoneShutsVideoDown) {
   window = nullptr;
 }
 
+TEST_F(SdlWindowTest, DestroyedFromAnotherThreadIsFreedByTheOwnersPump) {
+  OsThread other([&] { destroyWindow(window); });
+  ASSERT_TRUE(other.join(2000));  // serves its WM_DESTROY meanwhile
+  EXPECT_FALSE(isWindow(window));
+  Message m;
+  peekMessage(m, true);
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+  window = nullptr;
+}
+
 }  // namespace

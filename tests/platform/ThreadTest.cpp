@@ -1,7 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "kestrune/platform/Api.h"
 
@@ -82,6 +90,36 @@ TEST_F(TimeScaleTest, ScaleSpeedsUpClocksAndSleepWithoutJumps) {
   EXPECT_LE(afterChange - atChange, 50u);
   setTimeScale(0.0);  // refused
   EXPECT_EQ(timeScale(), 1.0);
+}
+
+// The scale is read once, at first use, so each case runs in a child
+// process of this test program.
+TEST(TimeScaleEnvironmentTest, ReadAtFirstUse) {
+  if (const char* expected = std::getenv("PLATFORM_EXPECTED_SCALE")) {
+    EXPECT_EQ(timeScale(), std::strtod(expected, nullptr));
+    return;
+  }
+  const std::pair<const char*, const char*> cases[] = {
+      {"8", "8"}, {"0.5", "0.5"}, {"fast", "1"}, {"-2", "1"}, {"3x", "1"}, {"", "1"}};
+  for (auto [value, expected] : cases) {
+    std::string scale = std::string("KESTRUNE_TIME_SCALE=") + value;
+    std::string want = std::string("PLATFORM_EXPECTED_SCALE=") + expected;
+    std::string self = "/proc/self/exe";
+    std::string filter = "--gtest_filter=TimeScaleEnvironmentTest.ReadAtFirstUse";
+    std::vector<char*> argv{self.data(), filter.data(), nullptr};
+    std::vector<char*> envp{scale.data(), want.data(), nullptr};
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+    pid_t child = 0;
+    int spawned = posix_spawn(&child, self.c_str(), &quiet, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&quiet);
+    ASSERT_EQ(spawned, 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "KESTRUNE_TIME_SCALE=" << value;
+  }
 }
 
 }  // namespace

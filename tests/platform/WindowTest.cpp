@@ -67,6 +67,23 @@ TEST_F(WindowTest, ProcedureOverrideAndDefaultClose) {
   EXPECT_FALSE(isWindow(w));
 }
 
+TEST_F(WindowTest, ReparentingRefusesCycles) {
+  HWND a = platformtest::makeWindow(testClass.name, nullptr);
+  HWND b = platformtest::makeWindow(testClass.name, nullptr, a);
+  HWND c = platformtest::makeWindow(testClass.name, nullptr, b);
+  EXPECT_EQ(setParent(a, c), nullptr);
+  EXPECT_EQ(getLastError(), ERROR_INVALID_PARAMETER);
+  EXPECT_EQ(setParent(a, a), nullptr);
+  EXPECT_EQ(getParent(a), nullptr);
+
+  EXPECT_EQ(setParent(c, nullptr), b);  // out to top level, as full screen does
+  EXPECT_EQ(getParent(c), nullptr);
+  EXPECT_EQ(setParent(c, a), nullptr);
+  destroyWindow(a);
+  EXPECT_FALSE(isWindow(c));  // went with its new parent
+  EXPECT_FALSE(isWindow(b));
+}
+
 TEST_F(WindowTest, DesktopIsAFixedWindowThatTakesNoMessages) {
   HWND desktop = desktopWindow();
   EXPECT_EQ(desktop, desktopWindow());

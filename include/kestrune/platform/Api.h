@@ -99,6 +99,8 @@ struct WindowClass {
 
 // ---- errors ----------------------------------------------------------------
 inline constexpr DWORD ERROR_SUCCESS = 0;
+inline constexpr DWORD ERROR_GEN_FAILURE = 31;  // e.g. SDL video could not start
+inline constexpr DWORD ERROR_INVALID_PARAMETER = 87;
 inline constexpr DWORD ERROR_INVALID_WINDOW_HANDLE = 1400;
 inline constexpr DWORD ERROR_CLASS_ALREADY_EXISTS = 1410;
 inline constexpr DWORD ERROR_CLASS_DOES_NOT_EXIST = 1411;
@@ -117,6 +119,9 @@ KPLATFORM_API HWND createWindow(const std::string& className, const std::string&
 KPLATFORM_API bool destroyWindow(HWND window);
 KPLATFORM_API bool isWindow(HWND window);
 KPLATFORM_API HWND getParent(HWND window);
+// Moves a window under another parent (null: top level); returns the old
+// parent. Refuses to make a window its own ancestor.
+KPLATFORM_API HWND setParent(HWND window, HWND newParent);
 KPLATFORM_API ThreadId windowThread(HWND window);
 KPLATFORM_API void setWindowUserData(HWND window, void* data);
 KPLATFORM_API void* getWindowUserData(HWND window);

@@ -15,7 +15,10 @@ KPLATFORM_API SDL_Window* sdlWindow(HWND window);
 // Desktop full screen (no mode switch) or back to a normal window.
 KPLATFORM_API bool setWindowFullScreen(HWND window, bool fullScreen);
 KPLATFORM_API bool setWindowClientSize(HWND window, int width, int height);
+// Showing also raises the window and gives it the keyboard focus.
 KPLATFORM_API bool showWindow(HWND window, bool visible);
+// Keeps the mouse inside the window (full screen) or lets it go.
+KPLATFORM_API bool confineCursor(HWND window, bool confine);
 // The device tells the pump how big its back buffer is; mouse positions are
 // then reported in back-buffer pixels, through the same letterbox that
 // present uses when the window is larger (full screen). 0 x 0: window pixels.

@@ -36,6 +36,7 @@ struct ThreadQueue {
   int exitCode = 0;
   bool ended = false;
   int sdlWindows = 0;       // SDL windows owned by this thread
+  bool sdlGarbage = false;  // one of them died on another thread
 };
 
 }  // namespace platform
@@ -71,6 +72,7 @@ struct PlatformState {
   std::unordered_map<std::string, WindowClass> classes;
   std::unordered_set<HWND> windows;  // every record ever made, alive or not
   std::unordered_map<ThreadId, std::shared_ptr<ThreadQueue>> threads;
+  std::unordered_map<unsigned, HWND> sdlWindows;  // by SDL window id
   ThreadId nextThreadId = 1;
 };
 
@@ -95,6 +97,7 @@ bool serveSentMessages(std::unique_lock<std::mutex>& lock, ThreadQueue& queue);
 
 // SDL side, implemented in SdlWindow.cpp.
 bool createSdlWindow(HWND window, int width, int height);
+// On the owner thread, with the lock held.
 void destroySdlWindow(HWND window);
 void pumpSdlEvents();
 int scanCodeFromSdl(int sdlScancode);

@@ -1,10 +1,12 @@
 #include "kestrune/platform/SdlWindow.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "PlatformState.h"
 
@@ -18,24 +20,29 @@ constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
 // thread's first viewport window, since keys are read in the background.
 HWND windowForSdlId(Uint32 id) {
   std::lock_guard lock(state().mutex);
-  ThreadId self = currentThreadId();
-  HWND fallback = nullptr;
-  for (HWND w : state().windows) {
-    if (!w->alive || w->sdl == nullptr) continue;
-    if (id != 0 && w->sdlId == id) return w;
-    if (fallback == nullptr && w->owner && w->owner->id == self) fallback = w;
+  if (id != 0) {
+    auto found = state().sdlWindows.find(id);
+    return found != state().sdlWindows.end() && found->second->alive ? found->second : nullptr;
   }
-  return id == 0 ? fallback : nullptr;
+  ThreadId self = currentThreadId();
+  for (auto& [sdlId, w] : state().sdlWindows) {
+    if (w->alive && w->owner && w->owner->id == self) return w;
+  }
+  return nullptr;
 }
 
-// SDL windows of records destroyed from another thread go here, on the
-// thread that made them.
+// SDL windows of records destroyed from another thread are freed here, on
+// the thread that made them.
 void sweepDeadWindows() {
+  auto self = currentQueue();
   std::lock_guard lock(state().mutex);
-  ThreadId self = currentThreadId();
-  for (HWND w : state().windows) {
-    if (!w->alive && w->sdl != nullptr && w->owner && w->owner->id == self) destroySdlWindow(w);
+  if (!self->sdlGarbage) return;
+  self->sdlGarbage = false;
+  std::vector<HWND> dead;
+  for (auto& [sdlId, w] : state().sdlWindows) {
+    if (!w->alive && w->owner == self) dead.push_back(w);
   }
+  for (HWND w : dead) destroySdlWindow(w);
 }
 
 // Window pixels to back-buffer pixels through the letterbox present uses.
@@ -127,6 +134,20 @@ void handleEvent(const SDL_Event& e) {
   }
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+// Mesa's EGL vendor library keeps allocations in its statics. When video
+// quits it is unloaded, and the leak checker then reports those blocks as
+// lost from an unknown module. Pin it (only if already loaded) in
+// sanitizer builds so reports stay about our own code.
+void pinDriverLibraries() {
+  for (const char* name : {"libEGL_mesa.so.0", "libGLX_mesa.so.0"}) {
+    dlopen(name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+  }
+}
+#else
+void pinDriverLibraries() {}
+#endif
+
 HWND checkedSdlWindow(HWND window) {
   std::lock_guard lock(state().mutex);
   return liveLocked(window) && window->sdl != nullptr ? window : nullptr;
@@ -154,14 +175,17 @@ bool createSdlWindow(HWND window, int width, int height) {
     SDL_QuitSubSystem(kSubsystems);
     return false;
   }
+  pinDriverLibraries();
   std::lock_guard lock(state().mutex);
   window->sdl = sdl;
   window->sdlId = SDL_GetWindowID(sdl);
   window->owner->sdlWindows++;
+  state().sdlWindows[window->sdlId] = window;
   return true;
 }
 
 void destroySdlWindow(HWND window) {
+  state().sdlWindows.erase(window->sdlId);
   SDL_DestroyWindow(window->sdl);
   window->sdl = nullptr;
   window->sdlId = 0;
@@ -202,6 +226,13 @@ bool showWindow(HWND window, bool visible) {
   } else {
     SDL_HideWindow(w->sdl);
   }
+  return true;
+}
+
+bool confineCursor(HWND window, bool confine) {
+  HWND w = checkedSdlWindow(window);
+  if (w == nullptr) return false;
+  SDL_SetWindowMouseGrab(w->sdl, confine ? SDL_TRUE : SDL_FALSE);
   return true;
 }
 

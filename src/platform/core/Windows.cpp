@@ -65,6 +65,7 @@ HWND createWindow(const std::string& className, const std::string& title, DWORD 
       lastError = ERROR_CANNOT_FIND_WND_CLASS;
       return nullptr;
     }
+    if (parent == desktopWindow()) parent = nullptr;
     if (parent != nullptr && !liveLocked(parent)) {
       lastError = ERROR_INVALID_WINDOW_HANDLE;
       return nullptr;
@@ -82,7 +83,7 @@ HWND createWindow(const std::string& className, const std::string& title, DWORD 
   if ((exStyle & WS_EX_VIEWPORT) != 0 && !createSdlWindow(window, width, height)) {
     std::lock_guard lock(state().mutex);
     window->alive = false;
-    lastError = ERROR_INVALID_WINDOW_HANDLE;
+    lastError = ERROR_GEN_FAILURE;
     return nullptr;
   }
   if (callProcedure(window, WM_CREATE, 0, 0) == -1) {
@@ -112,8 +113,12 @@ bool destroyWindow(HWND window) {
   if (!window->alive) return true;  // the procedure destroyed it itself
   window->alive = false;
   window->keys.clear();
-  if (window->sdl != nullptr && window->owner && window->owner->id == currentThreadId()) {
-    destroySdlWindow(window);
+  if (window->sdl != nullptr) {
+    if (window->owner && window->owner->id == currentThreadId()) {
+      destroySdlWindow(window);
+    } else if (window->owner) {
+      window->owner->sdlGarbage = true;
+    }
   }
   // An SDL window of another thread is left to its owner's pump, which
   // sweeps dead records (SDL video must be used on one thread).
@@ -132,6 +137,24 @@ HWND getParent(HWND window) {
     return nullptr;
   }
   return liveLocked(window->parent) ? window->parent : nullptr;
+}
+
+HWND setParent(HWND window, HWND newParent) {
+  std::lock_guard lock(state().mutex);
+  if (!liveLocked(window) || window->pseudo || (newParent != nullptr && !liveLocked(newParent))) {
+    lastError = ERROR_INVALID_WINDOW_HANDLE;
+    return nullptr;
+  }
+  if (newParent == desktopWindow()) newParent = nullptr;
+  for (HWND up = newParent; up != nullptr; up = up->parent) {
+    if (up == window) {
+      lastError = ERROR_INVALID_PARAMETER;
+      return nullptr;
+    }
+  }
+  HWND old = liveLocked(window->parent) ? window->parent : nullptr;
+  window->parent = newParent;
+  return old;
 }
 
 ThreadId windowThread(HWND window) {
