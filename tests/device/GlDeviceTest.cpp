@@ -13,6 +13,7 @@
 #include "kestrune/platform/Device.h"
 #include "kestrune/platform/FrameCapture.h"
 #include "kestrune/platform/Picture.h"
+#include "kestrune/platform/SdlWindow.h"
 
 using namespace platform;
 
@@ -303,6 +304,54 @@ TEST_F(GlDeviceTest, BadDrawsAndUnknownWindowsAreRefused) {
   std::unique_ptr<Texture> huge;
   EXPECT_EQ(device_->createTexture(1u << 20, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, huge), D3DERR_INVALIDCALL);
   EXPECT_FALSE(requestFrameCapture(static_cast<HWND>(nullptr), "/tmp/never.png"));
+}
+
+}  // namespace
+
+namespace {
+
+// The way the engine gets its device: through the Direct3D object for a
+// viewport window of the platform layer.
+TEST(GlDeviceForWindow, CreatedForAViewportWindowAndCapturedByHandle) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  ASSERT_TRUE(registerClass(WindowClass{"DeviceTestViewport", nullptr, 0}));
+  HWND window = createWindow("DeviceTestViewport", "device test", WS_POPUP | WS_VISIBLE, WS_EX_VIEWPORT, 0, 0, 40,
+                             24, nullptr);
+  if (!window || !sdlWindow(window)) {
+    if (window) destroyWindow(window);
+    unregisterClass("DeviceTestViewport");
+    GTEST_SKIP() << "no SDL viewport window";
+  }
+  auto d3d = createDirect3D();
+  D3DDISPLAYMODE mode;
+  EXPECT_EQ(d3d->getAdapterDisplayMode(mode), D3D_OK);
+  EXPECT_EQ(mode.format, D3DFMT_X8R8G8B8);
+  D3DPRESENT_PARAMETERS params;  // 0 x 0: the window's size
+  params.deviceWindow = window;
+  std::unique_ptr<Device> device;
+  const HRESULT created = d3d->createDevice(window, D3DCREATE_HARDWARE_VERTEXPROCESSING, params, device);
+  if (created == D3D_OK) {
+    EXPECT_EQ(params.backBufferWidth, 40u);
+    EXPECT_EQ(params.backBufferHeight, 24u);
+    ASSERT_EQ(device->clear(0, nullptr, D3DCLEAR_TARGET, 0xFF2040C0, 1.0f, 0), D3D_OK);
+    const std::string path = testing::TempDir() + "device_window_" + std::to_string(getpid()) + ".png";
+    EXPECT_TRUE(requestFrameCapture(window, path));
+    EXPECT_EQ(device->present(), D3D_OK);
+    std::ifstream in(path, std::ios::binary);
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const DecodedPicture p = decodePicture(bytes.data(), bytes.size(), D3DFMT_X8R8G8B8);
+    ASSERT_TRUE(p.ok) << p.error;
+    EXPECT_EQ(p.width, 40u);
+    std::uint32_t px;
+    std::memcpy(&px, p.pixels.data() + (10 * 40 + 30) * 4, 4);
+    EXPECT_EQ(px, 0xFF2040C0u);
+    std::remove(path.c_str());
+    device.reset();
+    EXPECT_FALSE(requestFrameCapture(window, path));  // the device is gone
+  }
+  destroyWindow(window);
+  unregisterClass("DeviceTestViewport");
+  if (created != D3D_OK) GTEST_SKIP() << "no GL 3.3 context";
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "DeviceRegistry.h"
 #include "kestrune/platform/FrameCapture.h"
+#include "kestrune/platform/SdlWindow.h"
 
 namespace platform {
 
@@ -211,6 +212,9 @@ bool GlDevice::makeBackBuffer(UINT width, UINT height) {
   }
   width_ = width;
   height_ = height;
+  // Mouse positions are reported in back-buffer pixels through the same
+  // letterbox present() uses.
+  if (hwnd_) setBackBufferSize(hwnd_, static_cast<int>(width), static_cast<int>(height));
   glViewport(0, 0, static_cast<GLsizei>(width), static_cast<GLsizei>(height));
   glDisable(GL_SCISSOR_TEST);
   glClearColor(0, 0, 0, 1);
@@ -222,6 +226,7 @@ bool GlDevice::makeBackBuffer(UINT width, UINT height) {
 
 GlDevice::~GlDevice() {
   unregisterDevice(this);
+  if (hwnd_) setBackBufferSize(hwnd_, 0, 0);
   makeCurrent();
   for (Resource* r : resources_) {
     if (auto* b = dynamic_cast<MemoryVertexBuffer*>(r)) b->detach();

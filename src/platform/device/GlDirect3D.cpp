@@ -2,27 +2,26 @@
 #include <SDL.h>
 
 #include "GlDevice.h"
+#include "kestrune/platform/SdlWindow.h"
 
 namespace platform {
 
-// Provided by the window layer; weak so the device layer links (and its
-// SDL_Window entry point works) before that layer is built in.
-__attribute__((weak, visibility("default"))) SDL_Window* sdlWindow(HWND window);
-
 namespace {
 
-SDL_Window* windowOf(HWND window) { return (window && sdlWindow) ? sdlWindow(window) : nullptr; }
+SDL_Window* windowOf(HWND window) { return window ? sdlWindow(window) : nullptr; }
 
 class GlDirect3D final : public Direct3D {
  public:
   HRESULT getAdapterDisplayMode(D3DDISPLAYMODE& out) override {
+    // Only the format matters to callers, and it is always the same: a
+    // process without a display still gets its answer.
     out = D3DDISPLAYMODE{};
-    SDL_DisplayMode mode;
-    if (SDL_GetDesktopDisplayMode(0, &mode) != 0) return D3DERR_NOTAVAILABLE;
-    out.width = static_cast<UINT>(mode.w);
-    out.height = static_cast<UINT>(mode.h);
-    out.refreshRate = static_cast<UINT>(mode.refresh_rate);
-    out.format = D3DFMT_X8R8G8B8;  // what the back buffer gets
+    int w = 0, h = 0;
+    if (desktopSize(w, h)) {
+      out.width = static_cast<UINT>(w);
+      out.height = static_cast<UINT>(h);
+    }
+    out.format = D3DFMT_X8R8G8B8;
     return D3D_OK;
   }
 
