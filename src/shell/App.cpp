@@ -197,6 +197,15 @@ void App::run() {
   } catch (...) {
     recordFailure("unknown error");
   }
+  if (options.subsystems) {
+    // After a failure the teardown was skipped; the two singletons must not
+    // outlive this game (the sound system calls back into it).
+    try {
+      seams::destroySoundSystem();
+      seams::destroyStrings();
+    } catch (...) {
+    }
+  }
   if (platform::HWND target = command.exchange(nullptr)) platform::destroyWindow(target);
   setUpDone.set();
   if (failed && host != nullptr) host->reportError(-2, failureText);
@@ -217,14 +226,16 @@ void App::setUp() {
   platform::setWindowUserData(target, this);
   command = target;
 
-  view = seams::openViewport(*this, fullScreen, width, height, window);
-  graphics2D = seams::createGraphics(view.get());
-  seams::initSoundSystem(getWindow(), access, *this);
-  seams::initStrings(xmlDocument);
+  if (options.subsystems) {
+    view = seams::openViewport(*this, fullScreen, width, height, window);
+    graphics2D = seams::createGraphics(view.get());
+    seams::initSoundSystem(getWindow(), access, *this);
+    seams::initStrings(xmlDocument);
+  }
   const GameData data = GameData::read(xmlDocument);
   gameProgress.seed = data.seed;
   soundOn = data.soundOn;
-  keyboard = seams::createKeyboard(getWindow(), *this);
+  if (options.subsystems) keyboard = seams::createKeyboard(getWindow(), *this);
   initialised = true;
   setUpDone.set();
 }
@@ -251,14 +262,14 @@ void App::pumpMessages() {
 void App::tearDown() {
   states[static_cast<std::size_t>(currentState)]->leave();
   sounds.reset();
-  seams::destroySoundSystem();
+  if (options.subsystems) seams::destroySoundSystem();
   art.reset();
   states.clear();
   keyboard.reset();
   parcelMap.clear();
   graphics2D.reset();
   seams::releaseDevice(view.get());
-  seams::destroyStrings();
+  if (options.subsystems) seams::destroyStrings();
 }
 
 void App::recordFailure(const std::string& text) {
@@ -282,7 +293,7 @@ platform::LRESULT App::commandProcedure(platform::HWND window, platform::UINT me
 void App::tick(int tickIndex) {
   performance.tickStarted();
   seams::updateKeyboard(keyboard.get());
-  seams::updateSoundSystem();
+  if (options.subsystems) seams::updateSoundSystem();
   states[static_cast<std::size_t>(currentState)]->tick(tickIndex);
   performance.tickEnded();
 }

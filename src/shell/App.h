@@ -29,6 +29,8 @@ struct AppOptions {
   int faultAtStep = 0;  // 1 to 7: the guarded construction step that throws
   Fault fault = Fault::none;
   bool startThread = true;
+  // False: the game thread skips the viewport, sound, strings and keyboard.
+  bool subsystems = true;
   ClockSource* clock = nullptr;
 };
 

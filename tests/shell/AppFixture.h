@@ -87,6 +87,12 @@ struct AppFixture : ::testing::Test {
   AppFixture() {
     setenv("KESTRUNE_NONINTERACTIVE", "1", 1);
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    // The real set-up caches downloads; keep them out of the user's folders.
+    static const std::string cache = [] {
+      char pattern[] = "/tmp/brinzel_shell_cache_XXXXXX";
+      return std::string(mkdtemp(pattern) != nullptr ? pattern : "/tmp");
+    }();
+    setenv("XDG_CACHE_HOME", cache.c_str(), 1);
     settings.width = 736;
     settings.height = 584;
   }
@@ -94,6 +100,7 @@ struct AppFixture : ::testing::Test {
   kestrune::AppOptions options(bool thread) {
     kestrune::AppOptions o;
     o.startThread = thread;
+    o.subsystems = false;
     o.makeState = [this](kestrune::IGame* app, int index) {
       return std::make_unique<LoggingState>(app, index, log);
     };

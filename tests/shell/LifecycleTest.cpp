@@ -165,12 +165,14 @@ TEST_F(Lifecycle, LaunchSettingsAndGameDataAreRead) {
 }
 
 TEST_F(Lifecycle, FiftyGamesInARow) {
+  // The real set-up, sound system included; with no server it may only
+  // report that sound is unavailable (7), never a broken game.
   for (int i = 0; i < 50; ++i) {
     ASSERT_NE(GAME_Create(&host, nullptr, &settings), nullptr);
     if (i % 2 == 0) GAME_StartGame();
     GAME_Destroy();
   }
-  EXPECT_TRUE(host.reports().empty());
+  for (const auto& report : host.reports()) EXPECT_EQ(report.code, 7) << report.text;
 }
 
 namespace {
