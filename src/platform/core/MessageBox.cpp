@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "kestrune/platform/SdlWindow.h"
 #include "PlatformState.h"
 
 namespace platform {
@@ -16,7 +15,7 @@ bool nonInteractive() {
   return driver != nullptr && (strcasecmp(driver, "offscreen") == 0 || strcasecmp(driver, "dummy") == 0);
 }
 
-int messageBox(HWND owner, const std::string& text, const std::string& title, UINT flags) {
+int messageBox(HWND /*owner*/, const std::string& text, const std::string& title, UINT flags) {
   if (nonInteractive()) {
     std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
     return IDOK;
@@ -24,9 +23,13 @@ int messageBox(HWND owner, const std::string& text, const std::string& title, UI
   Uint32 kind = SDL_MESSAGEBOX_INFORMATION;
   if ((flags & 0xF0) == MB_ICONERROR) kind = SDL_MESSAGEBOX_ERROR;
   if ((flags & 0xF0) == MB_ICONWARNING) kind = SDL_MESSAGEBOX_WARNING;
-  // SDL wants the parent used on its own thread only.
-  SDL_Window* parent = windowThread(owner) == currentThreadId() ? sdlWindow(owner) : nullptr;
-  if (SDL_ShowSimpleMessageBox(kind, title.c_str(), text.c_str(), parent) != 0) {
+  // The box takes no parent: it runs on a thread of its own.
+  // The box waits on a helper thread while this one keeps serving sent
+  // messages, so download threads do not stall behind an open box.
+  int shown = -1;
+  OsThread box([&] { shown = SDL_ShowSimpleMessageBox(kind, title.c_str(), text.c_str(), nullptr); });
+  box.join(-1);
+  if (shown != 0) {
     // No way to show it: keep the text rather than lose it.
     std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
     return 0;
