@@ -4,6 +4,7 @@
 #include "PictureWriter.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <stdexcept>
@@ -29,10 +30,30 @@ void checker(cairo_t* cr, double x, double y, double w, double h)
         }
 }
 
+Image rewrap(const Shown& s)
+{
+    int srcCols = s.image->width() / s.frameWidth;
+    int cols = std::max(1, static_cast<int>(std::ceil(std::sqrt(s.frames * double(s.frameHeight) / s.frameWidth))));
+    cols = std::min(cols, s.frames);
+    int rows = (s.frames + cols - 1) / cols;
+    Image out(cols * (s.frameWidth + 2), rows * (s.frameHeight + 2));
+    Context cr(out);
+    for (int i = 0; i < s.frames; ++i) {
+        double sx = (i % srcCols) * s.frameWidth, sy = (i / srcCols) * s.frameHeight;
+        double dx = (i % cols) * (s.frameWidth + 2) + 1, dy = (i / cols) * (s.frameHeight + 2) + 1;
+        cairo_save(cr);
+        cairo_rectangle(cr, dx, dy, s.frameWidth, s.frameHeight);
+        cairo_clip(cr);
+        cairo_set_source_surface(cr, s.image->surface(), dx - sx, dy - sy);
+        cairo_paint(cr);
+        cairo_restore(cr);
+    }
+    return out;
+}
+
 } // namespace
 
-void writeContactSheets(const std::vector<std::pair<std::string, const Image*>>& pictures,
-                        const std::string& folder)
+void writeContactSheets(const std::vector<Shown>& pictures, const std::string& folder)
 {
     const size_t perPage = perRow * rowsPerPage;
     for (size_t first = 0, page = 1; first < pictures.size(); first += perPage, ++page) {
@@ -43,7 +64,14 @@ void writeContactSheets(const std::vector<std::pair<std::string, const Image*>>&
         cairo_set_source_rgb(cr, 0.1, 0.12, 0.16);
         cairo_paint(cr);
         for (size_t k = 0; k < count; ++k) {
-            const auto& [name, image] = pictures[first + k];
+            const Shown& shown = pictures[first + k];
+            const std::string& name = shown.name;
+            Image wrapped;
+            const Image* image = shown.image;
+            if (shown.frames > 1) {
+                wrapped = rewrap(shown);
+                image = &wrapped;
+            }
             double cx = static_cast<double>(k % perRow) * cellWidth;
             double cy = static_cast<double>(k / perRow) * cellHeight;
             double boxW = cellWidth - 20, boxH = cellHeight - 40;
@@ -59,7 +87,8 @@ void writeContactSheets(const std::vector<std::pair<std::string, const Image*>>&
             cairo_paint(cr);
             cairo_restore(cr);
             char label[160];
-            std::snprintf(label, sizeof label, "%s  %dx%d", name.c_str(), image->width(), image->height());
+            std::snprintf(label, sizeof label, "%s  %dx%d x%d", name.c_str(), shown.frameWidth, shown.frameHeight,
+                          shown.frames);
             cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
             cairo_set_font_size(cr, 13);
             cairo_set_source_rgb(cr, 0.9, 0.92, 0.95);

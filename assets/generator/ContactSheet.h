@@ -9,8 +9,14 @@
 
 namespace brinzel::content {
 
-// Writes contact_sheet_NN.png pages into the folder.
-void writeContactSheets(const std::vector<std::pair<std::string, const Image*>>& pictures,
-                        const std::string& folder);
+struct Shown {
+    std::string name;
+    const Image* image;
+    int frameWidth, frameHeight, frames; // how the picture is cut
+};
+
+// Writes contact_sheet_NN.png pages into the folder. Long strips of frames
+// are re-wrapped into a squarish block so each frame stays visible.
+void writeContactSheets(const std::vector<Shown>& pictures, const std::string& folder);
 
 } // namespace brinzel::content

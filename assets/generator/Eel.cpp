@@ -56,9 +56,10 @@ Image base(double (*width)(double), std::uint32_t seed)
         double light = 0.55 + 0.45 * round;
         // muscle bands: a gentle bulge per segment, periodic in u
         light *= 0.92 + 0.08 * std::cos(2 * pi * u);
-        double spots = fbm(u * 4, v * 4, 4, 3, seed);
-        double mottle = smoothstep(0.45, 0.62, spots);
-        light *= 1 - 0.22 * mottle;
+        // fine reticulated mottling, periodic over one segment
+        double spots = fbm(u * 8, v * 8, 8, 3, seed);
+        double mottle = smoothstep(0.5, 0.66, spots);
+        light *= 1 - 0.16 * mottle;
         Rgb c = mix(hex(0xffffff), hex(0xe8e4d8), 1 - round);
         c = scale(c, std::min(1.0, light));
         return Pixel{c, alpha};

@@ -199,22 +199,24 @@ void splashFrame(cairo_t* cr, int f, int n, double w, double h)
 {
     if (f >= n - 1)
         return; // the last frame is empty
-    double t = static_cast<double>(f) / (n - 2);
+    double t = static_cast<double>(f) / (n - 1);
     Dice d(23);
     for (int k = 0; k < 22; ++k) {
         double vx = d.range(-1, 1) * 60, vy = d.range(60, 110);
-        double x = w / 2 + vx * t * 1.1, y = h - 6 - (vy * t - 120 * t * t);
+        // every drop falls back to the water just as the splash ends
+        double x = w / 2 + vx * t * 1.1, y = h - 6 - vy * (t - t * t) * 1.6;
         if (y > h - 4)
             continue;
         double r = d.range(2.5, 6) * (1 - t * 0.5);
-        glow(cr, x, y, r * 1.8, hex(0xe8fcff), (1 - t) * 0.9);
+        glow(cr, x, y, r * 1.8, hex(0xe8fcff), 1 - t * 0.8);
     }
-    double crown = std::sin(pi * std::min(1.0, t * 1.6));
+    double crown = std::max(0.08, std::sin(pi * std::min(1.0, t * 1.3)));
+    glow(cr, w / 2, h - 6, 30 + 30 * t, hex(0xffffff), 0.6 * (1 - t * 0.8));
     cairo_move_to(cr, w / 2 - 40, h - 4);
     cairo_curve_to(cr, w / 2 - 30, h - 4 - 60 * crown, w / 2 - 10, h - 4 - 40 * crown, w / 2, h - 4 - 20 * crown);
     cairo_curve_to(cr, w / 2 + 10, h - 4 - 40 * crown, w / 2 + 30, h - 4 - 60 * crown, w / 2 + 40, h - 4);
     cairo_close_path(cr);
-    set(cr, hex(0xd8f6ff), 0.7 * (1 - t));
+    set(cr, hex(0xd8f6ff), 0.7 * (1 - t * 0.85));
     cairo_fill(cr);
 }
 
@@ -226,7 +228,7 @@ void factorySmokeFrame(cairo_t* cr, int f, int n, double w, double h)
 
 void volcanoBlastFrame(cairo_t* cr, int f, int n, double w, double h)
 {
-    double t = static_cast<double>(f) / (n - 1);
+    double t = static_cast<double>(f) / n;
     Dice d(61);
     for (int k = 0; k < 12; ++k) {
         double vx = d.range(-1, 1) * 40, vy = d.range(40, 60);

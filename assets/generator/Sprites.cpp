@@ -281,7 +281,7 @@ void digit(cairo_t* cr, const std::string& text, double w, double h, double size
 
 void explosionFrame(cairo_t* cr, int f, int n, double w, double h)
 {
-    double t = static_cast<double>(f) / (n - 1);
+    double t = static_cast<double>(f) / n;
     double cx = w / 2, cy = h / 2;
     double fade = 1 - t;
     Dice d(42);
@@ -310,7 +310,7 @@ void explosionFrame(cairo_t* cr, int f, int n, double w, double h)
 
 void spikeExplosionFrame(cairo_t* cr, int f, int n, double w, double h)
 {
-    double t = static_cast<double>(f) / (n - 1);
+    double t = static_cast<double>(f) / n;
     cairo_translate(cr, w / 2, h / 2);
     double r = 15 + t * 60;
     glow(cr, 0, 0, r * 1.1, hex(0xd080ff), (1 - t) * 0.6);
@@ -350,17 +350,17 @@ void scaleFrame(cairo_t* cr, int f, int n, double w, double h)
 
 void trailFrame(cairo_t* cr, int f, int n, double w, double h)
 {
-    double t = static_cast<double>(f) / (n - 1);
+    double t = static_cast<double>(f) / n;
     Dice d(99);
     // hangs from the top centre: bubbles spreading and fading downwards
-    for (int k = 0; k < 26; ++k) {
+    glow(cr, w / 2, 10, 12 * (1 - t) + 4, hex(0xe0ffff), 0.5 * (1 - t));
+    for (int k = 0; k < 30; ++k) {
         double y = d.uniform() * h * (0.25 + 0.75 * t);
-        double spread = (y / h) * 18 + t * 10;
+        double spread = (y / h) * 22 + t * 12;
         double x = w / 2 + d.range(-1, 1) * spread;
-        double r = d.range(1.5, 4.5) * (0.7 + t * 0.6);
-        double a = (1 - t) * (1 - y / h * 0.7);
-        if (a > 0.02)
-            bubble(cr, x, y, r, r, a);
+        double r = d.range(2.5, 6) * (0.8 + t * 0.6);
+        double a = std::min(1.0, 1.6 * (1 - t) * (1 - y / h * 0.6));
+        bubble(cr, x, y, r, r, a);
     }
 }
 

@@ -181,9 +181,11 @@ int main(int argc, char** argv)
         writeFile(site / "icon/brinzel.png", encodeRgbaPng(drawIcon()));
 
         fs::create_directories(opt.sheets);
-        std::vector<std::pair<std::string, const Image*>> shown;
-        for (size_t i = 0; i < pictures.size(); ++i)
-            shown.emplace_back(std::string(pictures[i].name), &drawn[i].image);
+        std::vector<Shown> shown;
+        for (size_t i = 0; i < pictures.size(); ++i) {
+            const PictureEntry& e = pictures[i];
+            shown.push_back({std::string(e.name), &drawn[i].image, e.frameWidth, e.frameHeight, e.frames});
+        }
         writeContactSheets(shown, opt.sheets);
 
         std::printf("content: %zu pictures, %zu sounds, packs %ju bytes\n", pictures.size(), sounds.size(),

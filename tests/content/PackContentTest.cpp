@@ -1,0 +1,233 @@
+// The generated site, read the way the game reads it.
+#include "ContentTable.h"
+#include "audio_input/I18n.h"
+#include "kestrune/platform/Picture.h"
+#include "render/Text.h"
+#include "resources/Parcel.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include <gtest/gtest.h>
+#include <tinyxml2.h>
+#include <vorbis/vorbisfile.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+using namespace brinzel::content;
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path site = BRINZEL_SITE_DIR;
+
+class PackContent : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        title = std::make_unique<kestrune::Parcel>((site / titlePack).string());
+        game = std::make_unique<kestrune::Parcel>((site / gamePack).string());
+    }
+    static void TearDownTestSuite()
+    {
+        title.reset();
+        game.reset();
+    }
+    static kestrune::Parcel& pack(Pack p) { return p == Pack::Title ? *title : *game; }
+
+    static std::unique_ptr<kestrune::Parcel> title;
+    static std::unique_ptr<kestrune::Parcel> game;
+};
+
+std::unique_ptr<kestrune::Parcel> PackContent::title;
+std::unique_ptr<kestrune::Parcel> PackContent::game;
+
+bool powerOfTwo(unsigned v)
+{
+    return v && !(v & (v - 1));
+}
+
+// Frames that are meant to show nothing.
+bool emptyByDesign(std::string_view name, int frame)
+{
+    return name == "splash.jpg" && frame == 19;
+}
+
+TEST_F(PackContent, EveryPictureDecodesWithItsFrameSizeAndFrames)
+{
+    for (const PictureEntry& e : pictures)
+        for (Pack p : {Pack::Title, Pack::Game}) {
+            if (!inPack(e.pack, p))
+                continue;
+            SCOPED_TRACE(std::string(e.name) + (p == Pack::Title ? " (title pack)" : " (game pack)"));
+            const std::string name(e.name);
+            ASSERT_TRUE(pack(p).contains(name));
+            auto bytes = pack(p).read(name);
+            auto info = platform::pictureInfo(bytes.data(), bytes.size());
+            ASSERT_TRUE(info.ok) << info.error;
+            EXPECT_EQ(info.fileFormat, platform::PictureFileFormat::Jpeg);
+            auto picture = platform::decodePicture(bytes.data(), bytes.size(), platform::D3DFMT_A8R8G8B8);
+            ASSERT_TRUE(picture.ok) << picture.error;
+            const unsigned w = picture.width, h = picture.height;
+            switch (e.kind) {
+            case Kind::Full:
+                EXPECT_EQ(w, 736u);
+                EXPECT_EQ(h, 584u);
+                break;
+            case Kind::Texture:
+                EXPECT_TRUE(powerOfTwo(w) && powerOfTwo(h)) << w << " x " << h;
+                break;
+            case Kind::Sheet:
+                ASSERT_EQ(w % e.frameWidth, 0u) << "width " << w;
+                ASSERT_EQ(h % e.frameHeight, 0u) << "height " << h;
+                EXPECT_GE((w / e.frameWidth) * (h / e.frameHeight), static_cast<unsigned>(e.frames));
+                break;
+            }
+
+            const std::string companion = alphaName(e.name);
+            ASSERT_EQ(pack(p).contains(companion), e.alpha) << companion;
+            if (!e.alpha)
+                continue;
+            auto alphaBytes = pack(p).read(companion);
+            auto alpha = platform::decodePicture(alphaBytes.data(), alphaBytes.size(), platform::D3DFMT_L8);
+            ASSERT_TRUE(alpha.ok) << alpha.error;
+            ASSERT_EQ(alpha.width, w);
+            ASSERT_EQ(alpha.height, h);
+            // every frame the game draws shows something
+            const unsigned cols = e.kind == Kind::Sheet ? w / e.frameWidth : 1;
+            const unsigned fw = e.kind == Kind::Sheet ? e.frameWidth : w;
+            const unsigned fh = e.kind == Kind::Sheet ? e.frameHeight : h;
+            for (int f = 0; f < e.frames; ++f) {
+                unsigned x0 = (f % cols) * fw, y0 = (f / cols) * fh, visible = 0;
+                for (unsigned y = y0; y < y0 + fh; ++y)
+                    for (unsigned x = x0; x < x0 + fw; ++x)
+                        visible += alpha.pixels[y * w + x] > 16;
+                EXPECT_EQ(visible == 0, emptyByDesign(e.name, f)) << "frame " << f;
+            }
+        }
+}
+
+TEST_F(PackContent, FontsCarryTheCharactersTheGameDraws)
+{
+    FT_Library lib = nullptr;
+    ASSERT_EQ(FT_Init_FreeType(&lib), 0);
+    for (const FontEntry& font : fonts)
+        for (Pack p : {Pack::Title, Pack::Game}) {
+            if (!inPack(font.pack, p))
+                continue;
+            SCOPED_TRACE(std::string(font.name));
+            auto bytes = pack(p).read(std::string(font.name));
+            FT_Face face = nullptr;
+            ASSERT_EQ(FT_New_Memory_Face(lib, bytes.data(), static_cast<FT_Long>(bytes.size()), 0, &face), 0);
+            FT_Select_Charmap(face, FT_ENCODING_UNICODE);
+            const bool led = font.name.ends_with(".ttf");
+            const std::u16string text = led ? u"0123456789:" : kestrune::Text::characterSet();
+            if (!led) {
+                EXPECT_EQ(text.size(), 240u);
+            }
+            for (char16_t c : text)
+                if (c != u' ') {
+                    EXPECT_NE(FT_Get_Char_Index(face, c), 0u) << "character " << static_cast<unsigned>(c);
+                }
+            FT_Done_Face(face);
+        }
+    FT_Done_FreeType(lib);
+}
+
+struct MemoryStream {
+    const unsigned char* data;
+    size_t size, pos = 0;
+};
+
+size_t readMemory(void* out, size_t size, size_t count, void* source)
+{
+    auto* s = static_cast<MemoryStream*>(source);
+    size_t n = std::min(size * count, s->size - s->pos);
+    std::memcpy(out, s->data + s->pos, n);
+    s->pos += n;
+    return size ? n / size : 0;
+}
+
+TEST_F(PackContent, EverySoundDecodesAsVorbisAtTheTableRate)
+{
+    for (const SoundEntry& s : sounds) {
+        SCOPED_TRACE(std::string(s.file));
+        const std::string name = "sound/" + std::string(s.file);
+        ASSERT_TRUE(game->contains(name));
+        EXPECT_FALSE(title->contains(name));
+        auto bytes = game->read(name);
+        MemoryStream stream{bytes.data(), static_cast<size_t>(bytes.size())};
+        OggVorbis_File vf;
+        ov_callbacks callbacks{readMemory, nullptr, nullptr, nullptr};
+        ASSERT_EQ(ov_open_callbacks(&stream, &vf, nullptr, 0, callbacks), 0);
+        vorbis_info* vi = ov_info(&vf, -1);
+        EXPECT_EQ(vi->rate, soundRate);
+        // decode it all: a broken stream shows up here, not in the header
+        char buffer[8192];
+        long total = 0, got = 0;
+        int section = 0;
+        while ((got = ov_read(&vf, buffer, sizeof buffer, 0, 2, 1, &section)) > 0)
+            total += got;
+        EXPECT_EQ(got, 0) << "decoding failed";
+        const double seconds = total / 2.0 / vi->channels / vi->rate;
+        if (s.loops) {
+            EXPECT_GE(seconds, 30.0);
+            EXPECT_LE(seconds, 60.0);
+        } else {
+            EXPECT_GT(seconds, 0.05);
+        }
+        ov_clear(&vf);
+    }
+}
+
+std::string readText(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+TEST(LocalisedDocuments, EveryLanguageHasEveryTextAndItsPlaceholders)
+{
+    for (const char* lang : languages) {
+        SCOPED_TRACE(lang);
+        const std::string doc = readText(site / "xml" / ("brinzel_" + std::string(lang) + ".xml"));
+        ASSERT_FALSE(doc.empty());
+
+        tinyxml2::XMLDocument xml;
+        ASSERT_EQ(xml.Parse(doc.c_str(), doc.size()), tinyxml2::XML_SUCCESS);
+        const tinyxml2::XMLElement* data = xml.RootElement();
+        ASSERT_NE(data, nullptr);
+        EXPECT_STREQ(data->Name(), "gamedata");
+        int value = -1;
+        EXPECT_EQ(data->QueryIntAttribute("randomseed", &value), tinyxml2::XML_SUCCESS);
+        EXPECT_EQ(data->QueryIntAttribute("sfx", &value), tinyxml2::XML_SUCCESS);
+
+        kestrune::I18n texts(doc);
+        for (const char* id : textIds) {
+            const std::string text = texts.lookup(id);
+            EXPECT_NE(text, "{" + std::string(id) + "}") << id;
+            EXPECT_FALSE(text.empty()) << id;
+            bool placeholder = false;
+            for (const char* p : placeholderIds)
+                placeholder = placeholder || std::string(p) == id;
+            EXPECT_EQ(text.find("{0}") != std::string::npos, placeholder) << id << ": " << text;
+            if (placeholder) {
+                EXPECT_NE(texts.format(id, {"42"}).find("42"), std::string::npos) << id;
+            }
+        }
+    }
+}
+
+TEST(Site, BothPacksTogetherStayUnderTheBudget)
+{
+    auto total = fs::file_size(site / titlePack) + fs::file_size(site / gamePack);
+    EXPECT_LT(total, static_cast<std::uintmax_t>(packBudget));
+}
+
+} // namespace
