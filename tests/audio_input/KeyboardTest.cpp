@@ -62,6 +62,26 @@ TEST(Keyboard, ReadsAtMostOneBufferPerPoll) {
   EXPECT_EQ(log.size(), static_cast<std::size_t>(Keyboard::bufferSize + 3));
 }
 
+TEST(Keyboard, ReadsTheWindowsKeyBuffer) {
+  platform::WindowClass windowClass;
+  windowClass.name = "keyboard-test";
+  platform::registerClass(windowClass);
+  platform::HWND window = platform::createWindow("keyboard-test", "keys", 0, 0, 0, 0, 10, 10, nullptr);
+  ASSERT_NE(window, nullptr);
+  {
+    Keyboard keyboard(window);
+    std::vector<std::string> log;
+    Recorder only("a", log);
+    keyboard.addListener(&only);
+    platform::pushKeyEvent(window, {platform::KEY_ESCAPE, true, 1});
+    platform::pushKeyEvent(window, {platform::KEY_ESCAPE, false, 2});
+    EXPECT_EQ(keyboard.poll(), 0);
+    EXPECT_EQ(log, (std::vector<std::string>{"a down 1", "a up 1"}));
+  }
+  platform::destroyWindow(window);
+  platform::unregisterClass("keyboard-test");
+}
+
 TEST(Keyboard, WithoutAWindowThereIsNoKeyboard) {
   try {
     Keyboard keyboard(static_cast<platform::HWND>(nullptr));
