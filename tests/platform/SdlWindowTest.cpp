@@ -122,6 +122,10 @@ TEST_F(SdlWindowTest, LastWindowGoneShutsVideoDown) {
   SDL_GetWindowSize(sdlWindow(window), &w, &h);
   EXPECT_EQ(w, 800);
   EXPECT_TRUE(showWindow(window, true));
+  int dw = 0;
+  int dh = 0;
+  EXPECT_TRUE(desktopSize(dw, dh));
+  EXPECT_GT(dw, 0);
   EXPECT_NE(SDL_WasInit(SDL_INIT_VIDEO), 0u);
   destroyWindow(window);
   EXPECT_EQ(sdlWindow(window), nullptr);

@@ -148,6 +148,13 @@ void pinDriverLibraries() {
 void pinDriverLibraries() {}
 #endif
 
+bool startVideo() {
+  // SDL would turn SIGINT/SIGTERM into quit events that no one here reads;
+  // leave the signals to the process.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  return SDL_InitSubSystem(kSubsystems) == 0;
+}
+
 HWND checkedSdlWindow(HWND window) {
   std::lock_guard lock(state().mutex);
   return liveLocked(window) && window->sdl != nullptr ? window : nullptr;
@@ -156,7 +163,7 @@ HWND checkedSdlWindow(HWND window) {
 }  // namespace
 
 bool createSdlWindow(HWND window, int width, int height) {
-  if (SDL_InitSubSystem(kSubsystems) != 0) {
+  if (!startVideo()) {
     std::fprintf(stderr, "SDL video could not start: %s\n", SDL_GetError());
     return false;
   }
@@ -244,14 +251,14 @@ void setBackBufferSize(HWND window, int width, int height) {
 }
 
 bool desktopSize(int& width, int& height) {
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  if (!startVideo()) return false;
   SDL_DisplayMode mode;
   bool ok = SDL_GetDesktopDisplayMode(0, &mode) == 0;
   if (ok) {
     width = mode.w;
     height = mode.h;
   }
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  SDL_QuitSubSystem(kSubsystems);
   return ok;
 }
 
