@@ -46,7 +46,15 @@ OsThread::OsThread(std::function<void()> body) : impl(new Impl) {
   impl->shared->body = std::move(body);
   impl->shared->queue = makeQueue();
   auto shared = impl->shared;
-  impl->thread = std::thread([shared] { runBody(shared); });
+  try {
+    impl->thread = std::thread([shared] { runBody(shared); });
+  } catch (...) {
+    std::lock_guard lock(state().mutex);
+    shared->queue->ended = true;
+    state().threads.erase(shared->queue->id);
+    delete impl;
+    throw;
+  }
 }
 
 OsThread::~OsThread() {
