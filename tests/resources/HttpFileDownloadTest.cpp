@@ -155,6 +155,17 @@ TEST_F(HttpFileDownloadTest, StoresTheBodyAndReportsProgressOnlyWithContentLengt
   EXPECT_EQ(filesInDir(), std::vector<fs::path>{"brinzel_title.par"});
 }
 
+TEST_F(HttpFileDownloadTest, BodyLargerThanTheReadBufferArrivesWhole) {
+  // Several megabytes make the connection hold back and resume the transfer.
+  const std::string body = pattern(3 * 1024 * 1024 + 17);
+  server.routes().Get("/big", [&](const httplib::Request&, httplib::Response& r) {
+    r.set_content(body, "application/octet-stream");
+  });
+  server.start();
+  EXPECT_EQ(download("/big").back(), finished) << job->errorText();
+  EXPECT_TRUE(slurp(target) == body);
+}
+
 TEST_F(HttpFileDownloadTest, ProgressIsRateLimited) {
   const std::string body = pattern(200000);
   server.routes().Get("/f", [&](const httplib::Request&, httplib::Response& r) { serveInPieces(r, body, true); });

@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "TestHttpServer.h"
+#include "kestrune/platform/Http.h"
+
+using platform::HttpConnection;
+
+TEST(HttpConnection, HoldsBackAndResumesWhenTheReaderFallsBehind) {
+  std::string body(2 * 1024 * 1024, '\0');
+  for (std::size_t i = 0; i < body.size(); ++i) body[i] = static_cast<char>(i * 13 % 251);
+  TestHttpServer server;
+  server.routes().Get("/big", [&](const httplib::Request&, httplib::Response& r) { r.set_content(body, "x/y"); });
+  server.start();
+
+  HttpConnection connection;
+  ASSERT_TRUE(connection.send("127.0.0.1", server.port, "/big", {}, 2000)) << connection.errorText();
+  EXPECT_EQ(connection.head().status(), 200);
+  EXPECT_EQ(connection.head().contentLength(), static_cast<long long>(body.size()));
+
+  // Let data pile up without reading: the connection must stop taking it
+  // (bounded memory) and resume once drained, losing nothing.
+  for (int i = 0; i < 20; ++i) connection.waitBody(5);
+  std::string received;
+  std::vector<unsigned char> chunk(4096);
+  for (;;) {
+    HttpConnection::Body state = connection.waitBody(50);
+    if (state == HttpConnection::Body::waiting) continue;
+    ASSERT_NE(state, HttpConnection::Body::failed) << connection.errorText();
+    if (state == HttpConnection::Body::end) break;
+    std::size_t count = connection.read(chunk.data(), chunk.size());
+    received.append(reinterpret_cast<const char*>(chunk.data()), count);
+  }
+  EXPECT_TRUE(received == body);
+}
+
+TEST(HttpConnection, RefusesAddressesThatWouldChangeTheUrl) {
+  HttpConnection connection;
+  for (const char* host : {"evil.example/x?", "user@host", "", "a b"}) {
+    EXPECT_FALSE(connection.send(host, 80, "/f", {}, 100)) << host;
+  }
+  EXPECT_FALSE(connection.send("127.0.0.1", 80, "no-slash", {}, 100));
+  EXPECT_FALSE(connection.send("127.0.0.1", 80, "/a b", {}, 100));
+  EXPECT_FALSE(connection.send("127.0.0.1", 0, "/f", {}, 100));
+}
+
+TEST(HttpResponseHead, ParsesStatusFieldsAndDates) {
+  platform::HttpResponseHead head;
+  for (const char* line : {"HTTP/1.1 100 Continue\r\n", "\r\n", "HTTP/1.1 302 Found\r\n", "location:  /x/y \r\n",
+                           "Content-Length: 12\r\n", "Last-Modified: Wed, 21 Oct 2015 07:28:00 GMT\r\n", "\r\n"})
+    head.addLine(line, std::char_traits<char>::length(line));
+  EXPECT_TRUE(head.complete());
+  EXPECT_EQ(head.status(), 302);
+  std::string value;
+  ASSERT_TRUE(head.field("LOCATION", value));
+  EXPECT_EQ(value, "/x/y");
+  EXPECT_EQ(head.contentLength(), 12);
+  std::int64_t seconds = 0;
+  ASSERT_TRUE(head.lastModified(seconds));
+  EXPECT_EQ(seconds, 1445412480);
+
+  platform::HttpResponseHead bad;
+  for (const char* line : {"HTTP/1.1 2x0 OK\r\n", "Content-Length: -5\r\n", "Last-Modified: never\r\n", "\r\n"})
+    bad.addLine(line, std::char_traits<char>::length(line));
+  EXPECT_EQ(bad.status(), 0);
+  EXPECT_EQ(bad.contentLength(), -1);
+  EXPECT_FALSE(bad.lastModified(seconds));
+}
