@@ -26,15 +26,18 @@ double smoothstep(double a, double b, double x)
 double headWidth(double u)
 {
     // a rounded snout that widens into the neck
-    return 0.47 * std::sqrt(smoothstep(0.0, 0.55, u)) * (0.82 + 0.18 * smoothstep(0.3, 1.0, u));
+    // widest behind the eyes, narrowing into the neck at the segment's end
+    double w = 0.47 * std::sqrt(smoothstep(0.0, 0.5, u));
+    return w - 0.05 * smoothstep(0.55, 1.0, u);
 }
+// The body is a little slimmer than the head so the head reads as heavy.
 double middleWidth(double)
 {
-    return 0.47;
+    return 0.42;
 }
 double tailWidth(double u)
 {
-    return 0.47 * (1 - smoothstep(0.05, 1.02, u) * 0.92);
+    return 0.42 * (1 - smoothstep(0.0, 1.02, u) * 0.9);
 }
 double headTailWidth(double u)
 {
@@ -73,7 +76,7 @@ void ridge(cairo_t* cr, double u0, double u1, double width)
     // the dorsal fin seen from above: a thin light ridge down the middle
     cairo_pattern_t* g = cairo_pattern_create_linear(0, size * 0.5 - width, 0, size * 0.5 + width);
     cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, 0);
-    cairo_pattern_add_color_stop_rgba(g, 0.5, 1, 1, 1, 0.45);
+    cairo_pattern_add_color_stop_rgba(g, 0.5, 1, 1, 1, 0.3);
     cairo_pattern_add_color_stop_rgba(g, 1, 1, 1, 1, 0);
     cairo_set_source(cr, g);
     cairo_rectangle(cr, u0 * size, size * 0.5 - width, (u1 - u0) * size, 2 * width);
@@ -90,9 +93,12 @@ void sheen(cairo_t* cr, double u0, double u1, double (*width)(double))
             double r = width(u) * 0.55;
             cairo_line_to(cr, u * size, size * (0.5 + side * r));
         }
-        cairo_set_line_width(cr, 4);
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-        set(cr, hex(0xffffff), 0.22);
+        cairo_set_line_width(cr, 9);
+        set(cr, hex(0xffffff), 0.06);
+        cairo_stroke_preserve(cr);
+        cairo_set_line_width(cr, 4);
+        set(cr, hex(0xffffff), 0.1);
         cairo_stroke(cr);
     }
 }

@@ -3,6 +3,7 @@
 
 #include "ContactSheet.h"
 #include "ContentTable.h"
+#include "EelPreview.h"
 #include "FontCheck.h"
 #include "OggEncoder.h"
 #include "PackWriter.h"
@@ -186,7 +187,26 @@ int main(int argc, char** argv)
             const PictureEntry& e = pictures[i];
             shown.push_back({std::string(e.name), &drawn[i].image, e.frameWidth, e.frameHeight, e.frames});
         }
+        auto find = [&](std::string_view name) -> const Image& {
+            for (size_t i = 0; i < pictures.size(); ++i)
+                if (pictures[i].name == name)
+                    return drawn[i].image;
+            throw std::runtime_error("no picture " + std::string(name));
+        };
+        Image eel = eelPreview(find("moray_tex_head.jpg"), find("moray_tex_head_overlay.jpg"),
+                               find("moray_tex_middle.jpg"), find("moray_tex_middle_overlay.jpg"),
+                               find("moray_tex_tail.jpg"), find("moray_tex_tail_overlay.jpg"),
+                               find("moray_tex_headtail.jpg"));
+        shown.push_back({"eel as drawn (preview)", &eel, eel.width(), eel.height(), 1});
         writeContactSheets(shown, opt.sheets);
+        writeFile(fs::path(opt.sheets) / "full" / "eel_preview.png", encodeRgbaPng(eel));
+        // the full pictures also at their own size, to judge them closely
+        parallel(pictures.size(), [&](size_t i) {
+            if (pictures[i].kind == Kind::Full) {
+                std::string stem(pictures[i].name.substr(0, pictures[i].name.rfind('.')));
+                writeFile(fs::path(opt.sheets) / "full" / (stem + ".png"), encodeRgbaPng(drawn[i].image));
+            }
+        });
 
         std::printf("content: %zu pictures, %zu sounds, packs %ju bytes\n", pictures.size(), sounds.size(),
                     static_cast<std::uintmax_t>(total));
