@@ -28,7 +28,7 @@ struct NoEffects : EffectSink {
   void foam(float, float, int) override {}
   void explosion(float, float, int, float) override {}
   void bone(float, float, float, float, int) override {}
-  void trail(float, float, float, float, int) override {}
+  void trail(float, float, float) override {}
   void star(float, float, float, float) override {}
   void spikeExplosion(float, float) override {}
 };

@@ -56,11 +56,7 @@ void ShotManager::update(int tick, int interval) {
   const int phase = (tick % interval) * 65536 / interval;
   for (auto& s : shots) {
     s->update(tick, phase);
-    if (effects) {
-      float scale = static_cast<float>(std::rand()) / 32768.0f * 0.5f + 0.5f;
-      int age = std::rand() % 3;
-      effects->trail(static_cast<float>(s->x), static_cast<float>(s->y), s->angle, scale, age);
-    }
+    if (effects) effects->trail(static_cast<float>(s->x), static_cast<float>(s->y), s->angle);
   }
 }
 

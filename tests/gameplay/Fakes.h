@@ -30,7 +30,7 @@ struct CountingEffects : EffectSink {
   void foam(float, float, int) override { ++counts["foam"]; }
   void explosion(float, float, int, float) override { ++counts["explosion"]; }
   void bone(float, float, float, float, int) override { ++counts["bone"]; }
-  void trail(float, float, float, float, int) override { ++counts["trail"]; }
+  void trail(float, float, float) override { ++counts["trail"]; }
   void star(float, float, float, float) override { ++counts["star"]; }
   void spikeExplosion(float, float) override { ++counts["spike"]; }
   int operator[](const std::string& k) const {

@@ -1,0 +1,73 @@
+#include "gameplay/EelMeshBuffers.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "gameplay/Eel.h"
+#include "shell/KestruneException.h"
+
+namespace brinzel {
+
+using namespace platform;
+
+namespace {
+constexpr UINT bufferBytes = EelMeshBuffers::vertexCapacity * sizeof(EelVertex);
+}
+
+EelMeshBuffers::EelMeshBuffers(Device& device_) : device(device_) {
+  HRESULT hr = device.createVertexBuffer(bufferBytes, D3DUSAGE_WRITEONLY, KESTRUNE_FVF, D3DPOOL_MANAGED, buffer1);
+  if (failed(hr) || !buffer1) throw kestrune::KestruneException("EelManager", 43, "create vertex buffer failed", hr);
+  hr = device.createVertexBuffer(bufferBytes, D3DUSAGE_WRITEONLY, KESTRUNE_FVF, D3DPOOL_MANAGED, buffer2);
+  if (failed(hr) || !buffer2) throw kestrune::KestruneException("EelManager", 51, "create vertex buffer failed", hr);
+}
+
+void EelMeshBuffers::render(Eel& eel, int tickCount, float fraction, const Textures& textures) {
+  if (eel.segments().empty()) return;
+  void* data1 = nullptr;
+  void* data2 = nullptr;
+  HRESULT hr = buffer1->lock(0, bufferBytes, &data1, D3DLOCK_DISCARD);
+  if (failed(hr)) throw kestrune::KestruneException("Eel", 1031, "lock vertex buffer 1 failed", hr);
+  std::memset(data1, 0, bufferBytes);
+  hr = buffer2->lock(0, bufferBytes, &data2, D3DLOCK_DISCARD);
+  if (failed(hr)) {
+    buffer1->unlock();
+    throw kestrune::KestruneException("Eel", 1042, "lock vertex buffer 2 failed", hr);
+  }
+  std::memset(data2, 0, bufferBytes);
+
+  mesh.build(eel, tickCount, fraction);
+  const int m = static_cast<int>(mesh.colourVertices().size());
+  eel.vertexCount = m;
+  // A ribbon longer than the buffers is cut at their end rather than overrun them.
+  const int written = std::min(m, vertexCapacity);
+  std::memcpy(data1, mesh.colourVertices().data(), static_cast<std::size_t>(written) * sizeof(EelVertex));
+  std::memcpy(data2, mesh.overlayVertices().data(), static_cast<std::size_t>(written) * sizeof(EelVertex));
+
+  hr = buffer1->unlock();
+  if (failed(hr)) {
+    buffer2->unlock();
+    throw kestrune::KestruneException("Eel", 1146, "lock vertex buffer failed", hr);
+  }
+  hr = buffer2->unlock();
+  if (failed(hr)) throw kestrune::KestruneException("Eel", 1151, "lock vertex buffer failed", hr);
+
+  device.setRenderState(D3DRS_ALPHABLENDENABLE, 1);
+  device.setTextureStageState(0, D3DTSS_MAGFILTER, D3DTEXF_LINEAR);
+  device.setTextureStageState(0, D3DTSS_MINFILTER, D3DTEXF_LINEAR);
+  device.setRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+  device.setRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+  device.setTextureStageState(0, D3DTSS_ADDRESSU, D3DTADDRESS_WRAP);
+  device.setVertexShader(KESTRUNE_FVF);
+  auto drawAll = [&](VertexBuffer* buffer, const std::vector<EelDraw>& draws) {
+    device.setStreamSource(0, buffer, sizeof(EelVertex));
+    for (const EelDraw& d : draws) {
+      if (d.triangles <= 0 || d.first + d.triangles + 2 > written) continue;
+      device.setTexture(0, textures[static_cast<std::size_t>(d.texture)]);
+      device.drawPrimitive(D3DPT_TRIANGLESTRIP, static_cast<UINT>(d.first), static_cast<UINT>(d.triangles));
+    }
+  };
+  drawAll(buffer1.get(), mesh.colourDraws());
+  drawAll(buffer2.get(), mesh.overlayDraws());
+}
+
+}  // namespace brinzel

@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "GameplayFixture.h"
+#include "gameplay/EelMesh.h"
+#include "gameplay/EelMeshBuffers.h"
+#include "kestrune/platform/RecordingDevice.h"
+#include "shell/KestruneException.h"
+
+using namespace brinzel;
+using namespace brinzel::test;
+using platform::RecordingDevice;
+
+namespace {
+
+struct Mesh : ::testing::Test, GameplayFixture {
+  RecordingDevice device;
+  EelMeshBuffers::Textures textures{};
+  std::vector<std::unique_ptr<platform::Texture>> owned;
+
+  Mesh() {
+    for (auto& t : textures) {
+      std::unique_ptr<platform::Texture> tex;
+      device.createTexture(64, 64, 1, 0, platform::D3DFMT_A8R8G8B8, platform::D3DPOOL_MANAGED, tex);
+      t = tex.get();
+      owned.push_back(std::move(tex));
+    }
+  }
+  // An eel crawling right along row 0, at least `steps` cells in.
+  Eel* crawling(int count, int steps) {
+    Eel* e = add(5, 0, EelDirection::Right, count);
+    for (int i = 0; i < steps; ++i) tick();
+    return e;
+  }
+  int textureId(EelTexture t) { return device.resourceId(textures[static_cast<std::size_t>(t)]); }
+};
+
+}  // namespace
+
+TEST_F(Mesh, VertexCountsAndStripsForOneTwoAndThreeSegments) {
+  struct Case {
+    int segments;
+    std::size_t vertices;
+    std::vector<EelDraw> colour, overlay;
+  };
+  const std::vector<Case> cases{
+      {1, 36, {{EelTexture::HeadTail, 0, 16}}, {{EelTexture::HeadOverlay, 0, 16}}},
+      {2, 54, {{EelTexture::Head, 0, 16}, {EelTexture::Tail, 16, 16}},
+       {{EelTexture::HeadOverlay, 0, 16}, {EelTexture::TailOverlay, 16, 16}}},
+      {3, 72, {{EelTexture::Middle, 16, 22}, {EelTexture::Tail, 38, 14}, {EelTexture::Head, 0, 16}},
+       {{EelTexture::MiddleOverlay, 16, 22}, {EelTexture::TailOverlay, 38, 14}, {EelTexture::HeadOverlay, 0, 16}}},
+  };
+  for (const Case& c : cases) {
+    GameplayFixture f;
+    Eel* e = f.add(5, 0, EelDirection::Right, c.segments);
+    for (int i = 0; i < 6; ++i) f.tick();
+    EelMesh mesh;
+    mesh.build(*e, f.eels.ticks(), 0.25f);
+    EXPECT_EQ(mesh.colourVertices().size(), c.vertices) << c.segments;
+    EXPECT_EQ(mesh.colourDraws(), c.colour) << c.segments;
+    EXPECT_EQ(mesh.overlayDraws(), c.overlay) << c.segments;
+    // Only the first cell of each segment is coloured; the closing pass is invisible.
+    for (std::size_t i = 0; i < mesh.colourVertices().size(); ++i) {
+      const bool visible = i < static_cast<std::size_t>(18 * c.segments);
+      EXPECT_EQ(mesh.colourVertices()[i].diffuse != 0, visible) << i;
+      EXPECT_EQ(mesh.overlayVertices()[i].diffuse, visible ? 0xFFFFFFFFu : 0u);
+      EXPECT_FLOAT_EQ(mesh.colourVertices()[i].z, 0.5f);
+      EXPECT_EQ(mesh.colourVertices()[i].x, mesh.overlayVertices()[i].x);
+    }
+  }
+}
+
+TEST_F(Mesh, TheRibbonIsAboutFortyTwoPixelsWideAcrossItsPath) {
+  Eel* e = crawling(3, 10);
+  EelMesh mesh;
+  e->segments()[1]->killMark = true;  // the pause draws every segment on its cells
+  tick();
+  mesh.build(*e, eels.ticks(), 0.0f);
+  const EelVertex& a = mesh.colourVertices()[0];
+  const EelVertex& b = mesh.colourVertices()[1];
+  EXPECT_NEAR(std::hypot(a.x - b.x, a.y - b.y), 2 * 15 * std::sqrt(2.0), 0.01);
+  EXPECT_NEAR((a.x + b.x) / 2, e->controlPoints()[0].x + 0.5, 0.6);  // centred on the head's cell
+  EXPECT_NEAR((a.y + b.y) / 2, e->controlPoints()[0].y + 0.5, 0.6);
+  EXPECT_FLOAT_EQ(a.v, 0.0f);
+  EXPECT_FLOAT_EQ(b.v, 1.0f);
+  EXPECT_FLOAT_EQ(mesh.colourVertices()[16].u, 1.0f);
+}
+
+TEST_F(Mesh, MovingSegmentsAreDrawnBehindTheirCellsByTheStepStillToGo) {
+  for (auto [interval, behind] : {std::pair{1, 16.0}, {13, 32.0 / 26.0}}) {
+    GameplayFixture f;
+    f.eels.baseInterval = interval;
+    Eel* e = f.add(5, 0, EelDirection::Right, 3);
+    for (int i = 0; i < 200 && e->segments()[0]->col < 9; ++i) f.tick();
+    ASSERT_EQ(e->stepInterval(), interval);
+    // Drawn half-way through the tick before the stepping one.
+    EelMesh mesh;
+    mesh.build(*e, e->nextStep() - 1, 0.5f);
+    const EelVertex& a = mesh.colourVertices()[0];
+    const EelVertex& b = mesh.colourVertices()[1];
+    EXPECT_NEAR((a.x + b.x) / 2, e->controlPoints()[0].x + 0.5 - behind, 0.05) << interval;
+  }
+}
+
+TEST_F(Mesh, RendersThroughTheDeviceInOrder) {
+  Eel* e = crawling(3, 8);
+  EelMeshBuffers buffers(device);
+  const auto creates = device.callsNamed("createVertexBuffer");
+  ASSERT_EQ(creates.size(), 2u);
+  EXPECT_EQ(creates[0].args[0], "49152");
+  device.clearRecord();
+  buffers.render(*e, eels.ticks(), 0.5f, textures);
+  EXPECT_EQ(e->vertexCount, 72);
+  std::vector<std::string> names = device.callNames();
+  const std::vector<std::string> expected{
+      "lock", "lock", "unlock", "unlock", "setRenderState", "setTextureStageState", "setTextureStageState",
+      "setRenderState", "setRenderState", "setTextureStageState", "setVertexShader",
+      "setStreamSource", "setTexture", "drawPrimitive", "setTexture", "drawPrimitive", "setTexture", "drawPrimitive",
+      "setStreamSource", "setTexture", "drawPrimitive", "setTexture", "drawPrimitive", "setTexture", "drawPrimitive"};
+  EXPECT_EQ(names, expected);
+  ASSERT_EQ(device.draws().size(), 6u);
+  EXPECT_EQ(device.draws()[0].type, platform::D3DPT_TRIANGLESTRIP);
+  EXPECT_EQ(device.draws()[0].primitiveCount, 22u);
+  EXPECT_EQ(device.draws()[0].textureId, textureId(EelTexture::Middle));
+  EXPECT_EQ(device.draws()[1].textureId, textureId(EelTexture::Tail));
+  EXPECT_EQ(device.draws()[2].textureId, textureId(EelTexture::Head));
+  EXPECT_EQ(device.draws()[5].textureId, textureId(EelTexture::HeadOverlay));
+  // The buffers hold the built mesh, zeroed beyond it.
+  const auto bytes = device.contents(buffers.colourBuffer());
+  ASSERT_EQ(bytes.size(), 49152u);
+  EelVertex first;
+  std::memcpy(&first, bytes.data(), sizeof first);
+  EXPECT_EQ(first.diffuse, e->segments()[0]->colour);
+  EXPECT_EQ(bytes[72 * 24 + 5], 0);
+
+  // An eel without segments draws nothing.
+  device.clearRecord();
+  Eel empty(&eels, std::vector<EelSegment*>{}, std::deque<PathCell>{}, 1);
+  buffers.render(empty, 0, 0.0f, textures);
+  EXPECT_TRUE(device.calls().empty());
+}
+
+TEST_F(Mesh, DeviceFailuresNameTheirStep) {
+  Eel* e = crawling(2, 4);
+  struct Case {
+    const char* call;
+    int nth;
+    const char* text;
+  };
+  for (const Case& c : {Case{"lock", 1, "Eel (line 1031) : lock vertex buffer 1 failed"},
+                        Case{"lock", 2, "Eel (line 1042) : lock vertex buffer 2 failed"},
+                        Case{"unlock", 1, "Eel (line 1146) : lock vertex buffer failed"},
+                        Case{"unlock", 2, "Eel (line 1151) : lock vertex buffer failed"}}) {
+    EelMeshBuffers buffers(device);
+    device.failNth(c.call, c.nth, platform::D3DERR_INVALIDCALL);
+    try {
+      buffers.render(*e, eels.ticks(), 0.0f, textures);
+      ADD_FAILURE() << c.text;
+    } catch (const kestrune::KestruneException& x) {
+      EXPECT_EQ(x.message().rfind(c.text, 0), 0u) << x.message();
+      EXPECT_EQ(x.value(), platform::D3DERR_INVALIDCALL);
+    }
+    device.clearFailures();
+  }
+  for (int nth : {1, 2}) {
+    device.failNth("createVertexBuffer", nth, platform::E_OUTOFMEMORY);
+    try {
+      EelMeshBuffers buffers(device);
+      ADD_FAILURE();
+    } catch (const kestrune::KestruneException& x) {
+      EXPECT_EQ(x.message().rfind(std::string("EelManager (line ") + (nth == 1 ? "43" : "51") +
+                                      ") : create vertex buffer failed", 0),
+                0u)
+          << x.message();
+    }
+    device.clearFailures();
+  }
+}
