@@ -14,6 +14,7 @@ namespace {
 struct Place {
     Rgb top, bottom, haze;
     std::uint32_t seed;
+    double caustics = 1.0; // how much surface light still reaches down
 };
 
 // 1 harbour (_05), 2 coral island (_01), 3 ruins (_03), 4 wreck (_02), 5 depths (_04)
@@ -21,7 +22,7 @@ const Place harbour{hex(0x3f8f86), hex(0x0b2a2c), hex(0x7fb8a0), 5};
 const Place coral{hex(0x3fc6e0), hex(0x0b3f73), hex(0xa8f0ff), 1};
 const Place ruins{hex(0x3a9ab8), hex(0x0a2748), hex(0x8fd0e0), 3};
 const Place wreck{hex(0x2d6fa8), hex(0x061a38), hex(0x6fa8d8), 2};
-const Place depths{hex(0x1c3f7a), hex(0x02050f), hex(0x4a6ab8), 4};
+const Place depths{hex(0x1c3f7a), hex(0x02050f), hex(0x4a6ab8), 4, 0.25};
 
 // Water: depth gradient, soft light from above, caustics near the surface,
 // drifting murk.
@@ -34,7 +35,7 @@ void water(Image& img, const Place& p)
         double murk = fbm(x / 90.0, y / 90.0, 0, 4, p.seed);
         c = mix(c, p.haze, (murk - 0.5) * 0.25);
         double cau = caustic(x / 260.0, y / 200.0, p.seed * 0.7) * std::max(0.0, 1 - v * 1.6);
-        c = mix(c, p.haze, cau * 0.35);
+        c = mix(c, p.haze, cau * 0.28 * p.caustics);
         // light from top centre
         double dx = (x - w * 0.55) / w;
         double light = std::exp(-(dx * dx) * 5) * (1 - v) * 0.25;
@@ -108,14 +109,29 @@ void seabed(cairo_t* cr, double w, double h, double base, double rough, Rgb top,
     verticalFill(cr, base - rough, h, top, bottom);
 }
 
+void seaweed(cairo_t* cr, double x, double bottom, double height, Rgb c, std::uint32_t seed)
+{
+    Dice d(seed);
+    for (int k = 0; k < 4; ++k) {
+        double bx = x + d.range(-10, 10), top = bottom - height * d.range(0.6, 1.0);
+        cairo_move_to(cr, bx - 3, bottom);
+        for (double y = bottom; y > top; y -= 6)
+            cairo_line_to(cr, bx - 3 + std::sin((bottom - y) / 22.0 + k) * 7, y);
+        for (double y = top; y < bottom; y += 6)
+            cairo_line_to(cr, bx + 3 + std::sin((bottom - y) / 22.0 + k) * 7 * (1 - (bottom - y) / height * 0.2), y);
+        cairo_close_path(cr);
+        verticalFill(cr, top, bottom, mix(c, hex(0xffffff), 0.15), scale(c, 0.5), 0.9);
+    }
+}
+
 void harbourProps(cairo_t* cr, double w, double h)
 {
     Rgb dark = hex(0x0a1f1f), mid = hex(0x1d3c38);
     // pier pylons from the surface with weed
     for (double x : {40.0, 150.0, 610.0, 700.0}) {
-        cairo_rectangle(cr, x, -10, 26, h * 0.78);
+        cairo_rectangle(cr, x, -10, 26, h + 10);
         verticalFill(cr, 0, h, hex(0x36584e), dark, 0.9);
-        for (int k = 0; k < 6; ++k) {
+        for (int k = 0; k < 8; ++k) {
             cairo_rectangle(cr, x - 2, 60 + k * 70, 30, 5);
             set(cr, dark, 0.6);
             cairo_fill(cr);
@@ -135,6 +151,8 @@ void harbourProps(cairo_t* cr, double w, double h)
         cairo_stroke(cr);
     }
     seabed(cr, w, h, h - 50, 60, hex(0x2a3b32), hex(0x0a1512), 9);
+    seaweed(cr, 210, h - 40, 110, hex(0x3a7a3a), 5);
+    seaweed(cr, 470, h - 45, 80, hex(0x3a7a3a), 6);
     // barrels and a tyre on the floor
     for (auto [x, y, rot] : {std::tuple{90.0, h - 70, 0.3}, std::tuple{530.0, h - 60, -0.2},
                              std::tuple{560.0, h - 95, 1.2}}) {
@@ -182,8 +200,12 @@ void coralProps(cairo_t* cr, double w, double h)
         double x = d.uniform() < 0.5 ? d.range(0, 200) : d.range(520, w);
         double y = h - d.range(20, 60);
         Rgb c = hex(colours[i % 6]);
-        set(cr, scale(c, 0.8), 0.95);
-        coralBranch(cr, x, y, d.range(30, 55), -pi / 2 + d.range(-0.3, 0.3), d.range(6, 10), 4, d);
+        set(cr, scale(c, 0.55), 0.95);
+        double len = d.range(30, 55), angle = -pi / 2 + d.range(-0.3, 0.3), width = d.range(9, 14);
+        Dice again = d;
+        coralBranch(cr, x + 1.5, y + 1, len, angle, width, 4, again);
+        set(cr, scale(c, 0.9), 0.95);
+        coralBranch(cr, x, y, len, angle, width * 0.85, 4, d);
         glow(cr, x, y - 40, 50, c, 0.12);
     }
     // brain corals and sea anemones
@@ -227,6 +249,8 @@ void ruinsProps(cairo_t* cr, double w, double h)
         cairo_fill(cr);
         cairo_restore(cr);
     };
+    seaweed(cr, 230, h - 35, 100, hex(0x3a8a5a), 7);
+    seaweed(cr, 650, h - 35, 120, hex(0x3a8a5a), 8);
     column(70, 360, 44, 0.0);
     column(160, 220, 40, 0.08);
     column(600, 300, 44, -0.05);
@@ -269,6 +293,27 @@ void wreckProps(cairo_t* cr, double w, double h)
         cairo_stroke(cr);
     }
     cairo_restore(cr);
+    // planks and rust streaks on the hull
+    cairo_save(cr);
+    cairo_translate(cr, 520, h - 30);
+    cairo_rotate(cr, -0.18);
+    cairo_set_line_width(cr, 1.5);
+    set(cr, hex(0x0a121a), 0.6);
+    for (int k = 1; k < 5; ++k) {
+        cairo_move_to(cr, -250 + k * 6, -k * 28);
+        cairo_curve_to(cr, -150, -k * 32 - 10, 120, -k * 30 - 10, 270, -k * 12);
+    }
+    cairo_stroke(cr);
+    Dice rust(8);
+    for (int k = 0; k < 7; ++k) {
+        double x = rust.range(-200, 220);
+        cairo_rectangle(cr, x, -120 + rust.range(0, 40), rust.range(3, 7), rust.range(30, 70));
+        set(cr, hex(0x7a3a18), 0.35);
+        cairo_fill(cr);
+    }
+    cairo_restore(cr);
+    seaweed(cr, 240, h - 25, 90, hex(0x2a6a4a), 3);
+    seaweed(cr, 690, h - 20, 70, hex(0x2a6a4a), 4);
     // broken mast rising diagonally on the left
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_set_line_width(cr, 16);
@@ -366,6 +411,33 @@ Image introScreen()
     motes(cr, fullWidth, fullHeight, 11, p.haze, 120);
     coralProps(cr, fullWidth, fullHeight);
     bubblesRising(cr, fullWidth, fullHeight, 12, 7);
+    // a moray curling up at the left and the submarine at the right, both
+    // clear of the texts the instruction pages write in the middle
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_move_to(cr, -20, 250);
+    cairo_curve_to(cr, 60, 230, 20, 120, 90, 90);
+    cairo_curve_to(cr, 120, 78, 140, 60, 150, 40);
+    cairo_set_line_width(cr, 30);
+    set(cr, hex(0x2a5a1a), 1);
+    cairo_stroke_preserve(cr);
+    cairo_set_line_width(cr, 22);
+    set(cr, hex(0x5a9a2a), 1);
+    cairo_stroke_preserve(cr);
+    cairo_set_line_width(cr, 6);
+    set(cr, hex(0xc8f070), 0.5);
+    cairo_stroke(cr);
+    cairo_arc(cr, 146, 46, 4.5, 0, 2 * pi);
+    set(cr, hex(0xffe040), 1);
+    cairo_fill(cr);
+    cairo_arc(cr, 147, 46, 1.8, 0, 2 * pi);
+    set(cr, hex(0x000000), 1);
+    cairo_fill(cr);
+    cairo_save(cr);
+    cairo_translate(cr, 640, 64);
+    cairo_rotate(cr, 0.08);
+    cairo_scale(cr, 52, 52);
+    sideSubmarine(cr, 0.9);
+    cairo_restore(cr);
     // the title, in the top band, clear of the status line at y 300
     cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
     cairo_set_font_size(cr, 104);

@@ -193,7 +193,7 @@ double caustic(double u, double v, double phase)
     double wx = x + 0.9 * std::sin(2 * y + phase) + 0.5 * std::sin(3 * x - y + phase * 2);
     double wy = y + 0.9 * std::sin(2 * x - phase) + 0.5 * std::sin(3 * y + x + phase);
     double a = std::abs(std::sin(3 * wx) + std::sin(3 * wy) + std::sin(2 * (wx + wy)));
-    double c = std::exp(-a * 2.2);
+    double c = std::exp(-a * 3.2);
     return std::clamp(c * 1.3, 0.0, 1.0);
 }
 

@@ -43,6 +43,10 @@ void addPanels(PictureBook& book);
 void addSeaMap(PictureBook& book);
 void addFinale(PictureBook& book);
 
+// The yellow submarine from the side, nose right, 2 units long, centred on
+// the origin; shared by the pictures that show it.
+void sideSubmarine(cairo_t* cr, double bubbleAlpha);
+
 // The desktop icon (256 x 256), not part of any pack.
 Image drawIcon();
 

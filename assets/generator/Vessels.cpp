@@ -14,6 +14,8 @@ const Rgb yellow = hex(0xffcc1a);
 const Rgb yellowDark = hex(0xb87400);
 const Rgb yellowLight = hex(0xfff29a);
 
+} // namespace
+
 // Side view, nose to the right, centred on (0, 0), hull length 2 units.
 void sideSubmarine(cairo_t* cr, double bubbleAlpha)
 {
@@ -84,6 +86,8 @@ void sideSubmarine(cairo_t* cr, double bubbleAlpha)
         for (int k = 0; k < 5; ++k)
             bubble(cr, -1.3 - k * 0.08, -0.1 - k * 0.12, 0.05 + k * 0.01, 0.05 + k * 0.01, bubbleAlpha);
 }
+
+namespace {
 
 // Seen from above, nose up; lean in -1..1 banks it.
 void topSubmarine(cairo_t* cr, double w, double h, double lean)
