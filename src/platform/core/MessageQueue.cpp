@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <chrono>
 
 #include "PlatformState.h"
@@ -192,12 +193,14 @@ bool waitMessage(int timeoutMs) {
     if (timeoutMs >= 0 && now >= deadline) return false;
     // SDL events do not wake the condition variable, so threads that own
     // SDL windows look again every few milliseconds.
-    auto until = self->sdlWindows > 0 ? now + std::chrono::milliseconds(5) : deadline;
-    if (timeoutMs < 0 && self->sdlWindows == 0) {
+    bool polling = self->sdlWindows > 0;
+    if (timeoutMs < 0 && !polling) {
       state().changed.wait(lock);
-    } else {
-      state().changed.wait_until(lock, std::min(until, timeoutMs < 0 ? until : deadline));
+      continue;
     }
+    auto until = polling ? now + std::chrono::milliseconds(5) : deadline;
+    if (timeoutMs >= 0) until = std::min(until, deadline);
+    state().changed.wait_until(lock, until);
   }
 }
 
