@@ -22,6 +22,12 @@ int report(int error) {
   return error == ksnd::errorNone ? 1 : 0;
 }
 
+// For the calls that answer with a handle: 0 and the error code.
+ksnd::Handle failHandle(int error) {
+  lastError = error;
+  return 0;
+}
+
 }  // namespace
 
 KSND_API int BASS_Init(int device, std::uint32_t frequency, std::uint32_t, void*, const void*) {
@@ -42,20 +48,20 @@ KSND_API int BASS_ErrorGetCode() { return lastError; }
 
 KSND_API ksnd::Handle BASS_SampleLoad(int inMemory, const void* data, std::uint32_t offset, std::uint32_t length,
                                       std::uint32_t maxPlaybacks, std::uint32_t flags) {
-  if (data == nullptr) return static_cast<ksnd::Handle>(report(ksnd::errorIllegalParameter));
+  if (data == nullptr) return failHandle(ksnd::errorIllegalParameter);
   std::uint32_t handle = 0;
   int error;
   if (inMemory) {
-    if (length == 0) return static_cast<ksnd::Handle>(report(ksnd::errorIllegalParameter));
+    if (length == 0) return failHandle(ksnd::errorIllegalParameter);
     const auto* bytes = static_cast<const unsigned char*>(data) + offset;
     error = SoundEngine::instance().loadSample(bytes, length, maxPlaybacks, flags, handle);
   } else {
     std::ifstream file(static_cast<const char*>(data), std::ios::binary);
-    if (!file) return static_cast<ksnd::Handle>(report(ksnd::errorFileOpen));
+    if (!file) return failHandle(ksnd::errorFileOpen);
     file.seekg(offset);
     std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     if (length > 0 && length < bytes.size()) bytes.resize(length);
-    if (bytes.empty()) return static_cast<ksnd::Handle>(report(ksnd::errorFileForm));
+    if (bytes.empty()) return failHandle(ksnd::errorFileForm);
     error = SoundEngine::instance().loadSample(bytes.data(), bytes.size(), maxPlaybacks, flags, handle);
   }
   report(error);

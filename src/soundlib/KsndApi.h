@@ -15,7 +15,7 @@ using Handle = std::uint32_t;  // 0 is never a valid sample or channel
 inline constexpr std::uint32_t versionWord = 0x02030000;  // 2.3 in the high word
 
 // Devices
-inline constexpr int defaultDevice = -1;  // the system's output, through SDL audio
+inline constexpr int defaultDevice = -1;  // the system's output, through SDL audio (1 too)
 inline constexpr int silentDevice = 0;    // mixes into nothing (readable by the test hook)
 
 // Options of BASS_SetConfig
@@ -65,9 +65,10 @@ KSND_API int BASS_ErrorGetCode();
 KSND_API ksnd::Handle BASS_SampleLoad(int inMemory, const void* data, std::uint32_t offset, std::uint32_t length,
                                       std::uint32_t maxPlaybacks, std::uint32_t flags);
 KSND_API int BASS_SampleFree(ksnd::Handle sample);
-// A channel for one playback of the sample: a free one, else with the
-// override flag the longest-playing one. onlyNew: never hand out a channel
-// that exists already (even a stopped one).
+// A channel for one playback of the sample, with the sample's frequency,
+// full volume and centre pan: a stopped one, else a new one while fewer than
+// maxPlaybacks exist, else with the override flag the longest-playing one
+// (restarted). onlyNew: a new one before a stopped one.
 KSND_API ksnd::Handle BASS_SampleGetChannel(ksnd::Handle sample, int onlyNew);
 KSND_API int BASS_SampleStop(ksnd::Handle sample);
 KSND_API int BASS_ChannelPlay(ksnd::Handle channel, int restart);
