@@ -11,12 +11,15 @@
 #include <tinyxml2.h>
 #include <vorbis/vorbisfile.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 using namespace brinzel::content;
 namespace fs = std::filesystem;
@@ -170,9 +173,25 @@ TEST_F(PackContent, EverySoundDecodesAsVorbisAtTheTableRate)
         char buffer[8192];
         long total = 0, got = 0;
         int section = 0;
-        while ((got = ov_read(&vf, buffer, sizeof buffer, 0, 2, 1, &section)) > 0)
+        std::vector<short> pcm; // first channel, kept for the loop seam
+        while ((got = ov_read(&vf, buffer, sizeof buffer, 0, 2, 1, &section)) > 0) {
             total += got;
+            if (s.loops)
+                for (long i = 0; i + 1 < got; i += 2L * vi->channels) {
+                    short v;
+                    std::memcpy(&v, buffer + i, 2);
+                    pcm.push_back(v);
+                }
+        }
         EXPECT_EQ(got, 0) << "decoding failed";
+        if (s.loops && pcm.size() > 2) {
+            // played in a loop, the jump from the last sample to the first
+            // must look like any other step of the music, not a click
+            int largest = 0;
+            for (size_t i = 1; i < pcm.size(); ++i)
+                largest = std::max(largest, std::abs(pcm[i] - pcm[i - 1]));
+            EXPECT_LE(std::abs(pcm.front() - pcm.back()), largest / 2);
+        }
         const double seconds = total / 2.0 / vi->channels / vi->rate;
         if (s.loops) {
             EXPECT_GE(seconds, 30.0);
