@@ -12,7 +12,7 @@ struct SDL_Window;
 
 namespace platform {
 
-class Resource {
+class KPLATFORM_API Resource {
  public:
   virtual ~Resource() = default;
   Resource() = default;
@@ -20,7 +20,7 @@ class Resource {
   Resource& operator=(const Resource&) = delete;
 };
 
-class VertexBuffer : public Resource {
+class KPLATFORM_API VertexBuffer : public Resource {
  public:
   ~VertexBuffer() override = default;
   // size 0 locks from offset to the end.
@@ -29,7 +29,7 @@ class VertexBuffer : public Resource {
   virtual UINT length() const = 0;
 };
 
-class IndexBuffer : public Resource {
+class KPLATFORM_API IndexBuffer : public Resource {
  public:
   ~IndexBuffer() override = default;
   virtual HRESULT lock(UINT offset, UINT size, void** data, DWORD flags) = 0;
@@ -39,7 +39,7 @@ class IndexBuffer : public Resource {
 };
 
 // A system-memory image surface (A8R8G8B8, X8R8G8B8 or L8).
-class Surface : public Resource {
+class KPLATFORM_API Surface : public Resource {
  public:
   ~Surface() override = default;
   // rect null: the whole surface.
@@ -48,7 +48,7 @@ class Surface : public Resource {
   virtual D3DSURFACE_DESC desc() const = 0;
 };
 
-class Texture : public Resource {
+class KPLATFORM_API Texture : public Resource {
  public:
   ~Texture() override = default;
   // Only level 0 holds pixels the device samples; other levels exist so
@@ -59,7 +59,7 @@ class Texture : public Resource {
   virtual UINT levelCount() const = 0;
 };
 
-class Device {
+class KPLATFORM_API Device {
  public:
   virtual ~Device() = default;
 
@@ -113,7 +113,7 @@ class Device {
 };
 
 // The Direct3D object: adapter queries and device creation.
-class Direct3D {
+class KPLATFORM_API Direct3D {
  public:
   virtual ~Direct3D() = default;
   virtual HRESULT getAdapterDisplayMode(D3DDISPLAYMODE& out) = 0;

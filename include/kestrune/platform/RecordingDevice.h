@@ -122,7 +122,6 @@ class KPLATFORM_API RecordingDevice : public Device {
   std::vector<DeviceCall> calls_;
   std::vector<DrawRecord> draws_;
   D3DPRESENT_PARAMETERS lastReset_;
-  friend struct RecordingAccess;
 };
 
 }  // namespace platform

@@ -352,6 +352,7 @@ HRESULT GlDevice::setTexture(DWORD stage, Texture* texture) {
 
 HRESULT GlDevice::createVertexBuffer(UINT length, DWORD, DWORD, D3DPOOL, std::unique_ptr<VertexBuffer>& out) {
   if (length == 0) return D3DERR_INVALIDCALL;
+  if (length > kMaxBufferBytes) return E_OUTOFMEMORY;
   auto buffer = std::make_unique<MemoryVertexBuffer>(hooks(), length);
   resources_.insert(buffer.get());
   out = std::move(buffer);
@@ -361,6 +362,7 @@ HRESULT GlDevice::createVertexBuffer(UINT length, DWORD, DWORD, D3DPOOL, std::un
 HRESULT GlDevice::createIndexBuffer(UINT length, DWORD, D3DFORMAT format, D3DPOOL,
                                     std::unique_ptr<IndexBuffer>& out) {
   if (length == 0 || (format != D3DFMT_INDEX16 && format != D3DFMT_INDEX32)) return D3DERR_INVALIDCALL;
+  if (length > kMaxBufferBytes) return E_OUTOFMEMORY;
   auto buffer = std::make_unique<MemoryIndexBuffer>(hooks(), length, format);
   resources_.insert(buffer.get());
   out = std::move(buffer);
@@ -408,7 +410,7 @@ HRESULT GlDevice::createTexture(UINT width, UINT height, UINT levels, DWORD, D3D
 }
 
 HRESULT GlDevice::createImageSurface(UINT width, UINT height, D3DFORMAT format, std::unique_ptr<Surface>& out) {
-  if (width == 0 || height == 0 || width > 16384 || height > 16384 || !validTextureFormat(format))
+  if (width == 0 || height == 0 || width > kMaxSurfaceSide || height > kMaxSurfaceSide || !validTextureFormat(format))
     return D3DERR_INVALIDCALL;
   try {
     auto surface = std::make_unique<MemorySurface>(hooks(), width, height, format);

@@ -148,6 +148,10 @@ class MemoryTexture final : public Texture {
   std::vector<MemoryImage> levels_;
 };
 
+// Limits of what the devices agree to allocate.
+inline constexpr UINT kMaxBufferBytes = 64u << 20;
+inline constexpr UINT kMaxSurfaceSide = 16384;
+
 // Number of levels of a full mipmap chain.
 UINT fullChainLevels(UINT width, UINT height);
 bool validTextureFormat(D3DFORMAT format);

@@ -349,6 +349,7 @@ HRESULT RecordingDevice::createVertexBuffer(UINT length, DWORD usage, DWORD fvf,
                                                          std::to_string(pool)});
   if (failed(hr)) return hr;
   if (length == 0) return impl_->done(D3DERR_INVALIDCALL);
+  if (length > kMaxBufferBytes) return impl_->done(E_OUTOFMEMORY);
   out = std::make_unique<MemoryVertexBuffer>(impl_.get(), length);
   impl_->add(out.get(), "vb");
   return hr;
@@ -360,6 +361,7 @@ HRESULT RecordingDevice::createIndexBuffer(UINT length, DWORD usage, D3DFORMAT f
                                                         formatName(format), std::to_string(pool)});
   if (failed(hr)) return hr;
   if (length == 0 || (format != D3DFMT_INDEX16 && format != D3DFMT_INDEX32)) return impl_->done(D3DERR_INVALIDCALL);
+  if (length > kMaxBufferBytes) return impl_->done(E_OUTOFMEMORY);
   out = std::make_unique<MemoryIndexBuffer>(impl_.get(), length, format);
   impl_->add(out.get(), "ib");
   return hr;
@@ -386,7 +388,9 @@ HRESULT RecordingDevice::createImageSurface(UINT width, UINT height, D3DFORMAT f
   const HRESULT hr =
       impl_->begin("createImageSurface", {std::to_string(width), std::to_string(height), formatName(format)});
   if (failed(hr)) return hr;
-  if (width == 0 || height == 0 || !validTextureFormat(format)) return impl_->done(D3DERR_INVALIDCALL);
+  if (width == 0 || height == 0 || width > kMaxSurfaceSide || height > kMaxSurfaceSide ||
+      !validTextureFormat(format))
+    return impl_->done(D3DERR_INVALIDCALL);
   out = std::make_unique<MemorySurface>(impl_.get(), width, height, format);
   impl_->add(out.get(), "surf");
   return hr;
