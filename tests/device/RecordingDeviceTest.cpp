@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "kestrune/platform/RecordingDevice.h"
+#include "platform/device/Letterbox.h"
 
 using namespace platform;
 
@@ -185,6 +186,28 @@ TEST(DeviceMatrices, OrthoOffCenterMapsTheCornersLikeTheUtilityLibrary) {
   const D3DMATRIX n = matrixOrthoOffCenterLH(-2, 2, -1, 1, 1, 3);
   EXPECT_FLOAT_EQ(n.m[3][2], -0.5f);
   EXPECT_FLOAT_EQ(n.m[2][2], 0.5f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Letterbox, KeepsTheAspectAndCentresWithBars) {
+  struct Case {
+    int sw, sh, ww, wh;
+    long left, top, right, bottom;
+  };
+  for (const Case& c : {Case{800, 600, 800, 600, 0, 0, 800, 600},     // same size
+                        Case{800, 600, 1920, 1080, 240, 0, 1680, 1080},  // bars left and right
+                        Case{800, 600, 1024, 1280, 0, 256, 1024, 1024},  // bars above and below
+                        Case{800, 600, 400, 300, 0, 0, 400, 300},      // smaller window
+                        Case{800, 600, 0, 300, 0, 0, 0, 0}}) {         // minimised
+    const RECT r = letterbox(c.sw, c.sh, c.ww, c.wh);
+    EXPECT_EQ(r.left, c.left) << c.ww << "x" << c.wh;
+    EXPECT_EQ(r.top, c.top) << c.ww << "x" << c.wh;
+    EXPECT_EQ(r.right, c.right) << c.ww << "x" << c.wh;
+    EXPECT_EQ(r.bottom, c.bottom) << c.ww << "x" << c.wh;
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "DeviceRegistry.h"
+#include "Letterbox.h"
 #include "kestrune/platform/FrameCapture.h"
 #include "kestrune/platform/SdlWindow.h"
 
@@ -616,17 +617,14 @@ HRESULT GlDevice::present() {
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT);
-  if (w > 0 && h > 0) {
-    // Scale with the aspect kept; the rest are black bars.
-    const double scale = std::min(static_cast<double>(w) / width_, static_cast<double>(h) / height_);
-    const int dw = static_cast<int>(width_ * scale + 0.5);
-    const int dh = static_cast<int>(height_ * scale + 0.5);
-    const int dx = (w - dw) / 2;
-    const int dy = (h - dh) / 2;
+  const RECT box = letterbox(static_cast<int>(width_), static_cast<int>(height_), w, h);
+  if (box.right > box.left && box.bottom > box.top) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
-    const bool exact = dw == static_cast<int>(width_) && dh == static_cast<int>(height_);
-    // Turned the right way up on the way.
-    glBlitFramebuffer(0, 0, static_cast<GLint>(width_), static_cast<GLint>(height_), dx, dy + dh, dx + dw, dy,
+    const bool exact = box.right - box.left == static_cast<long>(width_) && box.bottom - box.top == static_cast<long>(height_);
+    // Window rows count from the bottom and ours from the top, so the
+    // rectangle is flipped on the way.
+    glBlitFramebuffer(0, 0, static_cast<GLint>(width_), static_cast<GLint>(height_), box.left,
+                      static_cast<GLint>(h - box.top), box.right, static_cast<GLint>(h - box.bottom),
                       GL_COLOR_BUFFER_BIT, exact ? GL_NEAREST : GL_LINEAR);
   }
   SDL_GL_SwapWindow(window_);
