@@ -1,0 +1,28 @@
+#include "gameplay/draw/DeviceEelRenderer.h"
+
+#include "render/Graphics2D.h"
+#include "render/Texture.h"
+
+namespace brinzel {
+
+DeviceEelRenderer::DeviceEelRenderer(platform::Device& device, kestrune::Graphics2D& graphics_,
+                                     const GameplayArt::EelTextures& textures_)
+    : buffers(device), graphics(graphics_), textures(textures_) {}
+
+void DeviceEelRenderer::begin() { graphics.flush(); }
+
+void DeviceEelRenderer::render(Eel& eel, int tickCount, float fraction) {
+  // Looked up per frame: a texture gets its device copy when its group loads.
+  auto device = [](const kestrune::Texture* t) { return t ? t->deviceTexture() : nullptr; };
+  EelMeshBuffers::Textures set{};
+  set[static_cast<std::size_t>(EelTexture::Head)] = device(textures.head);
+  set[static_cast<std::size_t>(EelTexture::HeadOverlay)] = device(textures.headOverlay);
+  set[static_cast<std::size_t>(EelTexture::HeadTail)] = device(textures.headTail);
+  set[static_cast<std::size_t>(EelTexture::Middle)] = device(textures.middle);
+  set[static_cast<std::size_t>(EelTexture::MiddleOverlay)] = device(textures.middleOverlay);
+  set[static_cast<std::size_t>(EelTexture::Tail)] = device(textures.tail);
+  set[static_cast<std::size_t>(EelTexture::TailOverlay)] = device(textures.tailOverlay);
+  buffers.render(eel, tickCount, fraction, set);
+}
+
+}  // namespace brinzel

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "gameplay/EelMeshBuffers.h"
+#include "gameplay/EelMeshRenderer.h"
+#include "gameplay/GameplayArt.h"
+
+namespace kestrune {
+class Graphics2D;
+}
+
+namespace brinzel {
+
+// Draws eels through the device with the level art's eel textures, after
+// flushing the sprites drawn so far so that they lie underneath.
+class DeviceEelRenderer : public EelMeshRenderer {
+public:
+  // Creates the two vertex buffers; throws KestruneException if it cannot.
+  DeviceEelRenderer(platform::Device& device, kestrune::Graphics2D& graphics, const GameplayArt::EelTextures& textures);
+
+  void begin() override;
+  void render(Eel& eel, int tickCount, float fraction) override;
+
+private:
+  EelMeshBuffers buffers;
+  kestrune::Graphics2D& graphics;
+  GameplayArt::EelTextures textures;
+};
+
+}  // namespace brinzel

@@ -1,0 +1,46 @@
+#include "gameplay/draw/ParticleEffects.h"
+
+#include "render/BoneParticle.h"
+#include "render/BubbleEmitter.h"
+#include "render/ExplosionEmitter.h"
+#include "render/FoamEmitter.h"
+#include "render/ParticleSystem.h"
+#include "render/ScaleEmitter.h"
+#include "render/SpikeExplosionParticle.h"
+#include "render/StarParticle.h"
+#include "render/TrailParticle.h"
+
+namespace brinzel {
+
+using kestrune::ParticleSystem;
+
+void ParticleEffects::scales(float x, float y, std::uint32_t colour, int ticks) {
+  particles.addEmitter(kestrune::ScaleEmitter(ticks, colour, x, y));
+}
+
+void ParticleEffects::bubbles(float x, float y, int ticks) { particles.addEmitter(kestrune::BubbleEmitter(ticks, x, y)); }
+
+void ParticleEffects::foam(float x, float y, int ticks) { particles.addEmitter(kestrune::FoamEmitter(ticks, x, y)); }
+
+void ParticleEffects::explosion(float x, float y, int ticks, float size) {
+  particles.addEmitter(kestrune::ExplosionEmitter(ticks, size, x, y));
+}
+
+void ParticleEffects::bone(float x, float y, float vx, float vy, int frame) {
+  particles.addParticle(new kestrune::BoneParticle(x, y, vx, vy, frame, particles.picture("bone")), ParticleSystem::Front);
+}
+
+void ParticleEffects::trail(float x, float y, float rotation) {
+  particles.addParticle(new kestrune::TrailParticle(x, y, rotation, particles.picture("trails")), ParticleSystem::Back);
+}
+
+void ParticleEffects::star(float x, float y, float vx, float vy) {
+  particles.addParticle(new kestrune::StarParticle(x, y, vx, vy, particles.picture("sparkle")), ParticleSystem::Front);
+}
+
+void ParticleEffects::spikeExplosion(float x, float y) {
+  particles.addParticle(new kestrune::SpikeExplosionParticle(x, y, particles.picture("spike_explosion")),
+                        ParticleSystem::Front);
+}
+
+}  // namespace brinzel
