@@ -14,16 +14,26 @@ namespace brinzel {
 
 using kestrune::ParticleSystem;
 
+namespace {
+// Hand the system a holder of the base type, so the non-template overload takes it.
+template <typename E>
+void emit(ParticleSystem& system, const E& emitter) {
+  std::unique_ptr<kestrune::poly_base<kestrune::Emitter>> holder =
+      std::make_unique<kestrune::poly_object<kestrune::Emitter, E>>(emitter);
+  system.addEmitter(std::move(holder));
+}
+}  // namespace
+
 void ParticleEffects::scales(float x, float y, std::uint32_t colour, int ticks) {
-  particles.addEmitter(kestrune::ScaleEmitter(ticks, colour, x, y));
+  emit(particles, kestrune::ScaleEmitter(ticks, colour, x, y));
 }
 
-void ParticleEffects::bubbles(float x, float y, int ticks) { particles.addEmitter(kestrune::BubbleEmitter(ticks, x, y)); }
+void ParticleEffects::bubbles(float x, float y, int ticks) { emit(particles, kestrune::BubbleEmitter(ticks, x, y)); }
 
-void ParticleEffects::foam(float x, float y, int ticks) { particles.addEmitter(kestrune::FoamEmitter(ticks, x, y)); }
+void ParticleEffects::foam(float x, float y, int ticks) { emit(particles, kestrune::FoamEmitter(ticks, x, y)); }
 
 void ParticleEffects::explosion(float x, float y, int ticks, float size) {
-  particles.addEmitter(kestrune::ExplosionEmitter(ticks, size, x, y));
+  emit(particles, kestrune::ExplosionEmitter(ticks, size, x, y));
 }
 
 void ParticleEffects::bone(float x, float y, float vx, float vy, int frame) {
