@@ -49,6 +49,8 @@ public:
 
   void flush();
   DrawBuffer& drawBuffer() { return *buffer; }
+  // The device the drawables load into (for code that draws through it directly).
+  platform::Device& renderDevice() { return device; }
   TextureRepository& repository() { return *textures; }
 
   int flushCount() const;

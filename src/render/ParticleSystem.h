@@ -1,5 +1,6 @@
 #pragma once
 
+#include <concepts>
 #include <list>
 #include <map>
 #include <memory>
@@ -34,9 +35,12 @@ public:
   FrameSet* picture(const std::string& name) const;
 
   void addEmitter(std::unique_ptr<poly_base<Emitter>> holder);
+  // Copies an emitter of any kind into a holder of its own.
   template <typename E>
+    requires std::derived_from<E, Emitter>
   void addEmitter(const E& emitter) {
-    addEmitter(std::make_unique<poly_object<Emitter, E>>(emitter));
+    std::unique_ptr<poly_base<Emitter>> holder = std::make_unique<poly_object<Emitter, E>>(emitter);
+    addEmitter(std::move(holder));
   }
   void addParticle(Particle* particle, Layer layer);  // takes ownership
 
