@@ -4,6 +4,7 @@
 #include "audio_input/Keyboard.h"
 #include "audio_input/SoundManager.h"
 #include "audio_input/SoundSystem.h"
+#include "screens/LevelArt.h"
 
 namespace kestrune::seams {
 
@@ -13,7 +14,7 @@ void Release::operator()(Viewport*) const {}
 void Release::operator()(Graphics2D*) const {}
 void Release::operator()(Keyboard* keyboard) const { delete keyboard; }
 void Release::operator()(SoundManager* manager) const { delete manager; }
-void Release::operator()(brinzel::LevelArt*) const {}
+void Release::operator()(brinzel::LevelArt* art) const { delete art; }
 
 Owned<Viewport> openViewport(WindowProcHandler&, bool, int, int, platform::HWND) { return nullptr; }
 platform::HWND viewportWindow(Viewport*) { return nullptr; }
@@ -54,6 +55,12 @@ Owned<SoundManager> createSoundManager(Parcel& main, bool soundOn) {
 void setSoundOn(SoundManager* manager, bool soundOn) {
   if (manager != nullptr) manager->setSoundOn(soundOn);
 }
-Owned<brinzel::LevelArt> createLevelArt(Graphics2D*) { return nullptr; }
+Owned<brinzel::LevelArt> createLevelArt(Graphics2D* graphics) {
+  // Without a renderer there is nothing to load the pictures into.
+  if (graphics == nullptr) return nullptr;
+  Owned<brinzel::LevelArt> art(new brinzel::LevelArt);
+  art->load(*graphics);
+  return art;
+}
 
 }  // namespace kestrune::seams
