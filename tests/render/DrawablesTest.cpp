@@ -157,6 +157,38 @@ TEST_F(DrawablesTest, A800By600ImageTilesJoinWithoutAGapEvenRotated) {
   EXPECT_NEAR(q[0].br.y, q[1].bl.y, 1e-3f);
 }
 
+TEST(FrameSetTiling, FramesLargerThanTheDeviceTexturesAreTiled) {
+  RecordingDevice device;
+  rendertest::applyDefaults(device);
+  device.caps().maxTextureWidth = 64;
+  device.caps().maxTextureHeight = 64;
+  Graphics2D graphics(device);
+  Parcel pack = rendertest::parcel({{"wide.png", rendertest::solidPng(200, 100)}});
+  graphics.setParcel(&pack);
+  // 100 x 100 frames: one halving each way brings them under 62.
+  FrameSet* frames = graphics.createFrameSet("wide.png", 1, 100, 100);
+  frames->setPivotMode(FrameSet::PivotTopLeft);
+  graphics.loadQueued();
+  EXPECT_TRUE(frames->isTiled());
+  EXPECT_EQ(frames->frameCount(), 2);
+  EXPECT_EQ(frames->tileWidth(), 50);
+  EXPECT_EQ(frames->tileHeight(), 50);
+  EXPECT_EQ(frames->tilesPerFrameCount(), 4);
+  ASSERT_EQ(frames->tileBitmaps().size(), 2u);
+  device.clearRecord();
+  frames->drawFrame(0, 0.5f, 0.5f, 0.0f, 1.0f, 1.0f, 0.5f);
+  graphics.flush();
+  const auto q = drawnQuads(device);
+  ASSERT_EQ(q.size(), 4u);
+  EXPECT_FLOAT_EQ(q[0].tl.x, -1.0f);
+  EXPECT_FLOAT_EQ(q[0].tr.x, q[1].tl.x);
+  EXPECT_FLOAT_EQ(q[1].tr.x, 103.0f);
+  for (const auto& p : graphics.repository().pages()) {
+    EXPECT_LE(p.width, 64);
+    EXPECT_LE(p.height, 64);
+  }
+}
+
 TEST_F(DrawablesTest, RotationComesBeforeScaleAndColourTruncates) {
   use({{"f.png", rendertest::solidPng(40, 40)}});
   FrameSet* frames = graphics->createFrameSet("f.png", 1, 40, 40);
