@@ -139,7 +139,8 @@ void App::performStart() {
 }
 
 platform::HWND App::getWindow() {
-  platform::HWND viewportWindow = seams::viewportWindow(view.get());
+  // Also asked from the host's thread, hence the copy of the handle.
+  platform::HWND viewportWindow = outputWindow.load();
   return viewportWindow != nullptr ? viewportWindow : platform::desktopWindow();
 }
 
@@ -197,14 +198,12 @@ void App::run() {
   } catch (...) {
     recordFailure("unknown error");
   }
-  if (options.subsystems) {
-    // After a failure the teardown was skipped; the two singletons must not
-    // outlive this game (the sound system calls back into it).
-    try {
-      seams::destroySoundSystem();
-      seams::destroyStrings();
-    } catch (...) {
-    }
+  // After a failure the teardown was cut short. What is left still goes on
+  // this thread: the GL context and the windows belong to it, and the sound
+  // system singleton calls back into this game.
+  try {
+    releaseEngine();
+  } catch (...) {
   }
   if (platform::HWND target = command.exchange(nullptr)) platform::destroyWindow(target);
   setUpDone.set();
@@ -228,6 +227,7 @@ void App::setUp() {
 
   if (options.subsystems) {
     view = seams::openViewport(*this, fullScreen, width, height, window);
+    outputWindow = seams::viewportWindow(view.get());
     graphics2D = seams::createGraphics(view.get());
     seams::initSoundSystem(getWindow(), access, *this);
     seams::initStrings(xmlDocument);
@@ -261,6 +261,10 @@ void App::pumpMessages() {
 
 void App::tearDown() {
   states[static_cast<std::size_t>(currentState)]->leave();
+  releaseEngine();
+}
+
+void App::releaseEngine() {
   sounds.reset();
   if (options.subsystems) seams::destroySoundSystem();
   art.reset();
@@ -269,6 +273,8 @@ void App::tearDown() {
   parcelMap.clear();
   graphics2D.reset();
   seams::releaseDevice(view.get());
+  outputWindow = nullptr;
+  view.reset();
   if (options.subsystems) seams::destroyStrings();
 }
 
@@ -355,7 +361,7 @@ platform::LRESULT App::handleMessage(platform::HWND window, platform::UINT messa
         rawX = lowSigned16(lParam);
         rawY = highSigned16(lParam);
         screenFit.toLogical(rawX, rawY, pointerX, pointerY);
-        states[static_cast<std::size_t>(currentState)]->setPointer(pointerX, pointerY);
+        if (brinzel::State* state = current()) state->setPointer(pointerX, pointerY);
       }
       break;
     case WM_LBUTTONDOWN:
@@ -363,7 +369,7 @@ platform::LRESULT App::handleMessage(platform::HWND window, platform::UINT messa
       if (started) {
         const int button = message == WM_LBUTTONDOWN ? 0 : 1;
         (button == 0 ? leftDown : rightDown) = true;
-        states[static_cast<std::size_t>(currentState)]->buttonDown(button);
+        if (brinzel::State* state = current()) state->buttonDown(button);
         clickPending = true;
       }
       break;
@@ -372,7 +378,7 @@ platform::LRESULT App::handleMessage(platform::HWND window, platform::UINT messa
       if (started) {
         const int button = message == WM_LBUTTONUP ? 0 : 1;
         (button == 0 ? leftDown : rightDown) = false;
-        states[static_cast<std::size_t>(currentState)]->buttonUp(button);
+        if (brinzel::State* state = current()) state->buttonUp(button);
         clickPending = false;
       }
       break;
@@ -383,6 +389,12 @@ platform::LRESULT App::handleMessage(platform::HWND window, platform::UINT messa
       break;
   }
   return defWindowProc(window, message, wParam, lParam);
+}
+
+// Null once the teardown has deleted the screens (the viewport's window may
+// still see a message while it is destroyed).
+brinzel::State* App::current() {
+  return states.empty() ? nullptr : states[static_cast<std::size_t>(currentState)].get();
 }
 
 void App::notifyDownload(platform::WPARAM index, platform::LPARAM lParam) {

@@ -115,6 +115,8 @@ private:
   void setUp();
   void mainLoop();
   void tearDown();
+  void releaseEngine();
+  brinzel::State* current();  // the teardown's deletions, in their order
   void pumpMessages();
   void notifyDownload(platform::WPARAM index, platform::LPARAM value);
   void switchScreenMode(bool full);
@@ -161,6 +163,7 @@ private:
   bool rightDown = false;
 
   std::atomic<platform::HWND> command{nullptr};
+  std::atomic<platform::HWND> outputWindow{nullptr};  // the viewport's window
   platform::Event setUpDone;
   bool classRegistered = false;
 };

@@ -4,25 +4,70 @@
 #include "audio_input/Keyboard.h"
 #include "audio_input/SoundManager.h"
 #include "audio_input/SoundSystem.h"
+#include "kestrune/platform/Device.h"
+#include "render/Graphics2D.h"
+#include "render/ScreenFit.h"
+#include "render/Viewport.h"
 #include "screens/LevelArt.h"
 
 namespace kestrune::seams {
 
 // Units not in the tree yet have factories that yield null, so there is
 // nothing of theirs to release either.
-void Release::operator()(Viewport*) const {}
-void Release::operator()(Graphics2D*) const {}
+void Release::operator()(Viewport* viewport) const { delete viewport; }
+void Release::operator()(Graphics2D* graphics) const { delete graphics; }
 void Release::operator()(Keyboard* keyboard) const { delete keyboard; }
 void Release::operator()(SoundManager* manager) const { delete manager; }
 void Release::operator()(brinzel::LevelArt* art) const { delete art; }
 
-Owned<Viewport> openViewport(WindowProcHandler&, bool, int, int, platform::HWND) { return nullptr; }
-platform::HWND viewportWindow(Viewport*) { return nullptr; }
-void setFullScreen(Viewport*, bool) {}
-void releaseDevice(Viewport*) {}
-void applyDeviceState(Viewport*, ScreenFit&) {}
+Owned<Viewport> openViewport(WindowProcHandler& handler, bool fullScreen, int width, int height,
+                             platform::HWND parent) {
+  Owned<Viewport> viewport(new Viewport());
+  viewport->setHandler(&handler);
+  viewport->setFullScreen(fullScreen);
+  viewport->setFullScreenSize(800, 600);
+  viewport->setWindowedSize(width, height);
+  viewport->disableStretch();
+  viewport->setParent(parent);
+  viewport->open();
+  return viewport;
+}
 
-Owned<Graphics2D> createGraphics(Viewport*) { return nullptr; }
+platform::HWND viewportWindow(Viewport* viewport) { return viewport != nullptr ? viewport->window() : nullptr; }
+
+void setFullScreen(Viewport* viewport, bool fullScreen) {
+  if (viewport == nullptr) return;
+  viewport->setFullScreen(fullScreen);
+  viewport->open();  // same window and device, new style and back buffer
+}
+
+// The device goes with its Viewport, which the game thread deletes: its GL
+// context belongs to that thread.
+void releaseDevice(Viewport*) {}
+
+void applyDeviceState(Viewport* viewport, ScreenFit& screenFit) {
+  platform::Device* device = viewport != nullptr ? viewport->device() : nullptr;
+  if (device == nullptr) return;
+  using namespace platform;
+  device->setRenderState(D3DRS_LIGHTING, 0);
+  device->setRenderState(D3DRS_ZENABLE, 1);
+  device->setRenderState(D3DRS_ALPHABLENDENABLE, 1);
+  device->setRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+  device->setRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+  device->setTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
+  device->setTextureStageState(0, D3DTSS_MAGFILTER, D3DTEXF_LINEAR);
+  device->setTextureStageState(0, D3DTSS_MINFILTER, D3DTEXF_LINEAR);
+  device->setTextureStageState(0, D3DTSS_ADDRESSU, D3DTADDRESS_CLAMP);
+  device->setTextureStageState(0, D3DTSS_ADDRESSV, D3DTADDRESS_CLAMP);
+  screenFit.fit(viewport->width(), viewport->height());
+  screenFit.applyProjection(*device);
+}
+
+Owned<Graphics2D> createGraphics(Viewport* viewport) {
+  platform::Device* device = viewport != nullptr ? viewport->device() : nullptr;
+  if (device == nullptr) return nullptr;
+  return Owned<Graphics2D>(new Graphics2D(*device));
+}
 
 void initSoundSystem(platform::HWND window, const ServerAccess& access, SoundSystemHost& host) {
   SoundSystem::instance().init(window, access, &host);

@@ -137,13 +137,20 @@ TEST_F(Lifecycle, ExportsWithoutAGameDoNothing) {
   auto* app = dynamic_cast<App*>(game);
   ASSERT_NE(app, nullptr);
   EXPECT_EQ(app->serverAccess()->serverUrl, "");
-  EXPECT_EQ(GAME_GetWindow(), platform::desktopWindow());  // no viewport yet
+  ASSERT_TRUE(app->waitForSetUp(5000));
+  EXPECT_EQ(GAME_GetWindow(), app->getWindow());
   EXPECT_FALSE(GAME_GetIUnknown());
   EXPECT_EQ(GAME_GetXML(), "");
   GAME_Destroy();
   GAME_Destroy();
   untouched();
   EXPECT_TRUE(host.reports().empty());
+}
+
+TEST_F(Lifecycle, WithoutAViewportTheWindowIsTheDesktop) {
+  auto app = make(true);  // the flow tests' game thread opens no viewport
+  ASSERT_TRUE(app->waitForSetUp(5000));
+  EXPECT_EQ(app->getWindow(), platform::desktopWindow());
 }
 
 TEST_F(Lifecycle, LaunchSettingsAndGameDataAreRead) {
@@ -165,14 +172,22 @@ TEST_F(Lifecycle, LaunchSettingsAndGameDataAreRead) {
 }
 
 TEST_F(Lifecycle, FiftyGamesInARow) {
-  // The real set-up, sound system included; with no server it may only
-  // report that sound is unavailable (7), never a broken game.
+  // The real set-up: viewport, sound system, strings, keyboard, screens.
+  // With no server the downloads fail, which the game reports (7 for sound,
+  // -2 with an " err code " text at the end); nothing else may go wrong.
   for (int i = 0; i < 50; ++i) {
     ASSERT_NE(GAME_Create(&host, nullptr, &settings), nullptr);
     if (i % 2 == 0) GAME_StartGame();
     GAME_Destroy();
+    for (const auto& report : host.reports()) {
+      if (report.code == -2 && report.text.rfind("Viewport", 0) == 0) GTEST_SKIP() << "no GL context: " << report.text;
+    }
   }
-  for (const auto& report : host.reports()) EXPECT_EQ(report.code, 7) << report.text;
+  for (const auto& report : host.reports()) {
+    if (report.code == 7) continue;
+    EXPECT_EQ(report.code, -2) << report.text;
+    EXPECT_NE(report.text.find(" err code "), std::string::npos) << report.text;
+  }
 }
 
 namespace {
