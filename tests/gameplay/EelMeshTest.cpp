@@ -135,6 +135,20 @@ TEST_F(Mesh, RendersThroughTheDeviceInOrder) {
   EXPECT_EQ(first.diffuse, e->segments()[0]->colour);
   EXPECT_EQ(bytes[72 * 24 + 5], 0);
 
+  // One and two segments through the device: two strips, then four.
+  for (auto [count, strips] : {std::pair{1, 2u}, {2, 4u}}) {
+    GameplayFixture f;
+    Eel* small = f.add(5, 0, EelDirection::Right, count);
+    for (int i = 0; i < 4; ++i) f.tick();
+    device.clearRecord();
+    buffers.render(*small, f.eels.ticks(), 0.0f, textures);
+    ASSERT_EQ(device.draws().size(), strips) << count;
+    for (const auto& d : device.draws()) EXPECT_EQ(d.primitiveCount, 16u);
+    EXPECT_EQ(device.draws()[0].textureId, textureId(count == 1 ? EelTexture::HeadTail : EelTexture::Head));
+    EXPECT_EQ(device.draws().back().textureId, textureId(count == 1 ? EelTexture::HeadOverlay : EelTexture::TailOverlay));
+    EXPECT_EQ(small->vertexCount, 18 * (count + 1));
+  }
+
   // An eel without segments draws nothing.
   device.clearRecord();
   Eel empty(&eels, std::vector<EelSegment*>{}, std::deque<PathCell>{}, 1);
