@@ -1,0 +1,115 @@
+// A stand-in application core for the title and instruction screens: records
+// what the screens ask of it and lends them a Graphics2D on a recording device.
+#pragma once
+
+#include <zip.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "audio_input/I18n.h"
+#include "kestrune/platform/RecordingDevice.h"
+#include "render/Graphics2D.h"
+#include "render/RenderFixture.h"
+#include "resources/Parcel.h"
+#include "screens/LevelArt.h"
+#include "shell/ClockSource.h"
+#include "shell/IGame.h"
+
+namespace fronttest {
+
+// A counter the test moves by hand, in milliseconds.
+class ManualClock : public kestrune::ClockSource {
+public:
+  std::uint32_t tickCount() override { return static_cast<std::uint32_t>(ms); }
+  bool performanceCounter(std::int64_t& counter) override {
+    counter = ms;
+    return true;
+  }
+  bool performanceFrequency(std::int64_t& frequency) override {
+    frequency = 1000;
+    return true;
+  }
+  std::int64_t ms = 1000000;
+};
+
+class FakeGame : public kestrune::IGame {
+public:
+  FakeGame() : graphics2D(device) { rendertest::applyDefaults(device); }
+
+  brinzel::GameProgress* progress() override { return &gameProgress; }
+  void quitGame() override {}
+  void loadMainResources() override {
+    ++loads;
+    clock.ms += loadMs;
+  }
+  kestrune::SoundManager* soundManager() override { return nullptr; }
+  brinzel::LevelArt* levelArt() override { return art; }
+  kestrune::Viewport* viewport() override { return nullptr; }
+  kestrune::Graphics2D* graphics() override { return &graphics2D; }
+  void enterFullScreen() override {
+    full = true;
+    ++fullScreenEnters;
+  }
+  bool isFullScreen() override { return full; }
+  void leaveFullScreen() override {
+    full = false;
+    ++fullScreenLeaves;
+  }
+  kestrune::ServerAccess* serverAccess() override { return &access; }
+  kestrune::ParcelMap& parcels() override { return parcelMap; }
+  int nextState() override {
+    ++nextStates;
+    return 0;
+  }
+  void gameOver() override {}
+  void sendHostEvent(const char* name, const std::string& payload) override { events.emplace_back(name, payload); }
+
+  platform::RecordingDevice device;
+  kestrune::Graphics2D graphics2D;
+  ManualClock clock;
+  std::int64_t loadMs = 0;  // how long loadMainResources takes
+  brinzel::LevelArt* art = nullptr;
+  kestrune::ServerAccess access;
+  kestrune::ParcelMap parcelMap;
+  std::vector<std::pair<std::string, std::string>> events;
+  int loads = 0;
+  int nextStates = 0;
+  int fullScreenEnters = 0;
+  int fullScreenLeaves = 0;
+  bool full = false;
+};
+
+// The strings the screens look up, in the shape of the host's document.
+class Strings {
+public:
+  Strings() {
+    kestrune::I18n::initialise(R"(<gamedata randomseed="0" sfx="1">
+      <text id="download_prepare">Preparing</text>
+      <text id="downloading">Loading {0}%</text>
+      <text id="download_ready">Ready</text>
+      <text id="play_normal">Play</text>
+      <text id="play_fullscreen">Full screen</text>
+      <text id="instructions_1_time">Starts in {0} s</text>
+    </gamedata>)");
+  }
+  ~Strings() { kestrune::I18n::destroy(); }
+};
+
+inline void writeZip(const std::string& path, const std::map<std::string, std::vector<unsigned char>>& entries) {
+  int error = 0;
+  zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+  for (const auto& [name, bytes] : entries) {
+    zip_source_t* source = zip_source_buffer(archive, bytes.data(), bytes.size(), 0);
+    zip_file_add(archive, name.c_str(), source, ZIP_FL_OVERWRITE);
+  }
+  zip_close(archive);
+}
+
+inline const char* textFontFile() { return "/usr/share/fonts/X11/Type1/NimbusSans-Bold.pfb"; }
+
+}  // namespace fronttest

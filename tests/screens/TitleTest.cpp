@@ -1,0 +1,290 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "TitleFixture.h"
+#include "resources/DownloadServices.h"
+#include "resources/HttpFileDownload.h"
+#include "screens/StateTitle.h"
+#include "shell/KestruneException.h"
+
+using brinzel::StateTitle;
+
+namespace {
+
+// Downloads are not run: the test says when one has finished.
+class QuietServices : public brinzel::TitleServices {
+public:
+  QuietServices(std::string folder, kestrune::ClockSource& clock) : folder(std::move(folder)), counter(clock) {}
+  std::string cacheFolder() override { return folder; }
+  std::unique_ptr<kestrune::HttpFileDownload> makeDownload(const std::string&, const std::string& remote,
+                                                          int index) override {
+    requested.push_back(remote);
+    EXPECT_EQ(index, 0);
+    return nullptr;
+  }
+  kestrune::ClockSource& clock() override { return counter; }
+
+  std::string folder;
+  kestrune::ClockSource& counter;
+  std::vector<std::string> requested;
+};
+
+class TitleTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    folder = rendertest::tempDir() + "/title_cache";
+    std::filesystem::create_directories(folder);
+    const auto button = rendertest::solidPng(256, 58);
+    fronttest::writeZip(folder + "/brinzel_title.par", {{"intro_screen.jpg", rendertest::solidPng(64, 48)},
+                                                        {"button_normal.jpg", button},
+                                                        {"button_fullscreen.jpg", button},
+                                                        {"ERB_____.PFB", rendertest::fileBytes(fronttest::textFontFile())}});
+    fronttest::writeZip(folder + "/brinzel_game.par", {{"bubble.jpg", rendertest::solidPng(40, 40)}});
+    fresh();
+  }
+
+  // A new screen on a new core: Graphics2D keeps the screen as a listener.
+  void fresh() {
+    scene.reset();
+    scene = std::make_unique<Scene>(folder);
+  }
+
+  struct Scene {
+    explicit Scene(const std::string& folder) {
+      auto quiet = std::make_unique<QuietServices>(folder, game.clock);
+      services = quiet.get();
+      title = std::make_unique<StateTitle>(&game, std::move(quiet));
+    }
+    fronttest::FakeGame game;
+    QuietServices* services = nullptr;
+    std::unique_ptr<StateTitle> title;
+  };
+
+  // Both packs arrive; the two frames before the preparation are drawn.
+  void arriveAndPrepare(int tick, int loadMs) {
+    title().enter();
+    title().downloadFinished();
+    title().downloadFinished();
+    game().loadMs = loadMs;
+    title().render(tick, 0.0f);
+    title().render(tick, 0.0f);
+    title().tick(tick);
+  }
+
+  // Runs ticks from..to inclusive, drawing once after each.
+  void run(int from, int to) {
+    for (int t = from; t <= to; ++t) {
+      title().tick(t);
+      title().render(t, 0.0f);
+    }
+  }
+
+  void pointAt(int x, int y) { title().setPointer(x, y); }
+  void click() {
+    title().buttonDown(0);
+    title().buttonUp(0);
+  }
+
+  fronttest::Strings strings;
+  std::string folder;
+  std::unique_ptr<Scene> scene;
+  fronttest::FakeGame& game() { return scene->game; }
+  StateTitle& title() { return *scene->title; }
+};
+
+TEST_F(TitleTest, PacksAreFetchedOneAfterTheOther) {
+  title().enter();
+  EXPECT_EQ(scene->services->requested, (std::vector<std::string>{"/games/brinzel/brinzel_title.zip"}));
+  EXPECT_EQ(title().downloadPath(), folder + "/brinzel_title.par");
+  EXPECT_FALSE(title().isActive());
+
+  title().downloadFinished();
+  EXPECT_EQ(scene->services->requested.back(), "/games/brinzel/brinzel_game.zip");
+  EXPECT_EQ(title().downloadPath(), folder + "/brinzel_game.par");
+  EXPECT_TRUE(title().isActive());
+  EXPECT_TRUE(game().parcelMap.count("title"));
+  EXPECT_EQ(game().graphics2D.groupSize(StateTitle::loadGroup), 5);
+  EXPECT_FALSE(title().showsMenuBar());
+
+  title().downloadFinished();
+  EXPECT_TRUE(game().parcelMap.count("main"));
+  EXPECT_TRUE(title().isMainReady());
+  EXPECT_EQ(title().statusText(), "Preparing");
+}
+
+TEST_F(TitleTest, ProgressTextShowsTheWholePercentage) {
+  title().enter();
+  title().downloadFinished();
+  for (int percent : {0, 29, 53, 59, 99}) {
+    title().downloadProgress(static_cast<float>(percent / 100.0));
+    EXPECT_EQ(title().statusText(), "Loading " + std::to_string(percent) + "%");
+  }
+}
+
+TEST_F(TitleTest, PreparationIsReportedAndTheButtonsWaitForTheClockToCatchUp) {
+  title().enter();
+  title().downloadFinished();
+  title().downloadFinished();
+  game().loadMs = 1500;
+  // Two frames show "Preparing" before the blocking load starts.
+  title().tick(100);
+  title().render(100, 0.0f);
+  title().tick(101);
+  EXPECT_EQ(game().loads, 0);
+  title().render(101, 0.0f);
+  title().tick(102);
+  EXPECT_EQ(game().loads, 1);
+  ASSERT_EQ(game().events.size(), 2u);
+  EXPECT_EQ(game().events[0], (std::pair<std::string, std::string>{"gameStart", ""}));
+  EXPECT_EQ(game().events[1], (std::pair<std::string, std::string>{"playData", "1,1.16,1500,0=0"}));
+  EXPECT_EQ(title().statusText(), "Ready");
+
+  run(103, 152);
+  EXPECT_FALSE(title().isMenuShown());
+  run(153, 153);  // 51 ticks after the load
+  EXPECT_TRUE(title().isMenuShown());
+  EXPECT_TRUE(title().showsMenuBar());
+  EXPECT_NEAR(title().menuOpacity(), 1.0f - 15.0f / 15.0f, 1e-6);
+  run(154, 168);
+  EXPECT_FLOAT_EQ(title().menuOpacity(), 1.0f);
+  run(169, 200);
+  EXPECT_EQ(game().loads, 1);
+  EXPECT_EQ(game().events.size(), 2u);
+}
+
+TEST_F(TitleTest, ClicksBeforeTheGamePackAreIgnored) {
+  title().enter();
+  title().downloadFinished();
+  pointAt(500, 390);  // on the windowed button
+  click();
+  title().downloadFinished();
+  run(0, 5);
+  EXPECT_FALSE(title().isLeaving());
+}
+
+TEST_F(TitleTest, ClickOnAButtonStartsEvenBeforeTheButtonsShow) {
+  arriveAndPrepare(10, 3000);  // buttons at tick 111
+  pointAt(394, 369);           // the windowed button's corner
+  click();
+  run(11, 11);
+  EXPECT_FALSE(title().isMenuShown());
+  EXPECT_TRUE(title().isLeaving());
+  run(12, 26);
+  EXPECT_EQ(game().nextStates, 0);
+  run(27, 29);  // the fade ends 15 ticks after the click; then it asks every tick
+  EXPECT_EQ(game().nextStates, 3);
+  EXPECT_EQ(game().fullScreenEnters + game().fullScreenLeaves, 0);
+}
+
+TEST_F(TitleTest, ClickElsewhereIsDropped) {
+  arriveAndPrepare(10, 0);
+  pointAt(360, 390);  // between the buttons
+  click();
+  run(11, 11);
+  pointAt(222, 390);  // the click does not wait for the pointer to reach a button
+  run(12, 20);
+  EXPECT_FALSE(title().isLeaving());
+}
+
+TEST_F(TitleTest, StartsByItselfThreeHundredTicksAfterTheButtons) {
+  arriveAndPrepare(10, 0);  // buttons at tick 11
+  run(11, 310);
+  EXPECT_FALSE(title().isLeaving());
+  run(311, 311);
+  EXPECT_TRUE(title().isLeaving());
+  run(312, 312);
+  EXPECT_NEAR(title().menuOpacity(), 14.0f / 15.0f, 1e-6);
+  run(313, 326);
+  EXPECT_EQ(game().nextStates, 0);
+  EXPECT_FLOAT_EQ(title().menuOpacity(), 0.0f);
+  run(327, 327);
+  EXPECT_EQ(game().nextStates, 1);
+}
+
+TEST_F(TitleTest, ButtonsChooseTheScreenMode) {
+  struct Case {
+    const char* what;
+    bool fullBefore;
+    int x, y;
+    int enters, leaves;
+    bool fullAfter;
+  };
+  const Case cases[] = {
+      {"full screen from the window", false, 109, 408, 1, 0, true},
+      {"full screen while already full", true, 332, 369, 0, 0, true},
+      {"window from full screen", true, 613, 408, 0, 1, false},
+      {"window while windowed", false, 500, 390, 0, 0, false},
+  };
+  for (const Case& c : cases) {
+    fresh();
+    game().full = c.fullBefore;
+    arriveAndPrepare(10, 0);
+    pointAt(c.x, c.y);
+    click();
+    run(11, 11);
+    EXPECT_TRUE(title().isLeaving()) << c.what;
+    EXPECT_EQ(game().fullScreenEnters, c.enters) << c.what;
+    EXPECT_EQ(game().fullScreenLeaves, c.leaves) << c.what;
+    EXPECT_EQ(game().full, c.fullAfter) << c.what;
+  }
+}
+
+TEST_F(TitleTest, LeavingDropsTheTitlePackAndItsPictures) {
+  arriveAndPrepare(10, 0);
+  title().leave();
+  EXPECT_FALSE(title().isActive());
+  EXPECT_FALSE(game().parcelMap.count("title"));
+  EXPECT_TRUE(game().parcelMap.count("main"));
+  EXPECT_EQ(game().graphics2D.groupSize(StateTitle::loadGroup), 0);
+}
+
+TEST_F(TitleTest, MissingPackFailsTheFinishedDownload) {
+  std::filesystem::remove(folder + "/brinzel_title.par");
+  title().enter();
+  EXPECT_THROW(title().downloadFinished(), kestrune::KestruneException);
+  EXPECT_FALSE(title().isActive());
+  EXPECT_TRUE(game().parcelMap.empty());
+}
+
+// Reports go nowhere; no pauses between attempts.
+class Unreported : public kestrune::DownloadServices {
+public:
+  void notify(platform::HWND, int, int) override {}
+  void sleepMs(int) override {}
+  std::uint32_t nowMs() override { return 0; }
+  bool quitPending() override { return false; }
+};
+
+// Every download goes to a port nobody listens on.
+class RefusedServices : public QuietServices {
+public:
+  using QuietServices::QuietServices;
+  std::unique_ptr<kestrune::HttpFileDownload> makeDownload(const std::string& local, const std::string& remote,
+                                                          int index) override {
+    auto job = std::make_unique<kestrune::HttpFileDownload>(nullptr, local, remote, "", "", "http://127.0.0.1:9",
+                                                            index, std::make_unique<Unreported>());
+    jobs.push_back(job.get());
+    return job;
+  }
+  std::vector<kestrune::HttpFileDownload*> jobs;
+};
+
+TEST_F(TitleTest, DownloadErrorNamesTheFailedDownload) {
+  EXPECT_EQ(title().downloadError(), "unknown_download_error");
+
+  auto refused = std::make_unique<RefusedServices>(folder, game().clock);
+  RefusedServices* services = refused.get();
+  StateTitle failing(&game(), std::move(refused));
+  failing.enter();
+  ASSERT_EQ(services->jobs.size(), 1u);
+  for (int i = 0; i < 500 && !services->jobs[0]->finished; ++i) platform::sleepMs(10);
+  ASSERT_TRUE(services->jobs[0]->finished);
+  EXPECT_FALSE(failing.downloadError().empty());
+  EXPECT_EQ(failing.downloadError(), services->jobs[0]->errorText());
+  failing.leave();
+}
+
+}  // namespace
