@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -48,6 +49,14 @@ protected:
 
 std::unique_ptr<kestrune::Parcel> PackContent::title;
 std::unique_ptr<kestrune::Parcel> PackContent::game;
+
+std::string readText(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
 
 bool powerOfTwo(unsigned v)
 {
@@ -203,13 +212,6 @@ TEST_F(PackContent, EverySoundDecodesAsVorbisAtTheTableRate)
     }
 }
 
-std::string readText(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 TEST(LocalisedDocuments, EveryLanguageHasEveryTextAndItsPlaceholders)
 {
@@ -241,6 +243,36 @@ TEST(LocalisedDocuments, EveryLanguageHasEveryTextAndItsPlaceholders)
             }
         }
     }
+}
+
+// Every picture, font and sound name written in the game's code, and the
+// pack it is read from: the title screen reads the title pack, the rest of
+// the game the main one (sounds under "sound/").
+TEST_F(PackContent, EveryResourceTheCodeNamesIsInItsPack)
+{
+    const fs::path source = BRINZEL_SOURCE_DIR;
+    // (alpha companions are found by the picture loader, not named)
+    const std::regex literal("\"([A-Za-z0-9][A-Za-z0-9_#]*\\.(jpg|PFB|ttf|ogg))\"");
+    int found = 0;
+    for (const char* area : {"src/screens", "src/gameplay", "src/shell", "src/audio_input", "src/render"}) {
+        if (!fs::exists(source / area))
+            continue;
+        for (const auto& file : fs::recursive_directory_iterator(source / area)) {
+            if (file.path().extension() != ".cpp" && file.path().extension() != ".h")
+                continue;
+            const std::string code = readText(file.path());
+            const bool titleScreen = file.path().stem() == "StateTitle";
+            for (std::sregex_iterator m(code.begin(), code.end(), literal), end; m != end; ++m) {
+                std::string name = (*m)[1];
+                if (name.ends_with(".ogg"))
+                    name = "sound/" + name;
+                ++found;
+                EXPECT_TRUE((titleScreen ? *title : *game).contains(name))
+                    << name << " named in " << file.path().filename().string();
+            }
+        }
+    }
+    EXPECT_GE(found, static_cast<int>(sounds.size())) << "the sound table should be among them";
 }
 
 TEST(Site, BothPacksTogetherStayUnderTheBudget)
