@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "common/StringConversions.h"
+#include "kestrune/platform/Device.h"
 #include "resources/Parcel.h"
 #include "screens/StateGame.h"
 #include "screens/StateGameOver.h"
@@ -305,11 +306,45 @@ void App::tick(int tickIndex) {
 }
 
 void App::render(int tickCount, float fraction) {
-  if (!active) return;
+  if (!active) return;  // nothing is drawn while inactive or minimised
   performance.renderStarted();
-  states[static_cast<std::size_t>(currentState)]->render(tickCount, fraction);
+  platform::Device* device = seams::viewportDevice(view.get());
+  if (device != nullptr && !deviceReady(*device)) return;
+  if (device != nullptr && device->beginScene() >= 0) {
+    device->clear(0, nullptr, platform::D3DCLEAR_TARGET | platform::D3DCLEAR_ZBUFFER, 0xFF000000u, 1.0f, 0);
+    seams::resetDrawStatistics(graphics2D.get());
+    states[static_cast<std::size_t>(currentState)]->render(tickCount, fraction);
+    // The menu bar (sound switch and quit control) is drawn here once it exists.
+    seams::flushGraphics(graphics2D.get());
+    screenFit.clearBars(*device);
+    device->endScene();
+  } else if (device == nullptr) {
+    states[static_cast<std::size_t>(currentState)]->render(tickCount, fraction);
+  }
+  if (device != nullptr) {
+    device->setTexture(0, nullptr);
+    device->setStreamSource(0, nullptr, 0);
+    device->present();
+  }
   performance.renderEnded();
-  statisticsText = performance.summary();
+  statisticsText = performance.summary() + "\n" + seams::drawStatistics(graphics2D.get());
+}
+
+bool App::deviceReady(platform::Device& device) {
+  const platform::HRESULT level = device.testCooperativeLevel();
+  if (level >= 0) return true;
+  try {
+    if (level == platform::D3DERR_DEVICENOTRESET) {
+      if (seams::restoreDevice(view.get())) applyDeviceState();
+    } else if (level == platform::D3DERR_DEVICELOST) {
+      platform::sleepMs(128);  // wait for the device instead of spinning
+    } else {
+      showError("rendering error");
+    }
+  } catch (const KestruneException& e) {
+    showError(e.message());
+  }
+  return false;
 }
 
 void App::applyDeviceState() { seams::applyDeviceState(view.get(), screenFit); }

@@ -19,6 +19,10 @@
 #include "shell/Timeable.h"
 #include "shell/WindowProcHandler.h"
 
+namespace platform {
+class Device;
+}
+
 namespace kestrune {
 
 // Test seams: replace the screens, fail one guarded construction step, or
@@ -116,7 +120,8 @@ private:
   void mainLoop();
   void tearDown();
   void releaseEngine();
-  brinzel::State* current();  // the teardown's deletions, in their order
+  brinzel::State* current();
+  bool deviceReady(platform::Device& device);  // the teardown's deletions, in their order
   void pumpMessages();
   void notifyDownload(platform::WPARAM index, platform::LPARAM value);
   void switchScreenMode(bool full);

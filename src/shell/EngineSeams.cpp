@@ -35,6 +35,27 @@ Owned<Viewport> openViewport(WindowProcHandler& handler, bool fullScreen, int wi
 
 platform::HWND viewportWindow(Viewport* viewport) { return viewport != nullptr ? viewport->window() : nullptr; }
 
+platform::Device* viewportDevice(Viewport* viewport) { return viewport != nullptr ? viewport->device() : nullptr; }
+
+bool restoreDevice(Viewport* viewport) {
+  platform::Device* device = viewportDevice(viewport);
+  return device != nullptr && device->reset(viewport->presentParameters()) >= 0;
+}
+
+std::string drawStatistics(Graphics2D* graphics) {
+  if (graphics == nullptr) return {};
+  return "flush: " + std::to_string(graphics->flushCount()) + ", vertex: " + std::to_string(graphics->vertexCount()) +
+         ", tri: " + std::to_string(graphics->triangleCount()) + ", quad: " + std::to_string(graphics->quadCount());
+}
+
+void resetDrawStatistics(Graphics2D* graphics) {
+  if (graphics != nullptr) graphics->resetStatistics();
+}
+
+void flushGraphics(Graphics2D* graphics) {
+  if (graphics != nullptr) graphics->flush();
+}
+
 void setFullScreen(Viewport* viewport, bool fullScreen) {
   if (viewport == nullptr) return;
   viewport->setFullScreen(fullScreen);

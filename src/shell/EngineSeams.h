@@ -14,6 +14,10 @@ namespace brinzel {
 class LevelArt;
 }
 
+namespace platform {
+class Device;
+}
+
 namespace kestrune {
 
 class Graphics2D;
@@ -43,6 +47,13 @@ using Owned = std::unique_ptr<T, Release>;
 Owned<Viewport> openViewport(WindowProcHandler& handler, bool fullScreen, int width, int height,
                              platform::HWND parent);
 platform::HWND viewportWindow(Viewport* viewport);
+platform::Device* viewportDevice(Viewport* viewport);
+// Resets the device after a loss; false while it cannot draw.
+bool restoreDevice(Viewport* viewport);
+// Draw statistics for the diagnostic line; empty without Graphics2D.
+std::string drawStatistics(Graphics2D* graphics);
+void resetDrawStatistics(Graphics2D* graphics);
+void flushGraphics(Graphics2D* graphics);
 void setFullScreen(Viewport* viewport, bool fullScreen);
 // Releases the device and the object behind it; the Viewport stays.
 void releaseDevice(Viewport* viewport);
