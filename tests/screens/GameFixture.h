@@ -27,7 +27,7 @@ public:
   kestrune::SoundManager* soundManager() override { return nullptr; }
   LevelArt* levelArt() override { return &art; }
   kestrune::Viewport* viewport() override { return nullptr; }
-  kestrune::Graphics2D* graphics() override { return nullptr; }
+  kestrune::Graphics2D* graphics() override { return graphics2D; }
   void enterFullScreen() override {}
   bool isFullScreen() override { return false; }
   void leaveFullScreen() override {}
@@ -48,6 +48,7 @@ public:
   }
 
   LevelArt art;
+  kestrune::Graphics2D* graphics2D = nullptr;
   kestrune::ParcelMap parcelMap;
   int nextStates = 0;
   int gameOvers = 0;

@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "GameFixture.h"
+#include "audio_input/I18n.h"
+#include "kestrune/platform/RecordingDevice.h"
+#include "render/Graphics2D.h"
+#include "render/RenderFixture.h"
+#include "resources/Parcel.h"
+
+namespace brinzel::gametest {
+namespace {
+
+const std::string gamePack = std::string(BRINZEL_SITE_DIR) + "/games/brinzel/brinzel_game.zip";
+
+// The level drawn for real on the recording device with the generated game pack.
+class GameDrawTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    if (!std::filesystem::exists(gamePack)) GTEST_SKIP() << "game pack not built: " << gamePack;
+    rendertest::applyDefaults(device);
+    device.caps().maxTextureWidth = 2048;
+    device.caps().maxTextureHeight = 2048;
+    graphics = std::make_unique<kestrune::Graphics2D>(device);
+    f.game.parcelMap["main"] = std::make_unique<kestrune::Parcel>(gamePack);
+    graphics->setParcel(f.game.parcelMap["main"].get());
+    f.game.art.load(*graphics);
+    f.game.graphics2D = graphics.get();
+    kestrune::I18n::initialise(std::string(
+        R"(<?xml version="1.0" encoding="UTF-8"?><gamedata randomseed="1"><text id="time_up">Time up!</text></gamedata>)"));
+  }
+  void TearDown() override {
+    if (!graphics) return;
+    f.state->leave();
+    kestrune::I18n::destroy();
+  }
+  int drawnQuads(int tickNumber, float fraction) {
+    graphics->resetStatistics();
+    f.state->render(tickNumber, fraction);
+    graphics->flush();
+    return graphics->quadCount();
+  }
+
+  platform::RecordingDevice device;
+  std::unique_ptr<kestrune::Graphics2D> graphics;
+  GameFixture f;
+};
+
+TEST_F(GameDrawTest, FirstLevelFadesInThenReleasesTheIntroPictures) {
+  f.enterLevel(0);
+  const int group = LevelArt::GroupIntro;
+  EXPECT_GT(drawnQuads(0, 0.0f), 0);
+  f.ticks(49);
+  EXPECT_GT(graphics->groupSize(group), 0);
+  f.ticks(1);
+  EXPECT_EQ(graphics->groupSize(group), 0);
+  // Play with eels, shots and the display, then the lost level's banner.
+  f.state->setPointer(368, 520);
+  f.state->buttonDown(0);
+  f.ticks(60);
+  const int playing = drawnQuads(f.state->ticks(), 0.5f);
+  EXPECT_GT(playing, 0);
+  f.progress().timeLeft = 0;
+  f.ticks(2);
+  ASSERT_TRUE(f.state->isLost());
+  EXPECT_GT(drawnQuads(f.state->ticks(), 0.25f), 0);
+}
+
+TEST_F(GameDrawTest, LaterLevelDrawsItsDiveIntro) {
+  f.enterLevel(2);
+  for (int t = 0; t < 100; t += 10) {
+    EXPECT_GT(drawnQuads(t, 0.5f), 0) << "tick " << t;
+    f.ticks(10);
+  }
+}
+
+}  // namespace
+}  // namespace brinzel::gametest
