@@ -1,5 +1,6 @@
 // Level backdrops, their swaying caustic overlays, the title picture and
 // the water gradients.
+#include "DisplayFont.h"
 #include "Paint.h"
 #include "PictureBook.h"
 
@@ -439,7 +440,7 @@ Image introScreen()
     sideSubmarine(cr, 0.9);
     cairo_restore(cr);
     // the title, in the top band, clear of the status line at y 300
-    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    DisplayFont::use(cr);
     cairo_set_font_size(cr, 104);
     cairo_text_extents_t ext;
     cairo_text_extents(cr, "Brinzel", &ext);

@@ -1,5 +1,6 @@
 #include "ContactSheet.h"
 
+#include "DisplayFont.h"
 #include "Paint.h"
 #include "PictureWriter.h"
 
@@ -89,7 +90,7 @@ void writeContactSheets(const std::vector<Shown>& pictures, const std::string& f
             char label[160];
             std::snprintf(label, sizeof label, "%s  %dx%d x%d", name.c_str(), shown.frameWidth, shown.frameHeight,
                           shown.frames);
-            cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+            DisplayFont::use(cr);
             cairo_set_font_size(cr, 13);
             cairo_set_source_rgb(cr, 0.9, 0.92, 0.95);
             cairo_move_to(cr, cx + 10, cy + cellHeight - 12);

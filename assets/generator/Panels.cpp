@@ -1,4 +1,5 @@
 // Buttons, the dive computer, the results panel and the level signs.
+#include "DisplayFont.h"
 #include "Paint.h"
 #include "PictureBook.h"
 
@@ -386,7 +387,7 @@ void levelSign(cairo_t* cr, double w, double h, int level)
     cairo_fill(cr);
     signPicture(cr, level, 34, 26, 196, 190);
     // the level number, big and hand-painted
-    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    DisplayFont::use(cr);
     cairo_set_font_size(cr, 110);
     std::string n = std::to_string(level);
     cairo_text_extents_t e;

@@ -1,5 +1,6 @@
 // The small animated pictures of play: bubbles, bones, scales, sparkles,
 // explosions, trails, power-up icons, pickups, seashells and score digits.
+#include "DisplayFont.h"
 #include "Paint.h"
 #include "PictureBook.h"
 
@@ -258,7 +259,7 @@ void shellFrame(cairo_t* cr, int f, int n, double w, double h, Rgb c, int grade)
 
 void digit(cairo_t* cr, const std::string& text, double w, double h, double size, Rgb fill, Rgb edge)
 {
-    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    DisplayFont::use(cr);
     cairo_set_font_size(cr, size);
     cairo_text_extents_t e;
     cairo_text_extents(cr, text.c_str(), &e);

@@ -1,8 +1,9 @@
 // Draws, synthesises and packs the game's content into the site folder.
-//   brinzel_content --site DIR --sheets DIR --type1 FONT.pfb --led FONT.ttf
+//   brinzel_content --site DIR --sheets DIR --type1 FONT.pfb --led FONT.ttf --display FONT.ttf
 
 #include "ContactSheet.h"
 #include "ContentTable.h"
+#include "DisplayFont.h"
 #include "EelPreview.h"
 #include "FontCheck.h"
 #include "OggEncoder.h"
@@ -80,7 +81,7 @@ struct Drawn {
 };
 
 struct Options {
-    std::string site, sheets, type1, led;
+    std::string site, sheets, type1, led, display;
 };
 
 Options parse(int argc, char** argv)
@@ -96,11 +97,14 @@ Options parse(int argc, char** argv)
             o.type1 = argv[i + 1];
         else if (k == "--led")
             o.led = argv[i + 1];
+        else if (k == "--display")
+            o.display = argv[i + 1];
         else
             throw std::runtime_error("unknown option " + k);
     }
-    if (o.site.empty() || o.sheets.empty() || o.type1.empty() || o.led.empty())
-        throw std::runtime_error("usage: brinzel_content --site DIR --sheets DIR --type1 FONT --led FONT");
+    if (o.site.empty() || o.sheets.empty() || o.type1.empty() || o.led.empty() || o.display.empty())
+        throw std::runtime_error(
+            "usage: brinzel_content --site DIR --sheets DIR --type1 FONT --led FONT --display FONT");
     return o;
 }
 
@@ -110,6 +114,7 @@ int main(int argc, char** argv)
 {
     try {
         Options opt = parse(argc, argv);
+        DisplayFont::load(opt.display);
 
         PictureBook book;
         addBackdrops(book);
