@@ -11,7 +11,7 @@ namespace kestrune {
 // indexed calls as possible: a batch ends when the texture, blending, blend
 // mode or filter changes, after 256 quads, or on flush().
 class DrawBuffer {
-public:
+ public:
   static constexpr int kCapacity = 1024;  // vertices
 
   explicit DrawBuffer(platform::Device& device);
@@ -28,7 +28,7 @@ public:
   int vertexCount() const { return vertices; }
   void resetStatistics() { triangles = drawCalls = quads = vertices = 0; }
 
-private:
+ private:
   void lockVertices(int line);
 
   platform::Texture* currentTexture = nullptr;

@@ -16,7 +16,12 @@ using namespace platform;
 
 FrameSet::FrameSet(const std::string& name, const Parcel* parcel, int group, int frameWidth, int frameHeight,
                    Device& device, TextureRepository& repository, int capsLine)
-    : frameW(frameWidth), frameH(frameHeight), parcel(parcel), group(group), name(name), device(device),
+    : frameW(frameWidth),
+      frameH(frameHeight),
+      parcel(parcel),
+      group(group),
+      name(name),
+      device(device),
       repository(repository) {
   const HRESULT hr = device.getDeviceCaps(caps);
   if (failed(hr)) throw KestruneException("FrameSet", capsLine, "get device caps failed", hr);
@@ -27,7 +32,8 @@ void FrameSet::load() {
   Bitmap bitmap(device, *parcel, name, D3DFMT_A8R8G8B8);
   sheetW = bitmap.width();
   sheetH = bitmap.height();
-  std::vector<std::uint32_t> scratch(static_cast<std::size_t>(sheetW + 2) * static_cast<std::size_t>(sheetH + 2));
+  std::vector<std::uint32_t> scratch(static_cast<std::size_t>(sheetW + 2) *
+                                     static_cast<std::size_t>(sheetH + 2));
   if (frameW <= 0 || frameH <= 0) throw KestruneException("FrameSet", 100, "bad frame size", frameW);
   int pitch = 0;
   std::uint32_t* pixels = nullptr;
@@ -60,9 +66,11 @@ void FrameSet::load() {
         for (int r = 0; r < frameH && y + r < sheetH; ++r) {
           const int n = std::min(frameW, sheetW - x);
           std::memcpy(&scratch[static_cast<std::size_t>(r) * static_cast<std::size_t>(frameW)],
-                      pixels + static_cast<std::ptrdiff_t>(y + r) * stride + x, static_cast<std::size_t>(n) * 4);
+                      pixels + static_cast<std::ptrdiff_t>(y + r) * stride + x,
+                      static_cast<std::size_t>(n) * 4);
         }
-        frameIds.push_back(repository.addBitmap(false, frameW, scratch.data(), frameH, 0, 0, 0, 0, alpha, group));
+        frameIds.push_back(
+            repository.addBitmap(false, frameW, scratch.data(), frameH, 0, 0, 0, 0, alpha, group));
       }
   } else {
     const int tw = frameW >> widthHalvings;
@@ -139,8 +147,8 @@ void FrameSet::cutTiles(const std::uint32_t* source, int pitch, int sw, int sh, 
                     source + static_cast<std::ptrdiff_t>(y0 + row) * pitch + x0,
                     static_cast<std::size_t>(pixelsPerRow) * 4);
     }
-    ids.push_back(repository.addBitmap(true, tw + 2, scratch, th + 2, cropLeft, cropTop, extendRight, extendBottom,
-                                       alpha, group));
+    ids.push_back(repository.addBitmap(true, tw + 2, scratch, th + 2, cropLeft, cropTop, extendRight,
+                                       extendBottom, alpha, group));
   }
   tiledFrames[nextTiledFrame++] = std::move(ids);
 }

@@ -11,7 +11,8 @@
 namespace kestrune {
 
 Graphics2D::Graphics2D(platform::Device& device)
-    : buffer(std::make_unique<DrawBuffer>(device)), device(device),
+    : buffer(std::make_unique<DrawBuffer>(device)),
+      device(device),
       textures(std::make_unique<TextureRepository>(device)) {
   textures->addListener(this);
 }
@@ -26,11 +27,16 @@ Graphics2D::~Graphics2D() {
 
 float Graphics2D::weightOf(int kind) {
   switch (kind) {
-    case KindTexture: return 0.2f;
-    case KindText: return 1.75f;
-    case KindImage: return 0.9f;
-    case KindFrameSet: return 0.8f;
-    default: return 1.0f;
+    case KindTexture:
+      return 0.2f;
+    case KindText:
+      return 1.75f;
+    case KindImage:
+      return 0.9f;
+    case KindFrameSet:
+      return 0.8f;
+    default:
+      return 1.0f;
   }
 }
 

@@ -11,9 +11,14 @@ namespace kestrune {
 
 using namespace platform;
 
-Image::Image(const std::string& name, const Parcel* parcel, int group, Device& device, TextureRepository& repository,
-             DrawBuffer* drawBuffer)
-    : drawBuffer(drawBuffer), device(device), repository(repository), name(name), group(group), parcel(parcel) {}
+Image::Image(const std::string& name, const Parcel* parcel, int group, Device& device,
+             TextureRepository& repository, DrawBuffer* drawBuffer)
+    : drawBuffer(drawBuffer),
+      device(device),
+      repository(repository),
+      name(name),
+      group(group),
+      parcel(parcel) {}
 
 Image::~Image() = default;
 
@@ -31,7 +36,8 @@ void Image::load() {
   const int tw = std::min({512, static_cast<int>(caps.maxTextureWidth), imageWidth});
   const int th = std::min({512, static_cast<int>(caps.maxTextureHeight), imageHeight});
 
-  tiles = std::make_unique<FrameSet>("<<not-set>>", parcel, group, imageWidth, imageHeight, device, repository, 45);
+  tiles = std::make_unique<FrameSet>("<<not-set>>", parcel, group, imageWidth, imageHeight, device,
+                                     repository, 45);
   tiles->setAlpha(alpha);
   tiles->setUploadNow(uploadNow);
   tiles->setDrawBuffer(drawBuffer);

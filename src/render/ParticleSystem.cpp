@@ -17,7 +17,9 @@ ParticleSystem::~ParticleSystem() {
   emitters.clear();
 }
 
-void ParticleSystem::registerPicture(const std::string& name, FrameSet* frames) { pictures.emplace(name, frames); }
+void ParticleSystem::registerPicture(const std::string& name, FrameSet* frames) {
+  pictures.emplace(name, frames);
+}
 
 FrameSet* ParticleSystem::picture(const std::string& name) const {
   auto it = pictures.find(name);

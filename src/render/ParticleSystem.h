@@ -22,7 +22,7 @@ extern int particleTick;
 // Owns emitters and particles, advances them per tick and draws them in a
 // back and a front layer.
 class ParticleSystem {
-public:
+ public:
   enum Layer { Back = 0, Front = 1 };
 
   ParticleSystem() = default;
@@ -37,7 +37,7 @@ public:
   void addEmitter(std::unique_ptr<poly_base<Emitter>> holder);
   // Copies an emitter of any kind into a holder of its own.
   template <typename E>
-    requires std::derived_from<E, Emitter>
+  requires std::derived_from<E, Emitter>
   void addEmitter(const E& emitter) {
     std::unique_ptr<poly_base<Emitter>> holder = std::make_unique<poly_object<Emitter, E>>(emitter);
     addEmitter(std::move(holder));
@@ -52,7 +52,7 @@ public:
   int particleCount() const { return static_cast<int>(particles.size()); }
   int layerCount(Layer layer) const { return static_cast<int>((layer == Back ? back : front).size()); }
 
-private:
+ private:
   std::map<std::string, FrameSet*> pictures;
   std::list<std::unique_ptr<poly_base<Emitter>>> emitters;
   std::list<std::unique_ptr<Particle>> particles;

@@ -4,7 +4,8 @@
 
 namespace kestrune {
 
-ScreenFit::ScreenFit(int logicalWidth, int logicalHeight) : logicalWidth(logicalWidth), logicalHeight(logicalHeight) {
+ScreenFit::ScreenFit(int logicalWidth, int logicalHeight)
+    : logicalWidth(logicalWidth), logicalHeight(logicalHeight) {
   fit(logicalWidth, logicalHeight);
 }
 

@@ -9,7 +9,8 @@ namespace kestrune {
 
 using namespace platform;
 
-TextureRepository::TextureRepository(Device& device) : device(device), clock([] { return platform::tickCount(); }) {
+TextureRepository::TextureRepository(Device& device)
+    : device(device), clock([] { return platform::tickCount(); }) {
   const HRESULT hr = device.getDeviceCaps(caps);
   if (failed(hr)) throw KestruneException("TextureRepository", 22, "cannot get caps", hr);
   maxTextureWidth = static_cast<int>(caps.maxTextureWidth);
@@ -21,8 +22,9 @@ TextureRepository::~TextureRepository() {
   releaseAll();
 }
 
-int TextureRepository::addBitmap(bool bordered, int width, const std::uint32_t* pixels, int height, int cropLeft,
-                                 int cropTop, int extendRight, int extendBottom, bool alpha, int group) {
+int TextureRepository::addBitmap(bool bordered, int width, const std::uint32_t* pixels, int height,
+                                 int cropLeft, int cropTop, int extendRight, int extendBottom, bool alpha,
+                                 int group) {
   int x0, y0, x1, y1;
   if (!alpha && bordered) {
     x0 = 0;
@@ -42,7 +44,9 @@ int TextureRepository::addBitmap(bool bordered, int width, const std::uint32_t* 
     y1 = 0;
     for (int y = 0; y < height; ++y)
       for (int x = 0; x < width; ++x)
-        if ((pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] >> 24) != 0) {
+        if ((pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                    static_cast<std::size_t>(x)] >>
+             24) != 0) {
           x0 = std::min(x0, x);
           x1 = std::max(x1, x + 1);
           y0 = std::min(y0, y);
@@ -80,7 +84,8 @@ int TextureRepository::addBitmap(bool bordered, int width, const std::uint32_t* 
       const int sx = x0 + c;
       if (sx < 0 || sx >= width) continue;
       b.pixels[static_cast<std::size_t>(r) * static_cast<std::size_t>(cols) + static_cast<std::size_t>(c)] =
-          pixels[static_cast<std::size_t>(sy) * static_cast<std::size_t>(width) + static_cast<std::size_t>(sx)];
+          pixels[static_cast<std::size_t>(sy) * static_cast<std::size_t>(width) +
+                 static_cast<std::size_t>(sx)];
     }
   }
 
@@ -156,9 +161,10 @@ void TextureRepository::pageSize(std::size_t first, int& width, int& height) con
 
 void TextureRepository::createPage(int width, int height, const PendingBitmap& b) {
   Page page;
-  const HRESULT hr = device.createTexture(static_cast<UINT>(width), static_cast<UINT>(height), 1, 0, D3DFMT_A8R8G8B8,
-                                          D3DPOOL_MANAGED, page.texture);
-  if (failed(hr) || !page.texture) throw KestruneException("TextureRepository", 1339, "cannot create texture", hr);
+  const HRESULT hr = device.createTexture(static_cast<UINT>(width), static_cast<UINT>(height), 1, 0,
+                                          D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, page.texture);
+  if (failed(hr) || !page.texture)
+    throw KestruneException("TextureRepository", 1339, "cannot create texture", hr);
   page.root = std::make_unique<RepositoryNode>(Rectangle2D(0, 0, height, width));
   page.root->group = b.group;
   page.width = width;
@@ -180,7 +186,8 @@ void TextureRepository::place(int pageId, RepositoryNode& node, PendingBitmap& b
   bitmapPage[b.id] = pageId;
 
   auto found = pageMap.find(pageId);
-  if (found == pageMap.end()) throw KestruneException("TextureRepository", 956, "cannot find texture id", pageId);
+  if (found == pageMap.end())
+    throw KestruneException("TextureRepository", 956, "cannot find texture id", pageId);
   Page& page = found->second;
   const float W = static_cast<float>(page.width);
   const float H = static_cast<float>(page.height);
@@ -208,7 +215,8 @@ void TextureRepository::place(int pageId, RepositoryNode& node, PendingBitmap& b
   RECT rect{a.left(), a.top(), a.right(), a.bottom()};
   D3DLOCKED_RECT lockedRect;
   const HRESULT hr = page.texture->lockRect(0, lockedRect, &rect, D3DLOCK_DISCARD);
-  if (failed(hr) || !lockedRect.bits) throw KestruneException("TextureRepository", 973, "cannot lock texture", hr);
+  if (failed(hr) || !lockedRect.bits)
+    throw KestruneException("TextureRepository", 973, "cannot lock texture", hr);
   auto* dest = static_cast<unsigned char*>(lockedRect.bits);
   for (int r = 0; r < b.height; ++r)
     std::memcpy(dest + static_cast<std::ptrdiff_t>(r) * lockedRect.pitch,
@@ -230,39 +238,46 @@ void TextureRepository::build() {
   if (!pending.empty()) pageSize(0, width, height);
   const float total = static_cast<float>(pending.size());
 
-  for (std::size_t i = 0; i < pending.size(); ++i) {
-    PendingBitmap& b = pending[i];
-    notifyProgress(static_cast<float>(i) / total);
-    if (nextPageId == -1) {
-      nextPageId = 1;
-      createPage(width, height, b);
-    } else if (!currentRoot) {
-      createPage(width, height, b);
-    }
-    if (currentRoot->group != b.group) {
+  std::size_t i = 0;
+  try {
+    for (; i < pending.size(); ++i) {
+      PendingBitmap& b = pending[i];
+      notifyProgress(static_cast<float>(i) / total);
+      if (nextPageId == -1) {
+        nextPageId = 1;
+        createPage(width, height, b);
+      } else if (!currentRoot) {
+        createPage(width, height, b);
+      }
+      if (currentRoot->group != b.group) {
+        pageSize(i, width, height);
+        createPage(width, height, b);
+      }
+      if (RepositoryNode* node = currentRoot->insert(b.width, b.height)) {
+        place(currentPageId, *node, b);
+        continue;
+      }
+      // The current page is full for this bitmap: try the group's older pages.
+      bool placed = false;
+      for (auto& [id, page] : pageMap) {
+        if (page.root->group != b.group) continue;
+        if (RepositoryNode* node = page.root->insert(b.width, b.height)) {
+          place(id, *node, b);
+          placed = true;
+          break;
+        }
+      }
+      if (placed) continue;
       pageSize(i, width, height);
       createPage(width, height, b);
-    }
-    if (RepositoryNode* node = currentRoot->insert(b.width, b.height)) {
+      RepositoryNode* node = currentRoot->insert(b.width, b.height);
+      if (!node) throw KestruneException("TextureRepository", 925, "cannot squeeze, constipated");
       place(currentPageId, *node, b);
-      continue;
     }
-    // The current page is full for this bitmap: try the group's older pages.
-    bool placed = false;
-    for (auto& [id, page] : pageMap) {
-      if (page.root->group != b.group) continue;
-      if (RepositoryNode* node = page.root->insert(b.width, b.height)) {
-        place(id, *node, b);
-        placed = true;
-        break;
-      }
-    }
-    if (placed) continue;
-    pageSize(i, width, height);
-    createPage(width, height, b);
-    RepositoryNode* node = currentRoot->insert(b.width, b.height);
-    if (!node) throw KestruneException("TextureRepository", 925, "cannot squeeze, constipated");
-    place(currentPageId, *node, b);
+  } catch (...) {
+    // Bitmaps already placed must not be placed a second time by the next build.
+    pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(i));
+    throw;
   }
   pending.clear();
   progressPrimed = false;
@@ -273,9 +288,11 @@ const Quad& TextureRepository::quadFor(int bitmapId) {
   auto cached = quadCache.find(bitmapId);
   if (cached != quadCache.end()) return cached->second;
   auto pageOf = bitmapPage.find(bitmapId);
-  if (pageOf == bitmapPage.end()) throw KestruneException("TextureRepository", 1068, "cannot find bitmap id", bitmapId);
+  if (pageOf == bitmapPage.end())
+    throw KestruneException("TextureRepository", 1068, "cannot find bitmap id", bitmapId);
   auto page = pageMap.find(pageOf->second);
-  if (page == pageMap.end()) throw KestruneException("TextureRepository", 1074, "cannot find texture id", pageOf->second);
+  if (page == pageMap.end())
+    throw KestruneException("TextureRepository", 1074, "cannot find texture id", pageOf->second);
   auto tmpl = page->second.templates.find(bitmapId);
   if (tmpl == page->second.templates.end())
     throw KestruneException("TextureRepository", 1080, "cannot find quad buffer id", bitmapId);

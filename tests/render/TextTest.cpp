@@ -18,7 +18,7 @@ const char* kType1 = "/usr/share/fonts/X11/Type1/NimbusSans-Regular.pfb";
 const char* kTrueType = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono-Bold.ttf";
 
 class TextTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     rendertest::applyDefaults(device);
     graphics = std::make_unique<Graphics2D>(device);
@@ -39,7 +39,8 @@ protected:
     graphics->flush();
     std::vector<std::pair<float, float>> out;
     for (const auto& d : device.draws())
-      for (std::size_t i = 0; i + 5 < d.vertices.size(); i += 6) out.emplace_back(d.vertices[i].x, d.vertices[i].y);
+      for (std::size_t i = 0; i + 5 < d.vertices.size(); i += 6)
+        out.emplace_back(d.vertices[i].x, d.vertices[i].y);
     return out;
   }
   float advance(const Text& t, char16_t c) { return t.glyph(c)->advance; }
@@ -78,7 +79,10 @@ TEST_F(TextTest, MeasuresTheWidestLineAndIgnoresUnknownCharacters) {
   const float c = advance(*t, u'c');
   EXPECT_EQ(t->measure("ab\nc", 1.0f), static_cast<int>(std::max(ab, c)));
   EXPECT_EQ(t->measure("ab", 2.0f), static_cast<int>(2.0f * ab));
-  EXPECT_EQ(t->measure("a\xE4\xB8\xAD" "b", 1.0f), t->measure("ab", 1.0f));  // CJK: no glyph
+  EXPECT_EQ(t->measure("a\xE4\xB8\xAD"
+                       "b",
+                       1.0f),
+            t->measure("ab", 1.0f));  // CJK: no glyph
 
   Text* led = font("mono.ttf", 16);
   led->setFixedAdvance(11);
@@ -111,7 +115,12 @@ TEST_F(TextTest, DrawsLineByLineFromTheBaseline) {
   EXPECT_FLOAT_EQ(both[0].first, a[0].first);
 
   // An unknown character neither draws nor moves the pen.
-  const auto skipping = drawn([&] { t->draw("a\xE4\xB8\xAD" "b", p); });
+  const auto skipping = drawn([&] {
+    t->draw(
+        "a\xE4\xB8\xAD"
+        "b",
+        p);
+  });
   ASSERT_EQ(skipping.size(), 2u);
   EXPECT_FLOAT_EQ(skipping[1].first, both[1].first);
 }

@@ -18,7 +18,7 @@ struct Progress : RepositoryListener {
 };
 
 class TextureRepositoryTest : public ::testing::Test {
-protected:
+ protected:
   // An opaque picture registered bordered and without alpha: cols x rows as given.
   int addOpaque(TextureRepository& repo, int w, int h, int group) {
     std::vector<std::uint32_t> px(static_cast<std::size_t>(w * h), 0xFF808080u);
@@ -207,6 +207,15 @@ TEST_F(TextureRepositoryTest, Failures) {
   addOpaque(repo, 8, 8, 1);
   device.failNext("createTexture", E_OUTOFMEMORY);
   EXPECT_THROW(repo.build(), KestruneException);
+  EXPECT_EQ(repo.pendingCount(), 1);  // kept for the next build
+
+  // A failed upload after one bitmap was placed: only the unplaced one stays.
+  addOpaque(repo, 4, 4, 1);
+  device.failNth("lockRect", 2, E_FAIL);
+  EXPECT_THROW(repo.build(), KestruneException);
+  EXPECT_EQ(repo.pendingCount(), 1);
+  repo.build();
+  EXPECT_EQ(repo.pendingCount(), 0);
 
   RecordingDevice noCaps;
   noCaps.failNext("getDeviceCaps", E_FAIL);
