@@ -275,6 +275,113 @@ TEST_F(PackContent, EveryResourceTheCodeNamesIsInItsPack)
     EXPECT_GE(found, static_cast<int>(sounds.size())) << "the sound table should be among them";
 }
 
+// Measures text the way the game lays it out: glyph advances without
+// kerning, greedy word wrapping.
+class Measure {
+public:
+    Measure(const kestrune::DataBuffer<unsigned char>& font, int pixels) : bytes(font.data(), font.data() + font.size())
+    {
+        FT_Init_FreeType(&lib);
+        FT_New_Memory_Face(lib, bytes.data(), static_cast<FT_Long>(bytes.size()), 0, &face);
+        FT_Select_Charmap(face, FT_ENCODING_UNICODE);
+        FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixels));
+    }
+    ~Measure()
+    {
+        FT_Done_Face(face);
+        FT_Done_FreeType(lib);
+    }
+    double width(const std::string& utf8) const
+    {
+        double w = 0;
+        for (size_t i = 0; i < utf8.size();) {
+            unsigned char c = static_cast<unsigned char>(utf8[i]);
+            unsigned cp = c, extra = 0;
+            if (c >= 0xF0) { cp = c & 7; extra = 3; }
+            else if (c >= 0xE0) { cp = c & 15; extra = 2; }
+            else if (c >= 0xC0) { cp = c & 31; extra = 1; }
+            for (unsigned k = 1; k <= extra && i + k < utf8.size(); ++k)
+                cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 63);
+            i += 1 + extra;
+            if (FT_Load_Char(face, cp, FT_LOAD_DEFAULT) == 0)
+                w += face->glyph->advance.x / 64.0;
+        }
+        return w;
+    }
+    int lines(const std::string& text, double limit) const
+    {
+        std::istringstream words(text);
+        const double space = width(" ");
+        double w = -space;
+        int count = 1, onLine = 0;
+        for (std::string word; words >> word;) {
+            double ww = width(word);
+            if (onLine > 0 && w + ww + space > limit) {
+                ++count;
+                w = -space;
+                onLine = 0;
+            }
+            w += ww + space;
+            ++onLine;
+        }
+        return count;
+    }
+
+private:
+    std::vector<unsigned char> bytes;
+    FT_Library lib = nullptr;
+    FT_Face face = nullptr;
+};
+
+// Texts must fit the places the screens give them, in every language.
+TEST_F(PackContent, TextsFitWhereTheScreensPutThem)
+{
+    auto font = game->read("ERB_____.PFB");
+    const Measure small(font, 14), medium(font, 16), title(font, 18), large(font, 26);
+    struct Wrapped {
+        const char* id;
+        const Measure& font;
+        double width;
+        int maxLines;
+    };
+    const Wrapped wrapped[] = {
+        {"instructions_1", medium, 244, 11},    // from y 260 down to the countdown at 440
+        {"instructions_1_time", medium, 400, 2},
+        {"instructions_2", medium, 580, 4},     // from y 248, above the headings at 310
+        {"seashell", small, 134, 3},            // icon labels, 50 units apart
+        {"depthcharge", small, 134, 3},
+        {"vortex", small, 134, 3},
+        {"extra_time", small, 134, 3},
+        {"heavy_shot", small, 134, 3},
+        {"shark_shot", small, 134, 3},
+        {"spike_shot", small, 134, 3},
+    };
+    struct Line {
+        const char* id;
+        const Measure& font;
+        double width;
+    };
+    const Line single[] = {
+        {"good_powerup", medium, 200},      {"bad_powerup", medium, 180},
+        {"instructions_title", large, 244}, {"btn_play", large, 250},
+        {"play_normal", title, 250},        {"play_fullscreen", title, 250},
+        {"level_complete", large, 440},     {"game_complete", large, 440},
+        {"game_over", large, 440},          {"best_chain", medium, 210},
+        {"defense_bonus", medium, 210},     {"current_score", medium, 210},
+        {"end_level_countdown", small, 400}, {"next_level_countdown", small, 400},
+        {"download_prepare", large, 700},   {"downloading", large, 700},
+        {"download_ready", large, 700},     {"time_up", large, 360}, // drawn at scale 2
+    };
+    for (const char* lang : languages) {
+        SCOPED_TRACE(lang);
+        kestrune::I18n texts(readText(site / "xml" / ("brinzel_" + std::string(lang) + ".xml")));
+        for (const Wrapped& w : wrapped)
+            EXPECT_LE(w.font.lines(texts.format(w.id, {"10"}), w.width), w.maxLines) << w.id;
+        for (const Line& l : single)
+            EXPECT_LE(l.font.width(texts.format(l.id, {"5"})), l.width) << l.id;
+    }
+}
+
 TEST(Site, BothPacksTogetherStayUnderTheBudget)
 {
     auto total = fs::file_size(site / titlePack) + fs::file_size(site / gamePack);
