@@ -153,17 +153,22 @@ void fireworkLaunchFrame(cairo_t* cr, int f, int n, double w, double h)
 
 void endPuffFrame(cairo_t* cr, int f, int n, double w, double h)
 {
-    // a column of bubbles and silt rising from the wreck
+    // a puff of silt and bubbles rising from the wreck, looping
     double t = static_cast<double>(f) / n;
     Dice d(17);
-    for (int k = 0; k < 24; ++k) {
-        double phase = std::fmod(d.uniform() + t, 1.0);
-        double x = w / 2 + std::sin(phase * 7 + k) * 10 * phase + d.range(-8, 8);
-        double y = h - 10 - phase * (h - 20);
-        double r = d.range(2, 6) * (0.6 + phase);
-        bubble(cr, x, y, r, r, std::sin(phase * pi) * 0.9);
+    for (int k = 0; k < 7; ++k) {
+        double phase = std::fmod(k / 7.0 + t, 1.0);
+        double y = h - 30 - phase * (h - 70);
+        double r = 14 + phase * 26;
+        glow(cr, w / 2 + std::sin(phase * 5 + k) * 10, y, r, hex(0x9aa4ac), 0.45 * std::sin(phase * pi));
     }
-    glow(cr, w / 2, h - 16, 30, hex(0x8a9098), 0.4 + 0.15 * std::sin(t * 2 * pi));
+    for (int k = 0; k < 22; ++k) {
+        double phase = std::fmod(d.uniform() + t, 1.0);
+        double x = w / 2 + std::sin(phase * 7 + k) * 14 * phase + d.range(-12, 12);
+        double y = h - 10 - phase * (h - 20);
+        double r = d.range(3, 7) * (0.7 + phase * 0.8);
+        bubble(cr, x, y, r, r, std::sin(phase * pi));
+    }
 }
 
 void fireworkParticleFrame(cairo_t* cr, int f, int, double w, double h)
