@@ -47,6 +47,30 @@ void Submarine::control(int tx, int ty, bool left, bool right) {
   rightHeld = right;
 }
 
+void Submarine::placeForDemo(int px, int py) {
+  demo = true;
+  snap = false;
+  x = prevX = px;
+  y = prevY = py;
+  xFixed = px << 16;
+  yFixed = py << 16;
+  xAnim.reset(static_cast<float>(px));
+  yAnim.reset(static_cast<float>(py));
+}
+
+void Submarine::steerDemo(int tx, int ty, bool fire) {
+  targetX = tx;
+  targetY = ty;
+  rightHeld = false;
+  if (destroyed) {
+    fireLeft = fireRight = leftHeld = false;
+    return;
+  }
+  move();
+  fireLeft = fire && !leftHeld;
+  leftHeld = fire;
+}
+
 void Submarine::move() {
   const int columns = field ? field->columns : 23;
   const int rows = field ? field->rows : 19;

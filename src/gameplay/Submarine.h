@@ -62,6 +62,10 @@ public:
   void render(SpriteDrawer& drawer, int tickNumber, float fraction) const;
   kestrune::Rectangle2D bounds() const { return kestrune::Rectangle2D(y - 28, x - 17, y + 28, x + 17); }
   void hit();
+  // The instruction screen's demonstration: placed at (px, py) at once, then
+  // steered with steerDemo instead of control, moving even while it rises.
+  void placeForDemo(int px, int py);
+  void steerDemo(int tx, int ty, bool fire);
 
   const std::vector<std::unique_ptr<WeaponIndicator>>& indicatorList() const { return indicators; }
   const std::vector<std::unique_ptr<SlowdownRing>>& ringList() const { return rings; }
