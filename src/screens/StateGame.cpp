@@ -31,13 +31,9 @@
 #include "screens/GameProgress.h"
 #include "screens/Hud.h"
 #include "screens/LevelArt.h"
-#if __has_include("screens/LevelIntro.h") && __has_include("screens/LevelOutro.h") && __has_include("screens/LevelSign.h")
 #include "screens/LevelIntro.h"
 #include "screens/LevelOutro.h"
 #include "screens/LevelSign.h"
-#else
-#include "screens/StateGameTransitions.inc"
-#endif
 #include "screens/LevelSounds.h"
 #include "screens/PlayRecorder.h"
 #include "shell/IGame.h"
@@ -113,8 +109,8 @@ void StateGame::downloadFinished() {
   art = app->levelArt();
   pictures = art ? art->gameplayArt() : GameplayArt{};
 
-  levelIntro = std::make_unique<LevelIntro>(art, manager);
-  levelOutro = std::make_unique<LevelOutro>(manager, art);
+  levelIntro = std::make_unique<LevelIntro>(art, sounds);
+  levelOutro = std::make_unique<LevelOutro>(sounds, art);
 
   const bool firstLevel = progress.level == 0;
   progress.level += 1;

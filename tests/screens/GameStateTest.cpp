@@ -114,6 +114,30 @@ TEST(GameEnd, ClearedLevelWaitsForPendingBonusThenPlaysTheOutro) {
   EXPECT_FALSE(f.state->recorder().isClosed());  // the batch carries on into level 2
 }
 
+TEST(GameEnd, WonLevelsLeadToTheMapAndTheLastOneToTheEnd) {
+  for (int level = 1; level <= 5; ++level) {
+    GameFixture f;
+    for (auto& row : f.state->levels.rows) row.eelCount = 0;
+    f.progress().score = 1000;
+    f.enterLevel(level - 1);
+    // A seashell sinking far from the submarine holds the end until it has risen.
+    f.state->setPointer(700, 520);
+    f.state->bonuses()->spawnSeashell(0, 60, 100);
+    int guard = 0;
+    while (!f.state->isFinished() && guard++ < 800) f.ticks(1);
+    ASSERT_TRUE(f.state->isFinished()) << "level " << level;
+    const bool last = level == 5;
+    EXPECT_EQ(f.game.nextStates, last ? 0 : 1) << "level " << level;
+    EXPECT_EQ(f.game.gameOvers, last ? 1 : 0) << "level " << level;
+    EXPECT_EQ(f.progress().ended, last ? 1 : 0);
+    EXPECT_EQ(f.progress().won, last ? 1 : 0);
+    EXPECT_EQ(f.state->recorder().isClosed(), last);
+    // The risen submarine counts again as a life; the defense bonus is not multiplied.
+    EXPECT_EQ(f.progress().lives, 3);
+    EXPECT_EQ(f.progress().score, 1500);
+  }
+}
+
 TEST(GameEnd, PendingBonusAlsoDelaysTheTimeUp) {
   GameFixture f;
   f.enterLevel(0);
