@@ -13,6 +13,10 @@
 #include "shell/Clock.h"
 #include "shell/GameData.h"
 #include "shell/KestruneException.h"
+#include "render/Text.h"
+#include "shell/MenuBar.h"
+#include "audio_input/I18n.h"
+#include "screens/LevelArt.h"
 #include "shell/TickTimer.h"
 
 namespace kestrune {
@@ -305,6 +309,35 @@ void App::tick(int tickIndex) {
   performance.tickEnded();
 }
 
+void App::runMenuBar() {
+  // The bar needs the level art's font and buttons and the strings; before
+  // the game pack is in there is nothing to draw it with.
+  if (!art || art->mediumFont == nullptr || art->smallButtons == nullptr) return;
+  const I18n& strings = I18n::instance();
+  MenuBar::Labels labels;
+  labels.sound = strings.lookup(soundOn ? "sound_off" : "sound_on");
+  labels.quit = strings.lookup(quitArmed != 0 ? "sure_quit_game" : "quit_game");
+  labels.soundWidth = art->mediumFont->measure(labels.sound, 1.0f);
+  labels.quitWidth = art->mediumFont->measure(labels.quit, 1.0f);
+  const int drawnArmed = quitArmed;
+  if (clickPending) {
+    const MenuBar::Click click = MenuBar::click(labels, quitArmed, pointerX, pointerY);
+    if (click.toggleSound) {
+      soundOn = !soundOn;
+      seams::setSoundOn(sounds.get(), soundOn);
+    }
+    quitArmed = click.quitArmed;
+    if (click.confirmQuit) {
+      gameProgress.ended = 1;
+      gameProgress.won = 0;
+      current()->quitConfirmed();
+      gameOver();
+    }
+    clickPending = false;
+  }
+  MenuBar::draw(labels, drawnArmed, soundOn, *art->mediumFont, *art->smallButtons);
+}
+
 void App::render(int tickCount, float fraction) {
   if (!active) return;  // nothing is drawn while inactive or minimised
   performance.renderStarted();
@@ -314,7 +347,7 @@ void App::render(int tickCount, float fraction) {
     device->clear(0, nullptr, platform::D3DCLEAR_TARGET | platform::D3DCLEAR_ZBUFFER, 0xFF000000u, 1.0f, 0);
     seams::resetDrawStatistics(graphics2D.get());
     states[static_cast<std::size_t>(currentState)]->render(tickCount, fraction);
-    // The menu bar (sound switch and quit control) is drawn here once it exists.
+    if (states[static_cast<std::size_t>(currentState)]->showsMenuBar()) runMenuBar();
     seams::flushGraphics(graphics2D.get());
     screenFit.clearBars(*device);
     device->endScene();
