@@ -7,6 +7,9 @@
 #include "gameplay/Bonus.h"
 #include "gameplay/BonusManager.h"
 #include "gameplay/Submarine.h"
+#include "render/WaterMesh.h"
+#include "screens/LevelIntro.h"
+#include "screens/LevelSign.h"
 #include "screens/PlayRecorder.h"
 
 namespace brinzel::gametest {
@@ -249,6 +252,30 @@ TEST(GameMusic, FirstLevelStartsTheLoopLaterLevelsAfterTheirIntro) {
   EXPECT_EQ(g.progress().timeLeft, clock - 1);
   g.ticks(1);
   EXPECT_EQ(g.progress().timeLeft, clock - 2);
+}
+
+TEST(GameTransitions, TheDiveCarriesTheSignAndMeshAwayThenReleasesThem) {
+  GameFixture f;
+  f.progress().levelSign.reset(new LevelSign(&f.game.gameProgress, &f.game.art));
+  f.progress().levelSign->landed = true;
+  f.progress().transitionMesh.reset(new kestrune::WaterMesh(800, 600, nullptr, nullptr, 48, 48, 7));
+  f.enterLevel(1);
+  ASSERT_TRUE(f.state->intro()->running);
+  f.ticks(30);
+  // The landed sign rides with the band, 11 pixels above it.
+  EXPECT_EQ(f.progress().levelSign->y, static_cast<int>(f.state->intro()->y) - 11);
+  while (f.state->intro()->running) f.ticks(1);
+  EXPECT_FALSE(f.progress().levelSign);
+  EXPECT_FALSE(f.progress().transitionMesh);
+
+  // Leaving during the dive releases the mesh that is still there.
+  GameFixture g;
+  g.progress().transitionMesh.reset(new kestrune::WaterMesh(800, 600, nullptr, nullptr, 48, 48, 7));
+  g.enterLevel(1);
+  g.ticks(10);
+  EXPECT_TRUE(g.progress().transitionMesh);
+  g.state->leave();
+  EXPECT_FALSE(g.progress().transitionMesh);
 }
 
 TEST(GameQuit, QuitReportFollowsTheLastBatchAndClosesTheRecorder) {
