@@ -8,7 +8,9 @@
 #include "kestrune/platform/RecordingDevice.h"
 #include "render/Graphics2D.h"
 #include "render/RenderFixture.h"
+#include "render/WaterMesh.h"
 #include "resources/Parcel.h"
+#include "screens/LevelSign.h"
 
 namespace brinzel::gametest {
 namespace {
@@ -68,7 +70,11 @@ TEST_F(GameDrawTest, FirstLevelFadesInThenReleasesTheIntroPictures) {
   EXPECT_GT(drawnQuads(f.state->ticks(), 0.25f), 0);
 }
 
-TEST_F(GameDrawTest, LaterLevelDrawsItsDiveIntro) {
+TEST_F(GameDrawTest, LaterLevelDrawsItsDiveIntroWithTheSignAndTheWater) {
+  f.progress().level = 2;
+  f.progress().levelSign.reset(new LevelSign(&f.game.gameProgress, &f.game.art));
+  f.progress().transitionMesh.reset(
+      new kestrune::WaterMesh(800, 600, &graphics->drawBuffer(), f.game.art.swayTextures[0], 48, 48, 3));
   f.enterLevel(2);
   for (int t = 0; t < 100; t += 10) {
     EXPECT_GT(drawnQuads(t, 0.5f), 0) << "tick " << t;
