@@ -17,6 +17,7 @@
 #include "shell/ClockSource.h"
 #include "shell/EngineSeams.h"
 #include "shell/IGame.h"
+#include "shell/KestruneException.h"
 #include "shell/Thread.h"
 
 namespace brinzel {
@@ -110,6 +111,7 @@ void StateTitle::downloadProgress(float fraction) {
 
 void StateTitle::downloadFinished() {
   leaving = false;
+  if (app->graphics() == nullptr) throw kestrune::KestruneException("StateTitle", __LINE__, "no graphics");
   auto parcel = std::make_unique<kestrune::Parcel>(localPath);
   kestrune::ParcelMap& parcels = app->parcels();
   kestrune::Graphics2D* graphics = app->graphics();
