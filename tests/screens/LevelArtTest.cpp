@@ -105,6 +105,16 @@ TEST_F(LevelArtTest, LoadsEveryPictureOfTheGamePackInFiveBatches) {
   EXPECT_EQ(graphics->groupSize(LevelArt::GroupMap), 19);
   EXPECT_EQ(graphics->groupSize(LevelArt::GroupEnd), 6);
 
+  // The swaying backgrounds load opaque; the eel ribbon and the shadow keep alpha.
+  auto format = [](const kestrune::Texture* t) {
+    platform::D3DSURFACE_DESC desc{};
+    t->deviceTexture()->levelDesc(0, desc);
+    return desc.format;
+  };
+  EXPECT_EQ(format(art.swayTextures[0]), platform::D3DFMT_X8R8G8B8);
+  EXPECT_EQ(format(art.floatShadow), platform::D3DFMT_A8R8G8B8);
+  EXPECT_EQ(format(art.eelTextures.middleOverlay), platform::D3DFMT_A8R8G8B8);
+
   EXPECT_EQ(art.ledFont->pixelSize(), 16);
   EXPECT_EQ(art.ledFontSmall->pixelSize(), 12);
   EXPECT_EQ(art.largeFont->pixelSize(), 26);
