@@ -1,6 +1,12 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "host/EventLog.h"
 #include "kestrune/HostInterface.h"
@@ -22,12 +28,18 @@ public:
   void sendEvent(const char* name, const std::string& payload) override;
 
   bool creationFailed() const { return createFailure; }
+  // The game clock (platform::tickCount) when the occurrence-th (from 1) event
+  // of that name arrived; error reports count as "error".
+  std::optional<std::uint32_t> seenAt(const std::string& name, int occurrence) const;
 
 private:
   EventLog& log;
   kestrune::ServerAccess access;
   platform::HWND hostWindow = nullptr;
   std::atomic<bool> createFailure{false};
+  void sighted(const std::string& name);
+  mutable std::mutex seenLock;
+  std::map<std::string, std::vector<std::uint32_t>> seen;
 };
 
 }  // namespace brinzel::host

@@ -65,6 +65,7 @@ HostOptions HostOptions::parse(const std::vector<std::string>& arguments) {
     else if (option == "--cookie") options.cookie = value;
     else if (option == "--authorization") options.authorization = value;
     else if (option == "--events") options.eventsFile = value;
+    else if (option == "--script") options.scriptFile = value;
     else if (option == "--quit-after") options.quitAfterSeconds = toPositive(option, value);
     else if (option == "--time-scale") options.timeScale = toPositive(option, value);
     else if (option == "--publisher-key") {
@@ -86,7 +87,9 @@ std::string HostOptions::usage() {
          "\n"
          "  --width N, --height N   window and drawing size (default 736 x 584)\n"
          "  --server URL            use this game server instead of the embedded one\n"
-         "  --site DIR              folder the embedded server serves (default <exe dir>/../site)\n"
+         "  --site DIR              folder the embedded server serves (default: the site\n"
+         "                          beside the program, <exe dir>/../site, or when installed\n"
+         "                          <prefix>/share/brinzel/site)\n"
          "  --xml FILE              the game's XML document (strings and game data)\n"
          "  --lang CODE             language of the site's document when no --xml is given\n"
          "                          (default: from LANG, else en)\n"
@@ -95,8 +98,15 @@ std::string HostOptions::usage() {
          "  --cookie TEXT           Cookie header the game sends to the server\n"
          "  --authorization TEXT    Authorization header the game sends to the server\n"
          "  --events FILE           write the event log (JSON lines) here instead of stdout\n"
+         "  --script FILE           play scripted input: one command a line, each at a time\n"
+         "                          mark (1500ms, 45t, +250ms after the previous one) or once\n"
+         "                          an event was seen (gameStart, playData#3+2t); actions:\n"
+         "                          move X Y, press|release|click left|right, screenshot FILE,\n"
+         "                          quit; repeat N ... end repeats lines; # comments.\n"
+         "                          Times are game time, pointer positions window pixels\n"
          "  --quit-after SECONDS    stop the game after this long\n"
-         "  --time-scale N          run the game's clocks N times as fast\n"
+         "  --time-scale N          run the game's clocks N times as fast (also\n"
+         "                          KESTRUNE_TIME_SCALE)\n"
          "  --publisher-key HEX     the sound library's trusted publisher key (64 hex digits;\n"
          "                          default: KESTRUNE_SOUND_PUBLISHER_KEY, else the site's key)\n"
          "  --help                  show this text\n"

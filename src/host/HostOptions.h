@@ -19,6 +19,7 @@ struct HostOptions {
   std::string cookie;
   std::string authorization;
   std::string eventsFile;    // empty: standard output
+  std::string scriptFile;    // empty: no scripted input
   double quitAfterSeconds = 0;  // 0: run until told to stop
   double timeScale = 0;         // 0: leave it alone
   std::string publisherKey;

@@ -7,9 +7,11 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -18,9 +20,11 @@
 #include "host/EventLog.h"
 #include "host/HostGame.h"
 #include "host/HostOptions.h"
+#include "host/HostScript.h"
 #include "host/LaunchDocument.h"
 #include "host/SiteServer.h"
 #include "kestrune/HostInterface.h"
+#include "kestrune/platform/FrameCapture.h"
 
 namespace {
 
@@ -128,13 +132,78 @@ std::string gameDocument(const HostOptions& options, const std::string& siteDir)
   return applyGameData(xml, options.seed, options.sfx);
 }
 
+// Carries out a script's commands: mouse messages go to the game's window in
+// its pixels, as the pump would post them; screenshots are the device's next
+// presented frame.
+class ScriptTarget : public HostScript::Target {
+public:
+  using GetWindow = platform::HWND (*)();
+  ScriptTarget(GetWindow window, EventLog& log, bool& stop) : window(window), log(log), stop(stop) {}
+
+  void move(int x, int y) override {
+    px = x;
+    py = y;
+    platform::postMessage(window(), platform::WM_MOUSEMOVE, held(), platform::makeLParam(x, y));
+  }
+  void button(int which, bool down) override {
+    static constexpr platform::UINT messages[2][2] = {{platform::WM_LBUTTONUP, platform::WM_LBUTTONDOWN},
+                                                      {platform::WM_RBUTTONUP, platform::WM_RBUTTONDOWN}};
+    buttons[which] = down;
+    platform::postMessage(window(), messages[which][down ? 1 : 0], held(), platform::makeLParam(px, py));
+  }
+  void screenshot(const std::string& path) override {
+    std::error_code ignored;
+    const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    if (!parent.empty()) std::filesystem::create_directories(parent, ignored);
+    const bool asked = platform::requestFrameCapture(window(), path);
+    log.host((asked ? "screenshot " : "screenshot refused (no device) ") + path);
+  }
+  void quit() override {
+    log.host("script quit");
+    stop = true;
+  }
+
+private:
+  platform::WPARAM held() const {
+    return (buttons[0] ? platform::MK_LBUTTON : 0) | (buttons[1] ? platform::MK_RBUTTON : 0);
+  }
+  GetWindow window;
+  EventLog& log;
+  bool& stop;
+  bool buttons[2] = {false, false};
+  int px = 0;
+  int py = 0;
+};
+
+std::optional<HostScript> loadScript(const std::string& path) {
+  if (path.empty()) return std::nullopt;
+  std::ifstream in(path);
+  if (!in) throw std::runtime_error("cannot read --script file " + path);
+  return HostScript::parse(in, path);
+}
+
+// The game library and the site sit beside the program in the build tree,
+// and under lib/brinzel and share/brinzel once installed.
+std::string findGameLibrary(const std::string& exeDir) {
+  const std::string beside = exeDir + "/libbrinzel.so";
+  const std::string installed = exeDir + "/../lib/brinzel/libbrinzel.so";
+  return !exists(beside) && exists(installed) ? installed : beside;
+}
+
+std::string findSite(const std::string& exeDir) {
+  const std::string beside = exeDir + "/../site";
+  const std::string installed = exeDir + "/../share/brinzel/site";
+  return !std::filesystem::is_directory(beside) && std::filesystem::is_directory(installed) ? installed : beside;
+}
+
 int runHost(const HostOptions& options) {
   if (options.timeScale > 0) {
     setenv("KESTRUNE_TIME_SCALE", std::to_string(options.timeScale).c_str(), 1);
     platform::setTimeScale(options.timeScale);
   }
   const std::string exeDir = platform::executableDirectory();
-  const std::string siteDir = options.site.empty() ? exeDir + "/../site" : options.site;
+  const std::string siteDir = options.site.empty() ? findSite(exeDir) : options.site;
+  std::optional<HostScript> script = loadScript(options.scriptFile);
   choosePublisherKey(options, siteDir);
 
   EventLog log(options.eventsFile);
@@ -162,7 +231,7 @@ int runHost(const HostOptions& options) {
   }
 
   platform::SharedLibrary library;
-  if (!library.open(exeDir + "/libbrinzel.so")) {
+  if (!library.open(findGameLibrary(exeDir))) {
     std::cerr << "brinzel: cannot load the game: " << library.lastError() << "\n";
     return 1;
   }
@@ -171,7 +240,8 @@ int runHost(const HostOptions& options) {
   auto create = reinterpret_cast<Create>(library.symbol("GAME_Create"));
   auto start = reinterpret_cast<Call>(library.symbol("GAME_StartGame"));
   auto destroy = reinterpret_cast<Call>(library.symbol("GAME_Destroy"));
-  if (create == nullptr || start == nullptr || destroy == nullptr) {
+  auto gameWindow = reinterpret_cast<ScriptTarget::GetWindow>(library.symbol("GAME_GetWindow"));
+  if (create == nullptr || start == nullptr || destroy == nullptr || gameWindow == nullptr) {
     std::cerr << "brinzel: the game library lacks its entry points\n";
     return 1;
   }
@@ -216,9 +286,25 @@ int runHost(const HostOptions& options) {
     log.host("started");
     const auto begin = std::chrono::steady_clock::now();
     const auto limit = std::chrono::duration<double>(options.quitAfterSeconds);
+    const std::uint32_t scriptStart = platform::tickCount();
+    ScriptTarget target(gameWindow, log, state.stop);
+    const HostScript::Sightings seen = [&](const std::string& name, int occurrence) -> std::optional<double> {
+      const std::optional<std::uint32_t> at = host.seenAt(name, occurrence);
+      if (!at) return std::nullopt;
+      return static_cast<double>(static_cast<std::int32_t>(*at - scriptStart));
+    };
+    bool scriptEnded = false;
     platform::Message message;
     while (!state.stop) {
-      platform::waitMessage(20);
+      // A script wants its marks met closely; otherwise there is no hurry.
+      platform::waitMessage(script && !scriptEnded ? 2 : 20);
+      if (script && !scriptEnded) {
+        script->run(static_cast<double>(platform::tickCount() - scriptStart), seen, target);
+        if (script->finished() && !state.stop) {
+          log.host("script done");
+          scriptEnded = true;
+        }
+      }
       while (platform::peekMessage(message, true)) {
         if (message.message == platform::WM_QUIT) state.stop = true;
         platform::dispatchMessage(message);

@@ -13,6 +13,7 @@ namespace platform {
 KPLATFORM_API bool requestFrameCapture(Device& device, const std::string& path);
 // The device of a window (the one made by createGlDevice(HWND, ...) or
 // createDirect3D()->createDevice for that window).
+// Safe from any thread (a host script asks from its own).
 KPLATFORM_API bool requestFrameCapture(HWND window, const std::string& path);
 
 // Writes 32-bit pixels (little-endian 0xAARRGGBB, rows top first, pitch in

@@ -45,10 +45,13 @@ bool requestFrameCapture(Device& device, const std::string& path) {
 }
 
 bool requestFrameCapture(HWND window, const std::string& path) {
-  // Devices are used on their window's thread only; so is this call.
-  GlDevice* device = deviceForWindow(window);
-  if (!device || path.empty()) return false;
-  device->requestCapture(path);
+  // Asked from any thread: the registry lock keeps the device from being
+  // destroyed between the lookup and the request.
+  if (path.empty()) return false;
+  std::lock_guard lock(registryMutex);
+  auto it = registry().find(window);
+  if (it == registry().end()) return false;
+  it->second->requestCapture(path);
   return true;
 }
 

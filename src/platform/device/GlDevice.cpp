@@ -595,8 +595,13 @@ std::vector<std::uint8_t> GlDevice::readBackBuffer() {
 }
 
 void GlDevice::writeCapture() {
-  const std::string path = std::move(capturePath_);
-  capturePath_.clear();
+  std::string path;
+  {
+    std::lock_guard lock(captureMutex_);
+    path = std::move(capturePath_);
+    capturePath_.clear();
+  }
+  if (path.empty()) return;
   const std::vector<std::uint8_t> pixels = readBackBuffer();
   if (!writePng(path, pixels.data(), width_, height_, static_cast<int>(width_ * 4), false))
     std::fprintf(stderr, "GlDevice: cannot write the frame capture\n");
@@ -608,7 +613,7 @@ HRESULT GlDevice::present() {
     return D3DERR_DEVICELOST;
   }
   makeCurrent();
-  if (!capturePath_.empty()) writeCapture();
+  writeCapture();
   int w = 0, h = 0;
   SDL_GL_GetDrawableSize(window_, &w, &h);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);

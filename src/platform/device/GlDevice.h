@@ -6,6 +6,7 @@
 #include <epoxy/gl.h>
 
 #include <memory>
+#include <mutex>
 #include <string>
 #include <unordered_set>
 
@@ -20,8 +21,12 @@ class GlDevice final : public Device, private ResourceHooks {
   static std::unique_ptr<GlDevice> create(SDL_Window* window, HWND hwnd, const D3DPRESENT_PARAMETERS& params);
   ~GlDevice() override;
 
-  // The next present() writes the back buffer to path as PNG.
-  void requestCapture(const std::string& path) { capturePath_ = path; }
+  // The next present() writes the back buffer to path as PNG. Any thread may
+  // ask: a host script takes screenshots from its own thread.
+  void requestCapture(const std::string& path) {
+    std::lock_guard lock(captureMutex_);
+    capturePath_ = path;
+  }
   HWND hwnd() const { return hwnd_; }
   // Back buffer pixels, top row first, little-endian 0xAARRGGBB.
   std::vector<std::uint8_t> readBackBuffer();
@@ -85,6 +90,7 @@ class GlDevice final : public Device, private ResourceHooks {
   bool lost_ = false;
   bool seenVisible_ = false;
   std::unordered_set<Resource*> resources_;
+  std::mutex captureMutex_;
   std::string capturePath_;
 
   GLuint program_ = 0;

@@ -1,0 +1,223 @@
+#include "host/HostScript.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <sstream>
+#include <stdexcept>
+
+namespace brinzel::host {
+namespace {
+
+constexpr double msPerTick = 1000.0 / 30.0;
+constexpr double clickHoldMs = 100.0;
+
+struct Line {
+  std::string name;
+  int number;
+  [[noreturn]] void fail(const std::string& what) const {
+    throw std::invalid_argument(name + ":" + std::to_string(number) + ": " + what);
+  }
+};
+
+// "1500ms", "45t" or a plain "1500" (milliseconds).
+double parseTime(const std::string& text, const Line& line) {
+  std::string digits = text;
+  double unit = 1.0;
+  if (digits.size() > 2 && digits.compare(digits.size() - 2, 2, "ms") == 0) {
+    digits.resize(digits.size() - 2);
+  } else if (!digits.empty() && digits.back() == 't') {
+    digits.pop_back();
+    unit = msPerTick;
+  }
+  if (digits.empty() || digits.find_first_not_of("0123456789.") != std::string::npos)
+    line.fail("not a time: \"" + text + "\" (write 1500ms or 45t)");
+  double value = 0;
+  try {
+    value = std::stod(digits);
+  } catch (const std::exception&) {
+    line.fail("not a time: \"" + text + "\"");
+  }
+  if (!std::isfinite(value) || value > 1e9) line.fail("time out of range: \"" + text + "\"");
+  return value * unit;
+}
+
+int parseInt(const std::string& text, const Line& line, int minimum, int maximum) {
+  std::size_t used = 0;
+  long long value = 0;
+  try {
+    value = std::stoll(text, &used);
+  } catch (const std::exception&) {
+    used = 0;
+  }
+  if (text.empty() || used != text.size() || value < minimum || value > maximum)
+    line.fail("expected a whole number from " + std::to_string(minimum) + " to " + std::to_string(maximum) +
+              ", got \"" + text + "\"");
+  return static_cast<int>(value);
+}
+
+void parseMark(const std::string& word, HostScript::Command& c, const Line& line) {
+  if (word.empty()) line.fail("missing time mark");
+  if (word[0] == '+') {
+    c.mark = HostScript::Mark::After;
+    c.ms = parseTime(word.substr(1), line);
+    return;
+  }
+  if (std::isdigit(static_cast<unsigned char>(word[0]))) {
+    c.mark = HostScript::Mark::At;
+    c.ms = parseTime(word, line);
+    return;
+  }
+  // An event name, perhaps with "#occurrence" and "+delay".
+  c.mark = HostScript::Mark::OnEvent;
+  std::string name = word;
+  const std::size_t plus = name.find('+');
+  if (plus != std::string::npos) {
+    c.ms = parseTime(name.substr(plus + 1), line);
+    name.resize(plus);
+  }
+  const std::size_t hash = name.find('#');
+  if (hash != std::string::npos) {
+    c.occurrence = parseInt(name.substr(hash + 1), line, 1, 1000000);
+    name.resize(hash);
+  }
+  for (char ch : name) {
+    if (!std::isalnum(static_cast<unsigned char>(ch)) && ch != '_')
+      line.fail("not an event name: \"" + name + "\"");
+  }
+  if (name.empty()) line.fail("missing event name");
+  c.event = name;
+}
+
+int parseButton(std::istringstream& words, const Line& line) {
+  std::string button;
+  words >> button;
+  if (button == "left") return 0;
+  if (button == "right") return 1;
+  line.fail("expected left or right, got \"" + button + "\"");
+}
+
+void noMore(std::istringstream& words, const Line& line) {
+  std::string extra;
+  if (words >> extra) line.fail("unexpected \"" + extra + "\"");
+}
+
+}  // namespace
+
+HostScript HostScript::parse(std::istream& in, const std::string& name) {
+  HostScript script;
+  // Open repeat blocks: where each began in the command list and its count.
+  struct Block {
+    std::size_t first;
+    int count;
+    int line;
+  };
+  std::vector<Block> blocks;
+  std::string text;
+  int number = 0;
+  while (std::getline(in, text)) {
+    ++number;
+    const Line line{name, number};
+    const std::size_t comment = text.find('#');
+    // "#" inside a mark ("playData#2") is not a comment: only at a word's start.
+    if (comment != std::string::npos && (comment == 0 || std::isspace(static_cast<unsigned char>(text[comment - 1]))))
+      text.resize(comment);
+    std::istringstream words(text);
+    std::string first;
+    if (!(words >> first)) continue;
+    if (first == "repeat") {
+      std::string count;
+      words >> count;
+      blocks.push_back({script.commands.size(), parseInt(count, line, 1, 100000), number});
+      noMore(words, line);
+      continue;
+    }
+    if (first == "end") {
+      if (blocks.empty()) line.fail("\"end\" without \"repeat\"");
+      noMore(words, line);
+      const Block block = blocks.back();
+      blocks.pop_back();
+      const std::vector<Command> body(script.commands.begin() + static_cast<std::ptrdiff_t>(block.first),
+                                      script.commands.end());
+      if (body.size() * static_cast<std::size_t>(block.count) + block.first > maxCommands)
+        line.fail("the script expands to more than " + std::to_string(maxCommands) + " commands");
+      for (int i = 1; i < block.count; ++i) script.commands.insert(script.commands.end(), body.begin(), body.end());
+      continue;
+    }
+    Command c;
+    c.line = number;
+    std::string action;
+    static const char* const actions[] = {"move", "press", "release", "click", "screenshot", "quit"};
+    if (std::find(std::begin(actions), std::end(actions), first) != std::end(actions)) {
+      // No mark: right after the previous command.
+      c.mark = Mark::After;
+      action = first;
+    } else {
+      parseMark(first, c, line);
+      if (!(words >> action)) line.fail("missing action after the time mark");
+    }
+    if (action == "move") {
+      std::string x, y;
+      words >> x >> y;
+      c.action = Action::Move;
+      c.x = parseInt(x, line, -32768, 32767);
+      c.y = parseInt(y, line, -32768, 32767);
+    } else if (action == "press" || action == "release") {
+      c.action = action == "press" ? Action::Press : Action::Release;
+      c.button = parseButton(words, line);
+    } else if (action == "click") {
+      c.action = Action::Press;
+      c.button = parseButton(words, line);
+      noMore(words, line);
+      Command release = c;
+      release.mark = Mark::After;
+      release.ms = clickHoldMs;
+      release.action = Action::Release;
+      script.commands.push_back(c);
+      c = release;
+    } else if (action == "screenshot") {
+      std::getline(words >> std::ws, c.path);
+      while (!c.path.empty() && std::isspace(static_cast<unsigned char>(c.path.back()))) c.path.pop_back();
+      if (c.path.empty()) line.fail("screenshot needs a file name");
+      c.action = Action::Screenshot;
+    } else if (action == "quit") {
+      c.action = Action::Quit;
+    } else {
+      line.fail("unknown action \"" + action + "\"");
+    }
+    noMore(words, line);
+    script.commands.push_back(c);
+    if (script.commands.size() > maxCommands)
+      line.fail("the script has more than " + std::to_string(maxCommands) + " commands");
+  }
+  if (!blocks.empty()) Line{name, blocks.back().line}.fail("\"repeat\" without \"end\"");
+  return script;
+}
+
+void HostScript::run(double now, const Sightings& seen, Target& target) {
+  while (next < commands.size()) {
+    const Command& c = commands[next];
+    double due = 0;
+    if (c.mark == Mark::At) {
+      due = c.ms;
+    } else if (c.mark == Mark::After) {
+      due = lastRan + c.ms;
+    } else {
+      const std::optional<double> at = seen(c.event, c.occurrence);
+      if (!at) return;
+      due = *at + c.ms;
+    }
+    if (now < due) return;
+    ++next;
+    lastRan = now;
+    switch (c.action) {
+      case Action::Move: target.move(c.x, c.y); break;
+      case Action::Press: target.button(c.button, true); break;
+      case Action::Release: target.button(c.button, false); break;
+      case Action::Screenshot: target.screenshot(c.path); break;
+      case Action::Quit: target.quit(); return;
+    }
+  }
+}
+
+}  // namespace brinzel::host

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <istream>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace brinzel::host {
+
+// Scripted input: one command a line, run in order, each when its mark is
+// reached. Times are game time (they follow --time-scale):
+//
+//   1500ms move 368 390        at 1.5 s after the game was started
+//   45t press left             at tick 45 (30 ticks a second)
+//   +250ms release left        250 ms after the previous command ran
+//   gameStart click left       once the event "gameStart" has been seen
+//   playData#3+2t quit         2 ticks after the third "playData"
+//   quit                       no mark: right after the previous command
+//   repeat 10 ... end          the lines between, ten times over
+//
+// Actions: move X Y (window pixels), press/release left|right, click
+// left|right (a press, the release 100 ms later), screenshot FILE, quit.
+// "#" starts a comment; blank lines are skipped.
+class HostScript {
+public:
+  enum class Mark { At, After, OnEvent };
+  enum class Action { Move, Press, Release, Screenshot, Quit };
+  struct Command {
+    Mark mark = Mark::At;
+    double ms = 0;          // At: since the start; After, OnEvent: the delay
+    std::string event;      // OnEvent
+    int occurrence = 1;     // OnEvent: which sighting of it
+    Action action = Action::Quit;
+    int x = 0, y = 0;       // Move
+    int button = 0;         // Press, Release: 0 left, 1 right
+    std::string path;       // Screenshot
+    int line = 0;
+  };
+  // What the commands act on.
+  struct Target {
+    virtual ~Target() = default;
+    virtual void move(int x, int y) = 0;
+    virtual void button(int button, bool down) = 0;
+    virtual void screenshot(const std::string& path) = 0;
+    virtual void quit() = 0;
+  };
+  // When the occurrence-th event of that name was seen (game ms), if it was.
+  using Sightings = std::function<std::optional<double>(const std::string& name, int occurrence)>;
+
+  static constexpr std::size_t maxCommands = 200000;
+
+  // Throws std::invalid_argument "<name>:<line>: <what is wrong>".
+  static HostScript parse(std::istream& in, const std::string& name);
+
+  // Runs every command that is due at now (game ms since the start).
+  void run(double now, const Sightings& seen, Target& target);
+  bool finished() const { return next >= commands.size(); }
+  const std::vector<Command>& all() const { return commands; }
+
+private:
+  std::vector<Command> commands;
+  std::size_t next = 0;
+  double lastRan = 0;  // when the previous command ran
+};
+
+}  // namespace brinzel::host

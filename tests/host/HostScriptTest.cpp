@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "host/HostScript.h"
+
+namespace brinzel::host {
+namespace {
+
+HostScript parse(const std::string& text) {
+  std::istringstream in(text);
+  return HostScript::parse(in, "play.txt");
+}
+
+struct Recorder : HostScript::Target {
+  void move(int x, int y) override { done.push_back("move " + std::to_string(x) + " " + std::to_string(y)); }
+  void button(int b, bool down) override { done.push_back(std::string(down ? "down " : "up ") + (b ? "R" : "L")); }
+  void screenshot(const std::string& path) override { done.push_back("shot " + path); }
+  void quit() override { done.push_back("quit"); }
+  std::vector<std::string> done;
+};
+
+struct Runner {
+  HostScript script;
+  Recorder target;
+  std::map<std::string, std::vector<double>> events;
+  HostScript::Sightings seen = [this](const std::string& name, int n) -> std::optional<double> {
+    auto it = events.find(name);
+    if (it == events.end() || n > static_cast<int>(it->second.size())) return std::nullopt;
+    return it->second[static_cast<std::size_t>(n - 1)];
+  };
+  std::vector<std::string> at(double now) {
+    target.done.clear();
+    script.run(now, seen, target);
+    return target.done;
+  }
+};
+
+using Done = std::vector<std::string>;
+
+TEST(HostScript, RunsCommandsInOrderAtTimeTickRelativeAndEventMarks) {
+  Runner r{parse("# the title\n"
+                 "1500ms move 222 390   # the windowed button\n"
+                 "\n"
+                 "45t press left\n"
+                 "+250ms release left\n"
+                 "gameStart click right\n"
+                 "playData#2+3t screenshot shots/a b.png\n"
+                 "quit\n"
+                 "2000ms move 1 1\n")};
+  EXPECT_EQ(r.at(1499), Done{});
+  EXPECT_EQ(r.at(1500), (Done{"move 222 390", "down L"}));  // tick 45 is 1500 ms
+  EXPECT_EQ(r.at(1749), Done{});
+  EXPECT_EQ(r.at(1750), Done{"up L"});
+  EXPECT_EQ(r.at(5000), Done{});  // waits for the event however long it takes
+  r.events["gameStart"] = {5100};
+  EXPECT_EQ(r.at(5200), Done{"down R"});
+  EXPECT_EQ(r.at(5299), Done{});
+  EXPECT_EQ(r.at(5300), Done{"up R"});  // a click holds for 100 ms
+  r.events["playData"] = {4000};
+  EXPECT_EQ(r.at(6000), Done{});  // the second sighting is the mark
+  r.events["playData"].push_back(6000);
+  EXPECT_EQ(r.at(6099), Done{});
+  // The unmarked quit follows at once and ends the pass.
+  EXPECT_EQ(r.at(6100), (Done{"shot shots/a b.png", "quit"}));
+  EXPECT_FALSE(r.script.finished());
+  EXPECT_EQ(r.at(6101), Done{"move 1 1"});
+  EXPECT_TRUE(r.script.finished());
+}
+
+TEST(HostScript, RepeatsBlocksAndKeepsMarksRelative) {
+  Runner r{parse("repeat 3\n"
+                 "  +100ms move 10 520\n"
+                 "  repeat 2\n"
+                 "    +100ms press left\n"
+                 "  end\n"
+                 "end\n")};
+  ASSERT_EQ(r.script.all().size(), 9u);
+  EXPECT_EQ(r.at(100), Done{"move 10 520"});
+  EXPECT_EQ(r.at(200), Done{"down L"});
+  EXPECT_EQ(r.at(300), Done{"down L"});
+  EXPECT_EQ(r.at(400), Done{"move 10 520"});
+}
+
+TEST(HostScript, RefusesBadLinesNamingFileAndLine) {
+  const struct {
+    const char* text;
+    const char* message;
+  } cases[] = {
+      {"10ms jump\n", "play.txt:1: unknown action \"jump\""},
+      {"\n10ms move 1\n", "play.txt:2: expected a whole number"},
+      {"10ms move 1 2 3\n", "play.txt:1: unexpected \"3\""},
+      {"10s move 1 2\n", "play.txt:1: not a time: \"10s\""},
+      {"-5ms quit\n", "play.txt:1: not an event name"},
+      {"10ms press middle\n", "play.txt:1: expected left or right"},
+      {"10ms screenshot\n", "play.txt:1: screenshot needs a file name"},
+      {"gameStart#0 quit\n", "play.txt:1: expected a whole number from 1"},
+      {"10ms\n", "play.txt:1: missing action"},
+      {"end\n", "play.txt:1: \"end\" without \"repeat\""},
+      {"repeat 2\n10ms quit\n", "play.txt:1: \"repeat\" without \"end\""},
+      {"repeat 100000\nrepeat 100000\n1ms quit\nend\nend\n", "expands to more than"},
+  };
+  for (const auto& c : cases) {
+    try {
+      parse(c.text);
+      ADD_FAILURE() << "accepted: " << c.text;
+    } catch (const std::invalid_argument& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace brinzel::host
