@@ -8,6 +8,7 @@
 #include "TitleFixture.h"
 #include "gameplay/EelManager.h"
 #include "gameplay/ShotManager.h"
+#include "gameplay/SpriteDrawer.h"
 #include "gameplay/Submarine.h"
 #include "screens/LevelSounds.h"
 #include "screens/StateInstruction.h"
@@ -135,6 +136,14 @@ TEST_F(InstructionTest, DemoSubmarineStartsInPlaceAndFiresOnce) {
   ASSERT_NE(sub, nullptr);
   EXPECT_EQ(sub->x, 500);
   EXPECT_EQ(sub->y, 400);
+  // Drawn in place from the first frame, not flying in from the corner.
+  struct Positions : brinzel::SpriteDrawer {
+    void draw(const kestrune::FrameSet*, const brinzel::Sprite& s) override { drawn.push_back({s.x, s.y}); }
+    std::vector<std::pair<float, float>> drawn;
+  } positions;
+  sub->render(positions, 0, 0.5f);
+  ASSERT_EQ(positions.drawn.size(), 1u);
+  EXPECT_EQ(positions.drawn[0], (std::pair<float, float>{500.0f, 400.0f}));
 
   int launches = 0;
   std::size_t before = 0;
