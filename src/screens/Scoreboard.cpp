@@ -115,6 +115,7 @@ void Scoreboard::render(float fraction) const {
     p.alpha = a;
     art->scoreboard->draw(p);
   }
+  if (art->largeFont == nullptr || art->mediumFont == nullptr || art->smallFont == nullptr) return;
   const kestrune::I18n& texts = kestrune::I18n::instance();
   drawCentred(art->largeFont, titleText(), 178, a);
   const char* labels[] = {"best_chain", "defense_bonus", "current_score"};
