@@ -10,13 +10,14 @@
 #include "gameplay/PowerUp.h"
 #include "gameplay/Seashell.h"
 #include "gameplay/SoundPlayer.h"
+#include "gameplay/VisualRandom.h"
 #include "gameplay/Vortex.h"
 
 namespace brinzel {
 
 namespace {
 // Only drawing depends on the start angle, so it comes from the visual generator.
-float randomAngle() { return static_cast<float>(std::rand()) / 32768.0f * 2.0f * std::numbers::pi_v<float>; }
+float randomAngle() { return visualUnit() * 2.0f * std::numbers::pi_v<float>; }
 }  // namespace
 
 BonusManager::BonusManager(SoundPlayer* sounds_, const GameplayArt* art_, EffectSink* effects_, int powerUps,
@@ -88,8 +89,8 @@ void BonusManager::update(int tick) {
     if (!b.hazard && effects) {
       const int ox = std::rand() % 9 - 4;
       const int oy = std::rand() % 9 - 4;
-      const float vx = static_cast<float>(std::rand()) / 32768.0f * 8.0f - 4.0f;
-      const float vy = static_cast<float>(std::rand()) / 32768.0f * 8.0f - 4.0f;
+      const float vx = visualUnit() * 8.0f - 4.0f;
+      const float vy = visualUnit() * 8.0f - 4.0f;
       effects->star(static_cast<float>(b.x + ox), static_cast<float>(b.y + oy), vx, vy);
     }
     ++it;

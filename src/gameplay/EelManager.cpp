@@ -11,6 +11,7 @@
 #include "gameplay/EffectSink.h"
 #include "gameplay/GameplayArt.h"
 #include "gameplay/SoundPlayer.h"
+#include "gameplay/VisualRandom.h"
 #include "gameplay/SpriteDrawer.h"
 #include "gameplay/Submarine.h"
 
@@ -170,8 +171,8 @@ void EelManager::burstCell(int row, int col) {
   if (!effectSink) return;
   if (value == BubbleField::Bones || value == BubbleField::DoubleBones) {
     for (int i = 0; i < 2; ++i) {
-      float vy = static_cast<float>(std::rand()) / 32768.0f * 10.0f - 15.0f;
-      float vx = static_cast<float>(std::rand()) / 32768.0f * 10.0f - 5.0f;
+      float vy = visualUnit() * 10.0f - 15.0f;
+      float vx = visualUnit() * 10.0f - 5.0f;
       effectSink->bone(x, y, vx, vy, std::rand() % 32);
     }
   } else {

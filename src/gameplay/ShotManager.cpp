@@ -9,6 +9,7 @@
 #include "gameplay/HeavyTorpedoShot.h"
 #include "gameplay/SharkShot.h"
 #include "gameplay/SoundPlayer.h"
+#include "gameplay/VisualRandom.h"
 #include "gameplay/SpikeShot.h"
 
 namespace brinzel {
@@ -101,8 +102,8 @@ void ShotManager::checkCells() {
         const float bx = static_cast<float>(c * 32 + field->left);
         const float by = static_cast<float>(r * 32 + field->top);
         for (int i = 0; i < 2; ++i) {
-          float vy = static_cast<float>(std::rand()) / 32768.0f * 10.0f - 15.0f;
-          float vx = static_cast<float>(std::rand()) / 32768.0f * 10.0f - 5.0f;
+          float vy = visualUnit() * 10.0f - 15.0f;
+          float vx = visualUnit() * 10.0f - 5.0f;
           effects->bone(bx, by, vx, vy, std::rand() % 32);
         }
       } else {

@@ -43,7 +43,7 @@ TEST_F(Bonuses, NothingSpawnsOrDrawsWhileSpawningIsOff) {
   EXPECT_EQ(off.bonusList().front()->vy, reference.bonusList().front()->vy);
 }
 
-TEST_F(Bonuses, LaunchVelocitiesStayInTheirRanges) {
+TEST_F(Bonuses, LaunchVelocitiesAndStartAnglesStayInTheirRanges) {
   for (int i = 0; i < 200; ++i) bonuses.spawnSeashell(0, 300, 300);
   for (const auto& b : bonuses.bonusList()) {
     EXPECT_GE(b->vx, -0x28000);
@@ -51,6 +51,7 @@ TEST_F(Bonuses, LaunchVelocitiesStayInTheirRanges) {
     EXPECT_LE(b->vy, -0x20000);
     EXPECT_GE(b->vy, -0x60000);
     EXPECT_TRUE(b->pending);
+    EXPECT_TRUE(b->rotation >= 0.0f && b->rotation < 6.2832f) << b->rotation;
   }
 }
 
@@ -155,4 +156,8 @@ TEST_F(Bonuses, CollectingNotifiesListenersAndExpiresAtTheNextUpdate) {
   EXPECT_EQ(bonuses.bonusList().size(), 1u);
   EXPECT_EQ(bonuses.countPending(), 0);
   EXPECT_GT(effects["star"], 0);
+  for (auto [vx, vy] : effects.velocities) {
+    EXPECT_TRUE(vx >= -4.0f && vx < 4.0f) << vx;
+    EXPECT_TRUE(vy >= -4.0f && vy < 4.0f) << vy;
+  }
 }

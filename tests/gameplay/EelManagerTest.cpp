@@ -151,6 +151,11 @@ TEST_F(Manager, BurstsTellBonesFromOtherCells) {
   field.setCell(3, 3, BubbleField::Bones);
   eels.burstCell(3, 3);
   EXPECT_EQ(effects["bone"], 2);
+  // Bones fly up and to either side at a few pixels per tick, whatever the C runtime's rand() range.
+  for (auto [vx, vy] : effects.velocities) {
+    EXPECT_TRUE(vx >= -5.0f && vx < 5.0f) << vx;
+    EXPECT_TRUE(vy >= -15.0f && vy < -5.0f) << vy;
+  }
   eels.burstCell(19, 5);  // below the field
   EXPECT_EQ(effects["bubbles"], 1);
   EXPECT_FLOAT_EQ(effects.lastBubbles[1], 19 * 32 + 16);

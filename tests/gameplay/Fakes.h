@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -29,9 +30,15 @@ struct CountingEffects : EffectSink {
   }
   void foam(float, float, int) override { ++counts["foam"]; }
   void explosion(float, float, int, float) override { ++counts["explosion"]; }
-  void bone(float, float, float, float, int) override { ++counts["bone"]; }
+  void bone(float, float, float vx, float vy, int) override {
+    ++counts["bone"];
+    velocities.push_back({vx, vy});
+  }
   void trail(float, float, float) override { ++counts["trail"]; }
-  void star(float, float, float, float) override { ++counts["star"]; }
+  void star(float, float, float vx, float vy) override {
+    ++counts["star"];
+    velocities.push_back({vx, vy});
+  }
   void spikeExplosion(float, float) override { ++counts["spike"]; }
   int operator[](const std::string& k) const {
     auto it = counts.find(k);
@@ -39,6 +46,8 @@ struct CountingEffects : EffectSink {
   }
   std::map<std::string, int> counts;
   std::vector<float> lastBubbles;
+  // Launch speeds of bones and sparkles, in the order they were asked for.
+  std::vector<std::pair<float, float>> velocities;
 };
 
 struct RecordingDrawer : SpriteDrawer {

@@ -52,8 +52,9 @@ TEST_F(Shots, AStandardTorpedoDiesAboveTheTopAtItsThirtiethUpdate) {
   EXPECT_TRUE(shots.shotList().empty());
 }
 
-TEST_F(Shots, TorpedoesStopAtTheFirstBubbleWhileHeavyOnesClearAColumn) {
-  for (int r : {5, 7, 9}) field.setCell(3, r, BubbleField::Bubble);
+TEST_F(Shots, TorpedoesStopAtTheFirstBubbleWhileHeavyOnesClearAColumnOfBubblesAndBones) {
+  for (int r : {5, 9}) field.setCell(3, r, BubbleField::Bubble);
+  field.setCell(3, 7, BubbleField::DoubleBones);
   shots.fire(3 * 32 + 16, 10 * 32 + 16, "heavy");
   shots.fire(3 * 32 + 10, 10 * 32 + 16, "normal");
   for (int t = 1; t < 20; ++t) {
@@ -62,6 +63,11 @@ TEST_F(Shots, TorpedoesStopAtTheFirstBubbleWhileHeavyOnesClearAColumn) {
   }
   for (int r : {5, 7, 9}) EXPECT_EQ(field.cell(3, r), 0) << r;
   EXPECT_EQ(sounds.count("hit_bubble"), 3);
+  ASSERT_EQ(effects["bone"], 2);
+  for (auto [vx, vy] : effects.velocities) {
+    EXPECT_TRUE(vx >= -5.0f && vx < 5.0f) << vx;
+    EXPECT_TRUE(vy >= -15.0f && vy < -5.0f) << vy;
+  }
   // The standard torpedo met the bubble first and was used up there.
   ASSERT_EQ(shots.shotList().size(), 1u);
   EXPECT_EQ(only().vy, -14 * 65536);
