@@ -6,6 +6,7 @@
 #include "gameplay/EffectSink.h"
 #include "gameplay/SpriteDrawer.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace brinzel {
@@ -41,6 +42,12 @@ bool SharkShot::onTouch(EelSegment* segment) {
 
 void SharkShot::update(int tick, int) {
   if (dead) return;
+  // An eel that swims out through the bottom is deleted without its segments
+  // being killed, so no listener hears of it: let go of a head that is gone.
+  if (prey && eels) {
+    const auto segments = eels->allSegments();
+    if (std::find(segments.begin(), segments.end(), prey) == segments.end()) prey = nullptr;
+  }
   if (!struck && !prey && eels) {
     int best = 0;
     for (EelSegment* h : eels->headSegments()) {

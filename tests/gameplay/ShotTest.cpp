@@ -149,3 +149,16 @@ TEST_F(Shots, ASharkHuntsTheNearestHeadAtOrAboveItAndBitesOffTheFront) {
   f.eels.checkHits();
   EXPECT_EQ(hunter->target(), nullptr);
 }
+
+TEST_F(Shots, ASharkLetsGoOfAHeadWhoseEelSwamOutThroughTheBottom) {
+  add(10, 19, EelDirection::Down, 2);
+  eels.update();  // the head steps onto the row below the field
+  shots.fire(200, 600, "shark_shot");
+  auto* shark = dynamic_cast<SharkShot*>(&only());
+  shots.update(1, 13);
+  ASSERT_NE(shark->target(), nullptr);
+  eels.update();  // the tail follows: the eel is finished and deleted without a kill
+  ASSERT_EQ(eels.eelCount(), 0);
+  shots.update(2, 13);
+  EXPECT_EQ(shark->target(), nullptr);
+}
