@@ -39,6 +39,29 @@ TEST(GameWaves, LevelTwoSendsBothEelsAtOnceAndRampsTheirPace) {
   EXPECT_EQ(f.state->stepInterval(), 13);
 }
 
+TEST(GameWaves, LongStartRampsSlowTheEelsDownSteadilyToTheLevelsPace) {
+  // Levels 3 and 5: 20 segments give a 300-tick ramp.
+  for (int level : {3, 5}) {
+    GameFixture f;
+    f.enterLevel(level - 1);
+    f.ticks(92);
+    const int pace = f.state->levels.level(level).stepInterval;
+    int last = f.state->stepInterval();
+    EXPECT_EQ(last, pace / 4) << "level " << level;
+    int reachedAt = -1;
+    for (int i = 1; i <= 310; ++i) {
+      f.ticks(1);
+      const int now = f.state->stepInterval();
+      ASSERT_GE(now, last) << "level " << level << " tick " << i;
+      ASSERT_LE(now, pace) << "level " << level << " tick " << i;
+      if (now == pace && reachedAt < 0) reachedAt = i;
+      last = now;
+    }
+    EXPECT_EQ(last, pace);
+    EXPECT_GT(reachedAt, 250) << "level " << level;  // no early jump to the end
+  }
+}
+
 TEST(GameWaves, LevelFourSendsItsSecondWaveWhenFewerThanFourSegmentsAreLeft) {
   GameFixture f;
   f.enterLevel(3);
