@@ -42,6 +42,8 @@ void EelManager::spawnEel(int colourCount, int segmentCount, int row) {
   int b = 0;
   if (!demo) {
     b = spawnRandom.nextInt(columns - 4) + 4;
+    // The drawn column and each of the columns - 5 after it (wrapping to 4)
+    // are looked at once, so a single free column is always found.
     int tries = 0;
     while (taken(b)) {
       if (++tries > columns - 5) return;
