@@ -21,7 +21,8 @@ namespace brinzel::host {
 //   repeat 10 ... end          the lines between, ten times over
 //
 // Actions: move X Y (window pixels), press/release left|right, click
-// left|right (a press, the release 100 ms later), screenshot FILE, quit.
+// left|right (a press, the release 100 ms later), screenshot FILE ("{n}" in
+// it numbers the shots: 001, 002, ...), quit.
 // "#" starts a comment; blank lines are skipped.
 class HostScript {
 public:

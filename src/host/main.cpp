@@ -151,7 +151,15 @@ public:
     buttons[which] = down;
     platform::postMessage(window(), messages[which][down ? 1 : 0], held(), platform::makeLParam(px, py));
   }
-  void screenshot(const std::string& path) override {
+  void screenshot(const std::string& pattern) override {
+    // "{n}" numbers the shots of a repeated line: 001, 002, ...
+    std::string path = pattern;
+    const std::size_t at = path.find("{n}");
+    if (at != std::string::npos) {
+      char number[16];
+      std::snprintf(number, sizeof number, "%03d", ++shots);
+      path.replace(at, 3, number);
+    }
     std::error_code ignored;
     const std::filesystem::path parent = std::filesystem::path(path).parent_path();
     if (!parent.empty()) std::filesystem::create_directories(parent, ignored);
@@ -173,6 +181,7 @@ private:
   bool buttons[2] = {false, false};
   int px = 0;
   int py = 0;
+  int shots = 0;
 };
 
 std::optional<HostScript> loadScript(const std::string& path) {

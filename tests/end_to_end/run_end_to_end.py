@@ -1,0 +1,283 @@
+#!/usr/bin/env python3
+"""Plays the real game in the real host, headless and fast, and checks what
+the host logged. One case per invocation:
+
+  play          a whole game from play.script on a fresh cache, then a second
+                run on the filled cache that must download nothing
+  failing-site  a site without the game pack, and a site whose sound library
+                has a bad signature
+  screenshots   every screen into the screenshot folder (screenshots.script)
+"""
+import argparse
+import json
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import zlib
+
+failures = []
+
+
+def check(condition, what):
+    if not condition:
+        failures.append(what)
+        print("FAIL:", what, flush=True)
+    return condition
+
+
+def run_host(args, work, name, site, script, cache, extra=(), wall_limit=110):
+    """Runs the host once; returns (exit status, log records, stderr text)."""
+    log_path = os.path.join(work, name + ".jsonl")
+    if os.path.exists(log_path):
+        os.remove(log_path)
+    env = dict(os.environ)
+    env.update({
+        "SDL_VIDEODRIVER": "offscreen",
+        "SDL_AUDIODRIVER": env.get("SDL_AUDIODRIVER", "dummy"),
+        "KESTRUNE_NONINTERACTIVE": "1",
+        "XDG_CACHE_HOME": cache,
+        "LANG": "en_GB.UTF-8",
+    })
+    command = [args.host, "--site", site, "--script", script, "--events", log_path,
+               "--time-scale", str(args.time_scale), "--seed", "7",
+               "--quit-after", str(wall_limit)] + list(extra)
+    print("run:", " ".join(command), flush=True)
+    with open(os.path.join(work, name + ".stderr"), "w") as err:
+        try:
+            status = subprocess.run(command, cwd=work, env=env, stdout=subprocess.DEVNULL, stderr=err,
+                                    timeout=wall_limit + 30).returncode
+        except subprocess.TimeoutExpired:
+            status = "hung"
+    with open(os.path.join(work, name + ".stderr")) as err:
+        stderr = err.read()
+    records = []
+    if os.path.exists(log_path):
+        with open(log_path) as log:
+            for number, line in enumerate(log, 1):
+                try:
+                    records.append(json.loads(line))
+                except ValueError:
+                    check(False, "%s line %d is not JSON: %r" % (log_path, number, line[:80]))
+    check(status == 0, "%s: host exit status %s (stderr in %s.stderr)" % (name, status, name))
+    return status, records, stderr
+
+
+def events(records, name):
+    return [r["payload"] for r in records if r.get("event") == name]
+
+
+def errors(records):
+    return [(r["error"], r["text"]) for r in records if "error" in r]
+
+
+def recorder_points(records):
+    """Samples and the sum of their points over every recorder batch."""
+    samples, points = 0, 0
+    for text in events(records, "playData"):
+        if not text.startswith("10,"):
+            continue
+        if not check(text.endswith(",0=0"), "recorder batch without its end: %r" % text[-20:]):
+            continue
+        values = [int(v) for v in text[3:-4].split("/")]
+        check(len(values) % 4 == 0 and 0 < len(values) <= 80, "recorder batch of %d values" % len(values))
+        samples += len(values) // 4
+        points += sum(values[3::4])
+    return samples, points
+
+
+def cache_files(cache):
+    found = {}
+    for folder, _, files in os.walk(cache):
+        for f in files:
+            if f.endswith(".par") or f == "bass.dll":
+                st = os.stat(os.path.join(folder, f))
+                found[os.path.relpath(os.path.join(folder, f), cache)] = (st.st_ino, st.st_mtime_ns, st.st_size)
+    return found
+
+
+def fresh(path):
+    shutil.rmtree(path, ignore_errors=True)
+    os.makedirs(path)
+    return path
+
+
+def png_pixels(path):
+    """(width, height, rows of RGB tuples) of an 8-bit RGB or RGBA PNG."""
+    with open(path, "rb") as f:
+        data = f.read()
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        raise ValueError("not a PNG")
+    pos, idat, width, height, channels = 8, b"", 0, 0, 3
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        if kind == b"IHDR":
+            width, height, depth, colour = struct.unpack(">IIBB", body[:10])
+            if depth != 8 or colour not in (2, 6):
+                raise ValueError("unsupported PNG")
+            channels = 3 if colour == 2 else 4
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + length
+    raw = zlib.decompress(idat)
+    stride = width * channels
+    rows, previous = [], bytearray(stride)
+    for y in range(height):
+        kind = raw[y * (stride + 1)]
+        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - channels] if i >= channels else 0
+            b = previous[i]
+            c = previous[i - channels] if i >= channels else 0
+            if kind == 1:
+                line[i] = (line[i] + a) & 0xFF
+            elif kind == 2:
+                line[i] = (line[i] + b) & 0xFF
+            elif kind == 3:
+                line[i] = (line[i] + (a + b) // 2) & 0xFF
+            elif kind == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 0xFF
+        rows.append(line)
+        previous = line
+    return width, height, rows, channels
+
+
+def picture_summary(path):
+    """Distinct colours on a coarse grid and the mean brightness."""
+    width, height, rows, channels = png_pixels(path)
+    colours, total, count = set(), 0, 0
+    for y in range(0, height, 8):
+        row = rows[y]
+        for x in range(0, width, 8):
+            r, g, b = row[x * channels], row[x * channels + 1], row[x * channels + 2]
+            colours.add((r >> 3, g >> 3, b >> 3))
+            total += r + g + b
+            count += 3
+    return len(colours), total / max(count, 1)
+
+
+def case_play(args, work):
+    cache = fresh(os.path.join(work, "cache"))
+    if os.path.exists(os.path.join(work, "windowed.png")):
+        os.remove(os.path.join(work, "windowed.png"))
+    script = os.path.join(args.scripts, "play.script")
+    status, log, _ = run_host(args, work, "play", args.site, script, cache)
+    check(events(log, "gameStart") == [""], "one empty gameStart")
+    data = events(log, "playData")
+    check(len(data) > 0 and data[0].startswith("1,1.16,") and data[0].endswith(",0=0"),
+          "the preparation report comes first: %r" % data[:1])
+    batches = [d for d in data if d.startswith("10,")]
+    check(len(batches) >= 20, "recorder batches sent (%d)" % len(batches))
+    check(data[-1] in ("1984,0,0=0", "1984,1,0=0"), "the game-end text comes last: %r" % data[-1:])
+    ends = events(log, "gameEnd")
+    check(len(ends) == 1, "one gameEnd (%r)" % ends)
+    check(events(log, "gameQuit") == [""], "one empty gameQuit")
+    check(errors(log) == [], "no error report: %r" % errors(log))
+    shot = os.path.join(work, "windowed.png")
+    if check(os.path.exists(shot), "a screenshot of the first level"):
+        width, height, _, _ = png_pixels(shot)
+        check((width, height) == (736, 584), "played in the window (%d x %d)" % (width, height))
+    samples, points = recorder_points(log)
+    if ends:
+        check(str(points) == ends[0], "the recorder's points (%d) add up to the final score %s" % (points, ends[0]))
+        check(int(ends[0]) > 0, "some points were scored")
+    # Past the first level: more ticks were played than one level could hold
+    # at this pace (the clock alone is 4500 ticks for the whole game).
+    check(samples > 1000, "%d ticks of play recorded" % samples)
+    print("played %d ticks, %d points, %d batches" % (samples, points, len(batches)))
+
+    files = cache_files(cache)
+    check(len(files) == 3, "both packs and the sound library are cached: %r" % sorted(files))
+    again = os.path.join(args.scripts, "start_and_quit.script")
+    _, log2, _ = run_host(args, work, "play_cached", args.site, again, cache)
+    check(events(log2, "gameStart") == [""], "the second run starts the game")
+    check(errors(log2) == [], "no error report on the second run: %r" % errors(log2))
+    check(cache_files(cache) == files, "the second run downloaded nothing (cache files unchanged)")
+
+
+def case_failing_site(args, work):
+    # A site without the game pack: the title stays and the failure reaches
+    # the host as -2 when the game ends.
+    site = os.path.join(work, "site_without_game")
+    shutil.rmtree(site, ignore_errors=True)
+    shutil.copytree(args.site, site)
+    os.remove(os.path.join(site, "games", "brinzel", "brinzel_game.zip"))
+    cache = fresh(os.path.join(work, "cache_without_game"))
+    shot = os.path.join(work, "without_game_title.png")
+    if os.path.exists(shot):
+        os.remove(shot)
+    status, log, _ = run_host(args, work, "without_game", site, os.path.join(args.scripts, "title_only.script"), cache)
+    reported = errors(log)
+    check(len(reported) == 1 and reported[0][0] == -2 and " err code " in reported[0][1],
+          "one -2 report with \" err code \": %r" % reported)
+    check(events(log, "gameStart") == [], "the game did not start without its pack")
+    stopped = [i for i, r in enumerate(log) if r.get("host") == "stopped"]
+    error_at = [i for i, r in enumerate(log) if "error" in r]
+    check(bool(stopped) and bool(error_at) and error_at[0] < stopped[0], "reported as the game ended")
+    if check(os.path.exists(shot), "a screenshot of the title after the failure"):
+        colours, brightness = picture_summary(shot)
+        check(colours > 50 and brightness > 20, "the title picture stays (%d colours, brightness %.0f)" %
+              (colours, brightness))
+
+    # A sound library with a bad signature: reported as 7, the game plays on
+    # silently.
+    site = os.path.join(work, "site_bad_sound")
+    shutil.rmtree(site, ignore_errors=True)
+    shutil.copytree(args.site, site)
+    library = os.path.join(site, "games", "kestrune", "bass.dll")
+    with open(library, "r+b") as f:
+        f.seek(os.path.getsize(library) // 2)
+        byte = f.read(1)
+        f.seek(-1, os.SEEK_CUR)
+        f.write(bytes([byte[0] ^ 0x5A]))
+    cache = fresh(os.path.join(work, "cache_bad_sound"))
+    status, log, stderr = run_host(args, work, "bad_sound", site, os.path.join(args.scripts, "short_play.script"), cache)
+    check(errors(log) == [(7, "")], "only the sound failure, as 7: %r" % errors(log))
+    check("bass.dll: init failed" in stderr, "the player is told \"bass.dll: init failed\"")
+    check(not any(r.get("host") == "sound ready" for r in log), "no sound-ready message")
+    check(events(log, "gameStart") == [""], "the game starts without sound")
+    samples, _ = recorder_points(log)
+    check(samples >= 100, "and is played silently (%d ticks recorded)" % samples)
+
+
+def case_screenshots(args, work):
+    out = args.screenshots
+    os.makedirs(out, exist_ok=True)
+    for f in os.listdir(out):
+        if f.endswith(".png"):
+            os.remove(os.path.join(out, f))
+    cache = fresh(os.path.join(work, "cache_screenshots"))
+    script = os.path.join(args.scripts, "screenshots.script")
+    _, log, _ = run_host(args, out, "screenshots", args.site, script, cache)
+    check(errors(log) == [], "no error report: %r" % errors(log))
+    for name in ("title", "instructions_1", "instructions_2", "level"):
+        check(os.path.exists(os.path.join(out, name + ".png")), name + ".png written")
+    check(any(f.startswith("pause_") for f in os.listdir(out)), "intermission or end screenshots written")
+    print("screenshots in", out, ":", " ".join(sorted(f for f in os.listdir(out) if f.endswith(".png"))))
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("case", choices=["play", "failing-site", "screenshots"])
+    parser.add_argument("--host", required=True)
+    parser.add_argument("--site", required=True)
+    parser.add_argument("--scripts", required=True)
+    parser.add_argument("--work", required=True)
+    parser.add_argument("--screenshots")
+    parser.add_argument("--time-scale", type=float, default=8)
+    args = parser.parse_args()
+    os.makedirs(args.work, exist_ok=True)
+    {"play": case_play, "failing-site": case_failing_site, "screenshots": case_screenshots}[args.case](args, args.work)
+    if failures:
+        print("%d check(s) failed" % len(failures))
+        return 1
+    print("all checks passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
