@@ -242,3 +242,47 @@ TEST_F(EelRules, CollisionSquaresFollowTheCellsWhenStill) {
   EXPECT_TRUE(e->overlaps(e->segments()[0]->bounds));
   EXPECT_FALSE(e->overlaps(kestrune::Rectangle2D(500, 500, 510, 510)));
 }
+
+TEST_F(EelRules, AHitFinishesTheStepPausesTenTicksThenPullsBackOnTheRamp) {
+  eels.baseInterval = 16;
+  Eel* e = add(10, 0, EelDirection::Right, 7);
+  while (eels.ticks() < 8 * 16 || e->nextStep() - eels.ticks() != 5) tick();
+  const int N = e->nextStep();
+  colour(e, {R, R, B, B, G, G, G});
+  e->segments()[2]->killMark = e->segments()[3]->killMark = true;  // a hole two cells long
+  const auto front = cells(e)[0];
+  auto runTo = [&](int now) {  // until the last update ran with tick number now
+    while (eels.ticks() <= now) tick();
+  };
+  tick();
+  ASSERT_TRUE(e->contracting());
+  EXPECT_EQ(e->nextStep(), N);  // the step under way keeps its timing
+  runTo(N - 1);
+  EXPECT_FALSE(e->holdB());
+  runTo(N);
+  EXPECT_TRUE(e->holdB());
+  EXPECT_EQ(e->nextStep(), N + 10);
+  EXPECT_EQ(cells(e)[0], front);
+  // The pull-back steps every (16 x ramp) >> 16 ticks, the ramp easing from
+  // 0.7 down to 0.2 over 90 ticks and advancing on every tick in between.
+  const struct {
+    int now, interval, next;
+  } steps[] = {{N + 10, 11, N + 21}, {N + 21, 9, N + 30}};
+  for (const auto& s : steps) {
+    runTo(s.now - 1);
+    const auto before = cells(e)[0];
+    runTo(s.now);
+    EXPECT_FALSE(e->holdB());
+    EXPECT_EQ(e->stepInterval(), s.interval) << s.now - N;
+    EXPECT_EQ(e->nextStep(), s.next) << s.now - N;
+    EXPECT_NE(cells(e)[0], before) << s.now - N;  // pulled back one cell
+  }
+  runTo(N + 29);
+  EXPECT_EQ(eels.eelCount(), 1);
+  runTo(N + 30);  // the hole has closed between unequal colours
+  ASSERT_EQ(eels.eelCount(), 2);
+  EXPECT_FALSE(e->contracting());
+  EXPECT_EQ(e->nextStep(), N + 31);  // one tick after a split, then the usual pace
+  runTo(N + 31);
+  EXPECT_EQ(e->nextStep(), N + 31 + 16);
+}
