@@ -144,11 +144,25 @@ HostScript HostScript::parse(std::istream& in, const std::string& name) {
       for (int i = 1; i < block.count; ++i) script.commands.insert(script.commands.end(), body.begin(), body.end());
       continue;
     }
+    Watch watch;
+    bool watching = false;
+    if (first == "when") {
+      std::string quiet, duration;
+      words >> watch.event >> quiet >> duration;
+      if (watch.event.empty() || watch.event.find_first_not_of(
+                                     "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_") !=
+                                     std::string::npos)
+        line.fail("not an event name: \"" + watch.event + "\"");
+      if (quiet != "quiet") line.fail("expected \"when EVENT quiet DURATION ACTION\"");
+      watch.quietMs = parseTime(duration, line);
+      if (!(words >> first)) line.fail("missing action");
+      watching = true;
+    }
     Command c;
     c.line = number;
     std::string action;
-    static const char* const actions[] = {"move", "press", "release", "click", "screenshot", "quit"};
-    if (std::find(std::begin(actions), std::end(actions), first) != std::end(actions)) {
+    static const char* const actions[] = {"move", "press", "release", "click", "screenshot", "quit", "pause"};
+    if (std::find(std::begin(actions), std::end(actions), first) != std::end(actions) || watching) {
       // No mark: right after the previous command.
       c.mark = Mark::After;
       action = first;
@@ -166,6 +180,7 @@ HostScript HostScript::parse(std::istream& in, const std::string& name) {
       c.action = action == "press" ? Action::Press : Action::Release;
       c.button = parseButton(words, line);
     } else if (action == "click") {
+      if (watching) line.fail("a \"when\" line cannot click (press, then release on another)");
       c.action = Action::Press;
       c.button = parseButton(words, line);
       noMore(words, line);
@@ -182,10 +197,22 @@ HostScript HostScript::parse(std::istream& in, const std::string& name) {
       c.action = Action::Screenshot;
     } else if (action == "quit") {
       c.action = Action::Quit;
+    } else if (action == "pause") {
+      std::string duration;
+      words >> duration;
+      c.action = Action::Pause;
+      c.pauseMs = parseTime(duration, line);
     } else {
       line.fail("unknown action \"" + action + "\"");
     }
     noMore(words, line);
+    if (watching) {
+      if (!blocks.empty()) line.fail("\"when\" inside \"repeat\"");
+      watch.command = c;
+      watch.from = script.commands.size();
+      script.watchers.push_back(watch);
+      continue;
+    }
     script.commands.push_back(c);
     if (script.commands.size() > maxCommands)
       line.fail("the script has more than " + std::to_string(maxCommands) + " commands");
@@ -194,7 +221,40 @@ HostScript HostScript::parse(std::istream& in, const std::string& name) {
   return script;
 }
 
+void HostScript::perform(const Command& c, double now, Target& target) {
+  switch (c.action) {
+    case Action::Move: target.move(c.x, c.y); break;
+    case Action::Press: target.button(c.button, true); break;
+    case Action::Release: target.button(c.button, false); break;
+    case Action::Screenshot: target.screenshot(c.path); break;
+    case Action::Quit:
+      stopped = true;
+      target.quit();
+      break;
+    case Action::Pause: pausedUntil = std::max(pausedUntil, now + c.pauseMs); break;
+  }
+}
+
 void HostScript::run(double now, const Sightings& seen, Target& target) {
+  if (stopped) return;
+  for (Watch& w : watchers) {
+    if (next < w.from) continue;
+    while (const std::optional<double> at = seen(w.event, w.known + 1)) {
+      ++w.known;
+      w.last = *at;
+    }
+    // What came before the watch was armed does not count.
+    if (!w.armed) {
+      w.armed = true;
+      w.firedAt = w.known;
+    }
+    if (w.known > w.firedAt && now >= w.last + w.quietMs) {
+      w.firedAt = w.known;
+      perform(w.command, now, target);
+      if (stopped) return;
+    }
+  }
+  if (now < pausedUntil) return;
   while (next < commands.size()) {
     const Command& c = commands[next];
     double due = 0;
@@ -210,13 +270,8 @@ void HostScript::run(double now, const Sightings& seen, Target& target) {
     if (now < due) return;
     ++next;
     lastRan = now;
-    switch (c.action) {
-      case Action::Move: target.move(c.x, c.y); break;
-      case Action::Press: target.button(c.button, true); break;
-      case Action::Release: target.button(c.button, false); break;
-      case Action::Screenshot: target.screenshot(c.path); break;
-      case Action::Quit: target.quit(); return;
-    }
+    perform(c, now, target);
+    if (stopped) return;
   }
 }
 

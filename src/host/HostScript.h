@@ -19,15 +19,19 @@ namespace brinzel::host {
 //   playData#3+2t quit         2 ticks after the third "playData"
 //   quit                       no mark: right after the previous command
 //   repeat 10 ... end          the lines between, ten times over
+//   when playData quiet 2000ms ...  beside the sequence, from where it stands
+//                              in it: each time the event has come and then
+//                              not for that long (a new screen), the action
 //
 // Actions: move X Y (window pixels), press/release left|right, click
 // left|right (a press, the release 100 ms later), screenshot FILE ("{n}" in
-// it numbers the shots: 001, 002, ...), quit.
+// it numbers the shots: 001, 002, ...), quit; and in a "when" line also
+// pause DURATION, which holds the sequence for that long.
 // "#" starts a comment; blank lines are skipped.
 class HostScript {
 public:
   enum class Mark { At, After, OnEvent };
-  enum class Action { Move, Press, Release, Screenshot, Quit };
+  enum class Action { Move, Press, Release, Screenshot, Quit, Pause };
   struct Command {
     Mark mark = Mark::At;
     double ms = 0;          // At: since the start; After, OnEvent: the delay
@@ -37,7 +41,19 @@ public:
     int x = 0, y = 0;       // Move
     int button = 0;         // Press, Release: 0 left, 1 right
     std::string path;       // Screenshot
+    double pauseMs = 0;     // Pause
     int line = 0;
+  };
+  // A "when" line: fires once per quiet spell of its event.
+  struct Watch {
+    std::string event;
+    double quietMs = 0;
+    Command command;
+    int known = 0;     // sightings counted so far
+    double last = 0;   // when the latest of them came
+    int firedAt = 0;   // sightings when it last fired
+    std::size_t from = 0;  // armed once the sequence gets this far
+    bool armed = false;
   };
   // What the commands act on.
   struct Target {
@@ -57,11 +73,17 @@ public:
 
   // Runs every command that is due at now (game ms since the start).
   void run(double now, const Sightings& seen, Target& target);
-  bool finished() const { return next >= commands.size(); }
+  bool finished() const { return stopped || next >= commands.size(); }
   const std::vector<Command>& all() const { return commands; }
+  const std::vector<Watch>& watches() const { return watchers; }
 
 private:
+  void perform(const Command& c, double now, Target& target);
+
   std::vector<Command> commands;
+  std::vector<Watch> watchers;
+  double pausedUntil = 0;
+  bool stopped = false;
   std::size_t next = 0;
   double lastRan = 0;  // when the previous command ran
 };

@@ -172,7 +172,8 @@ def case_play(args, work):
           "the preparation report comes first: %r" % data[:1])
     batches = [d for d in data if d.startswith("10,")]
     check(len(batches) >= 20, "recorder batches sent (%d)" % len(batches))
-    check(data[-1] in ("1984,0,0=0", "1984,1,0=0"), "the game-end text comes last: %r" % data[-1:])
+    # Sound stays on (the silent device plays it) unless the menu bar was hit.
+    check(data[-1:] == ["1984,1,0=0"], "the game-end text, sound on, comes last: %r" % data[-1:])
     ends = events(log, "gameEnd")
     check(len(ends) == 1, "one gameEnd (%r)" % ends)
     check(events(log, "gameQuit") == [""], "one empty gameQuit")
@@ -254,9 +255,24 @@ def case_screenshots(args, work):
     script = os.path.join(args.scripts, "screenshots.script")
     _, log, _ = run_host(args, out, "screenshots", args.site, script, cache)
     check(errors(log) == [], "no error report: %r" % errors(log))
-    for name in ("title", "instructions_1", "instructions_2", "level"):
+    for name in ("title", "instructions_1", "instructions_2"):
         check(os.path.exists(os.path.join(out, name + ".png")), name + ".png written")
-    check(any(f.startswith("pause_") for f in os.listdir(out)), "intermission or end screenshots written")
+    check(any(f.startswith("level_") for f in os.listdir(out)), "level screenshots written")
+    # The quiet spells are the maps between levels and, last, the end; each
+    # has an early shot and perhaps a late one.
+    spells = []
+    for f in sorted(f for f in os.listdir(out) if f.startswith("spell_")):
+        if f.endswith("_early.png") or not spells:
+            spells.append([])
+        spells[-1].append(f)
+    if check(len(spells) >= 2, "an intermission and the end were shot (%r)" % spells):
+        won = len(spells) == 5 and len(events(log, "gameEnd")) == 1
+        for number, shots in enumerate(spells, 1):
+            name = ("end_good" if won else "end_bad") if number == len(spells) else "intermission_%d" % number
+            for f in shots:
+                suffix = "_late" if f.endswith("_late.png") else ""
+                os.replace(os.path.join(out, f), os.path.join(out, name + suffix + ".png"))
+    check(len(events(log, "gameEnd")) == 1, "the game reached its end")
     print("screenshots in", out, ":", " ".join(sorted(f for f in os.listdir(out) if f.endswith(".png"))))
 
 

@@ -64,11 +64,33 @@ TEST(HostScript, RunsCommandsInOrderAtTimeTickRelativeAndEventMarks) {
   EXPECT_EQ(r.at(6000), Done{});  // the second sighting is the mark
   r.events["playData"].push_back(6000);
   EXPECT_EQ(r.at(6099), Done{});
-  // The unmarked quit follows at once and ends the pass.
+  // The unmarked quit follows at once and ends the script.
   EXPECT_EQ(r.at(6100), (Done{"shot shots/a b.png", "quit"}));
-  EXPECT_FALSE(r.script.finished());
-  EXPECT_EQ(r.at(6101), Done{"move 1 1"});
   EXPECT_TRUE(r.script.finished());
+  EXPECT_EQ(r.at(6101), Done{});
+}
+
+TEST(HostScript, WatchesFireOncePerQuietSpellAndPauseTheSequence) {
+  Runner r{parse("100ms move 0 0\n"
+                 "when playData quiet 300ms pause 1000ms\n"
+                 "when playData quiet 700ms screenshot pause_{n}.png\n"
+                 "repeat 100\n"
+                 "  +100ms move 5 5\n"
+                 "end\n")};
+  r.events["playData"] = {50};  // before the watches are armed
+  EXPECT_EQ(r.at(100), Done{"move 0 0"});
+  EXPECT_EQ(r.at(200), Done{"move 5 5"});
+  EXPECT_EQ(r.at(1000), Done{"move 5 5"});
+  r.events["playData"] = {50, 1000, 1100};
+  EXPECT_EQ(r.at(1300), Done{"move 5 5"});
+  EXPECT_EQ(r.at(1400), Done{});  // 300 ms after the last: the sequence holds
+  EXPECT_EQ(r.at(1700), Done{});
+  EXPECT_EQ(r.at(1800), Done{"shot pause_{n}.png"});
+  EXPECT_EQ(r.at(2399), Done{});
+  EXPECT_EQ(r.at(2400), Done{"move 5 5"});
+  EXPECT_EQ(r.at(9000), Done{"move 5 5"});  // the spell went on: no second firing
+  r.events["playData"].push_back(9000);
+  EXPECT_EQ(r.at(9300), Done{});  // a new spell
 }
 
 TEST(HostScript, RepeatsBlocksAndKeepsMarksRelative) {
@@ -102,6 +124,10 @@ TEST(HostScript, RefusesBadLinesNamingFileAndLine) {
       {"end\n", "play.txt:1: \"end\" without \"repeat\""},
       {"repeat 2\n10ms quit\n", "play.txt:1: \"repeat\" without \"end\""},
       {"repeat 100000\nrepeat 100000\n1ms quit\nend\nend\n", "expands to more than"},
+      {"when gameEnd soon quit\n", "play.txt:1: expected \"when EVENT quiet DURATION ACTION\""},
+      {"when gameEnd quiet 1s quit\n", "play.txt:1: not a time: \"1s\""},
+      {"when gameEnd quiet 1ms click left\n", "play.txt:1: a \"when\" line cannot click"},
+      {"repeat 2\nwhen a quiet 1ms quit\nend\n", "play.txt:2: \"when\" inside \"repeat\""},
   };
   for (const auto& c : cases) {
     try {
