@@ -12,6 +12,7 @@
 #include "PictureBook.h"
 #include "PictureWriter.h"
 #include "Sounds.h"
+#include "SwayPreview.h"
 #include "Texts.h"
 
 #include <atomic>
@@ -198,13 +199,29 @@ int main(int argc, char** argv)
                     return drawn[i].image;
             throw std::runtime_error("no picture " + std::string(name));
         };
-        Image eel = eelPreview(find("moray_tex_head.jpg"), find("moray_tex_head_overlay.jpg"),
-                               find("moray_tex_middle.jpg"), find("moray_tex_middle_overlay.jpg"),
-                               find("moray_tex_tail.jpg"), find("moray_tex_tail_overlay.jpg"),
-                               find("moray_tex_headtail.jpg"));
+        const EelTextures eelTextures{&find("moray_tex_head.jpg"),   &find("moray_tex_head_overlay.jpg"),
+                                      &find("moray_tex_headtail.jpg"), &find("moray_tex_middle.jpg"),
+                                      &find("moray_tex_middle_overlay.jpg"), &find("moray_tex_tail.jpg"),
+                                      &find("moray_tex_tail_overlay.jpg")};
+        Image eel = eelPreview(eelTextures);
         shown.push_back({"eel as drawn (preview)", &eel, eel.width(), eel.height(), 1});
         writeContactSheets(shown, opt.sheets);
         writeFile(fs::path(opt.sheets) / "full" / "eel_preview.png", encodeRgbaPng(eel));
+        // each level's scene under its sway layers, in level order
+        const char* levelBackdrops[] = {"background_05", "background_01", "background_03", "background_02",
+                                        "background_04"};
+        std::vector<Image> plain(5), swayed(5);
+        for (size_t i = 0; i < 5; ++i) {
+            std::string stem = levelBackdrops[i];
+            SceneArt art{&find(stem + ".jpg"), &find(stem + "_sway.jpg"), &find("submarine.jpg"), eelTextures};
+            plain[i] = scene(art, false);
+            swayed[i] = scene(art, true);
+        }
+        parallel(5, [&](size_t i) {
+            writeFile(fs::path(opt.sheets) / "full" / ("level_" + std::to_string(i + 1) + "_scene.png"),
+                      encodeRgbaPng(swayed[i]));
+        });
+        writeFile(fs::path(opt.sheets) / "sway_preview.png", encodeRgbaPng(swayPreview(plain, swayed)));
         // the full pictures also at their own size, to judge them closely
         parallel(pictures.size(), [&](size_t i) {
             if (pictures[i].kind == Kind::Full) {
