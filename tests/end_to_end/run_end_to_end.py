@@ -7,10 +7,13 @@ the host logged. One case per invocation:
   failing-site  a site without the game pack, and a site whose sound library
                 has a bad signature
   screenshots   every screen into the screenshot folder (screenshots.script)
+  install       cmake --install into a fresh prefix; the installed host finds
+                its libraries and site, and documents every option
 """
 import argparse
 import json
 import os
+import re
 import shutil
 import struct
 import subprocess
@@ -40,7 +43,7 @@ def run_host(args, work, name, site, script, cache, extra=(), wall_limit=110):
         "XDG_CACHE_HOME": cache,
         "LANG": "en_GB.UTF-8",
     })
-    command = [args.host, "--site", site, "--script", script, "--events", log_path,
+    command = [args.host] + (["--site", site] if site else []) + ["--script", script, "--events", log_path,
                "--time-scale", str(args.time_scale), "--seed", "7",
                "--quit-after", str(wall_limit)] + list(extra)
     print("run:", " ".join(command), flush=True)
@@ -276,18 +279,66 @@ def case_screenshots(args, work):
     print("screenshots in", out, ":", " ".join(sorted(f for f in os.listdir(out) if f.endswith(".png"))))
 
 
+def case_install(args, work):
+    prefix = os.path.join(work, "prefix")
+    shutil.rmtree(prefix, ignore_errors=True)
+    done = subprocess.run([args.cmake, "--install", args.build_dir, "--prefix", prefix],
+                          stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+    if not check(done.returncode == 0, "cmake --install: %s" % done.stderr.strip()[-300:]):
+        return
+    for path in ("bin/brinzel", "lib/brinzel/libbrinzel.so", "lib/brinzel/libkestrune_platform.so",
+                 "share/brinzel/site/games/brinzel/brinzel_title.zip",
+                 "share/brinzel/site/games/brinzel/brinzel_game.zip",
+                 "share/brinzel/site/games/kestrune/bass.dll", "share/brinzel/site/xml/brinzel_en.xml",
+                 "share/applications/brinzel.desktop", "share/icons/hicolor/256x256/apps/brinzel.png"):
+        check(os.path.exists(os.path.join(prefix, path)), "installed " + path)
+    with open(os.path.join(prefix, "share/applications/brinzel.desktop")) as f:
+        entry = f.read()
+    check("Exec=brinzel" in entry and "Icon=brinzel" in entry, "the desktop entry starts brinzel with its icon")
+
+    # Every option the host parses is in its --help.
+    host = os.path.join(prefix, "bin", "brinzel")
+    usage = subprocess.run([host, "--help"], stdout=subprocess.PIPE, text=True).stdout
+    with open(os.path.join(args.source, "src", "host", "HostOptions.cpp")) as f:
+        parsed = set(re.findall(r'option == "(--[a-z-]+)"', f.read()))
+    check(len(parsed) > 10, "found the host's options (%d)" % len(parsed))
+    for option in sorted(parsed):
+        check(option in usage, "--help documents " + option)
+
+    # The installed host finds its libraries and its site by itself.
+    cache = fresh(os.path.join(work, "cache"))
+    saved = args.host
+    args.host = host
+    try:
+        _, log, _ = run_host(args, work, "installed", os.path.join(prefix, "share/brinzel/site"),
+                             os.path.join(args.scripts, "start_and_quit.script"), cache)
+        _, log2, _ = run_host(args, work, "installed_default_site", None,
+                              os.path.join(args.scripts, "start_and_quit.script"), cache)
+    finally:
+        args.host = saved
+    for records in (log, log2):
+        check(events(records, "gameStart") == [""] and errors(records) == [], "the installed game starts")
+    check(any(r.get("host", "").startswith("serving " + os.path.join(prefix, "bin/../share/brinzel/site"))
+              for r in log2), "and serves the installed site by default")
+
+
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("case", choices=["play", "failing-site", "screenshots"])
+    parser.add_argument("case", choices=["play", "failing-site", "screenshots", "install"])
     parser.add_argument("--host", required=True)
     parser.add_argument("--site", required=True)
     parser.add_argument("--scripts", required=True)
     parser.add_argument("--work", required=True)
     parser.add_argument("--screenshots")
     parser.add_argument("--time-scale", type=float, default=8)
+    parser.add_argument("--cmake")
+    parser.add_argument("--build-dir")
+    parser.add_argument("--source")
     args = parser.parse_args()
     os.makedirs(args.work, exist_ok=True)
-    {"play": case_play, "failing-site": case_failing_site, "screenshots": case_screenshots}[args.case](args, args.work)
+    cases = {"play": case_play, "failing-site": case_failing_site, "screenshots": case_screenshots,
+             "install": case_install}
+    cases[args.case](args, args.work)
     if failures:
         print("%d check(s) failed" % len(failures))
         return 1
