@@ -1,0 +1,139 @@
+// The good end for the screenshots: a won game is out of reach of a scripted
+// player, so this draws the game-over screen after a win in-process, on the
+// real device and the real game pack, and captures two frames: the fireworks
+// alone and with the results panel.
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "kestrune/platform/Device.h"
+#include "kestrune/platform/FrameCapture.h"
+#include "render/Graphics2D.h"
+#include "render/ScreenFit.h"
+#include "render/Viewport.h"
+#include "resources/Parcel.h"
+#include "screens/LevelArt.h"
+#include "screens/StateGameOver.h"
+#include "shell/ClockSource.h"
+#include "shell/EngineSeams.h"
+#include "shell/IGame.h"
+#include "shell/KestruneException.h"
+#include "shell/WindowProcHandler.h"
+
+namespace {
+
+using namespace kestrune;
+
+class EndGame : public IGame {
+public:
+  brinzel::GameProgress* progress() override { return &gameProgress; }
+  void quitGame() override {}
+  void loadMainResources() override {}
+  SoundManager* soundManager() override { return nullptr; }
+  brinzel::LevelArt* levelArt() override { return &art; }
+  Viewport* viewport() override { return nullptr; }
+  Graphics2D* graphics() override { return nullptr; }
+  void enterFullScreen() override {}
+  bool isFullScreen() override { return false; }
+  void leaveFullScreen() override {}
+  ServerAccess* serverAccess() override { return nullptr; }
+  ParcelMap& parcels() override { return parcelMap; }
+  int nextState() override { return 4; }
+  void gameOver() override {}
+  void sendHostEvent(const char*, const std::string&) override {}
+
+  brinzel::LevelArt art;
+  ParcelMap parcelMap;
+};
+
+struct Ignore : WindowProcHandler {
+  platform::LRESULT handleMessage(platform::HWND, platform::UINT, platform::WPARAM, platform::LPARAM) override {
+    return 0;
+  }
+};
+
+class HandClock : public MillisecondClock {
+public:
+  double now() override { return ms; }
+  double ms = 0.0;
+};
+
+int run(const std::string& site, const std::string& out) {
+  std::ifstream xmlFile(site + "/xml/brinzel_en.xml");
+  const std::string xml((std::istreambuf_iterator<char>(xmlFile)), std::istreambuf_iterator<char>());
+  seams::initStrings(xml);
+
+  Ignore handler;
+  seams::Owned<Viewport> view = seams::openViewport(handler, false, 736, 584, nullptr);
+  platform::Device* device = seams::viewportDevice(view.get());
+  if (device == nullptr) {
+    std::fprintf(stderr, "end screenshot: no device here, skipped\n");
+    return 0;
+  }
+  ScreenFit fit(736, 584);
+  seams::applyDeviceState(view.get(), fit);
+  seams::Owned<Graphics2D> graphics = seams::createGraphics(view.get());
+
+  EndGame game;
+  game.parcelMap["main"] = std::make_unique<Parcel>(site + "/games/brinzel/brinzel_game.zip");
+  graphics->setParcel(game.parcelMap["main"].get());
+  game.art.load(*graphics);
+  brinzel::GameProgress& progress = game.gameProgress;
+  progress.won = progress.ended = 1;
+  progress.level = 5;
+  progress.score = 48210;
+  progress.bestChain = 7;
+  progress.defenseBonus = 400;
+
+  HandClock clock;
+  brinzel::StateGameOver screen(&game);
+  screen.useClock(&clock);
+  screen.enter();
+  const struct {
+    int tick;
+    const char* name;
+  } shots[] = {{158, "end_good.png"}, {245, "end_good_panel.png"}};
+  int written = 0;
+  for (int t = 1; t <= 250; ++t) {
+    clock.ms += 1000.0 / 30.0;
+    screen.tick(t);
+    for (const auto& shot : shots)
+      if (shot.tick == t) written += platform::requestFrameCapture(*device, out + "/" + shot.name) ? 1 : 0;
+    if (device->beginScene() >= 0) {
+      device->clear(0, nullptr, platform::D3DCLEAR_TARGET | platform::D3DCLEAR_ZBUFFER, 0xFF000000u, 1.0f, 0);
+      screen.render(t, 0.0f);
+      graphics->flush();
+      fit.clearBars(*device);
+      device->endScene();
+    }
+    device->present();
+  }
+  screen.leave();
+  graphics.reset();
+  view.reset();
+  seams::destroyStrings();
+  if (written != 2) {
+    std::fprintf(stderr, "end screenshot: the device took %d of 2 captures\n", written);
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: end_screenshot SITE_DIR OUT_DIR\n");
+    return 2;
+  }
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  setenv("KESTRUNE_NONINTERACTIVE", "1", 0);
+  try {
+    return run(argv[1], argv[2]);
+  } catch (const KestruneException& e) {
+    std::fprintf(stderr, "end screenshot: %s\n", e.message().c_str());
+    return 1;
+  }
+}
