@@ -202,6 +202,19 @@ def case_play(args, work):
     check(errors(log2) == [], "no error report on the second run: %r" % errors(log2))
     check(cache_files(cache) == files, "the second run downloaded nothing (cache files unchanged)")
 
+    # And in full screen, on the same cache.
+    shot = os.path.join(work, "fullscreen.png")
+    if os.path.exists(shot):
+        os.remove(shot)
+    _, log3, _ = run_host(args, work, "fullscreen", args.site, os.path.join(args.scripts, "fullscreen_play.script"),
+                          cache)
+    check(errors(log3) == [], "no error report in full screen: %r" % errors(log3))
+    if check(os.path.exists(shot), "a screenshot in full screen"):
+        width, height, _, _ = png_pixels(shot)
+        check((width, height) == (800, 600), "full screen draws 800 x 600 (%d x %d)" % (width, height))
+    samples, _ = recorder_points(log3)
+    check(samples >= 100, "played in full screen (%d ticks recorded)" % samples)
+
 
 def case_failing_site(args, work):
     # A site without the game pack: the title stays and the failure reaches
