@@ -4,7 +4,12 @@
 #include "Paint.h"
 #include "PictureBook.h"
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
 
 namespace brinzel::content {
 
@@ -386,20 +391,113 @@ Image background(const Place& p, void (*props)(cairo_t*, double, double))
     return img;
 }
 
-Image sway(const Place& p)
+double smoothstep(double a, double b, double x)
 {
-    Image img(512, 512);
-    Rgb base = mix(p.top, p.bottom, 0.35);
+    double t = std::clamp((x - a) / (b - a), 0.0, 1.0);
+    return t * t * (3 - 2 * t);
+}
+
+// Mean colour of each row of the part of a backdrop the game shows (it is
+// drawn at 1.25 times its size about the centre, so the outer tenth on
+// either side is never seen).
+std::vector<Rgb> rowMeans(const Image& img)
+{
+    std::vector<Rgb> rows(static_cast<size_t>(img.height()));
+    const int x0 = img.width() / 10, x1 = img.width() * 9 / 10;
+    for (int y = 0; y < img.height(); ++y) {
+        const std::uint32_t* row = img.row(y);
+        double sum[3] = {0, 0, 0};
+        for (int x = x0; x < x1; ++x)
+            for (int c = 0; c < 3; ++c)
+                sum[c] += ((row[x] >> (16 - 8 * c)) & 255) / 255.0;
+        rows[static_cast<size_t>(y)] = {sum[0] / (x1 - x0), sum[1] / (x1 - x0), sum[2] / (x1 - x0)};
+    }
+    return rows;
+}
+
+// The water colour behind screen row Y, averaged over a band tall enough
+// that the backdrop's slow turning does not matter.
+Rgb waterBehind(const std::vector<Rgb>& rows, double screenY)
+{
+    const double centre = 292 + (screenY - 287) / 1.25;
+    const int last = static_cast<int>(rows.size()) - 1;
+    double sum[3] = {0, 0, 0};
+    int n = 0;
+    for (int y = static_cast<int>(centre) - 48; y <= static_cast<int>(centre) + 48; ++y, ++n) {
+        const Rgb& c = rows[static_cast<size_t>(std::clamp(y, 100, last))];
+        sum[0] += c.r;
+        sum[1] += c.g;
+        sum[2] += c.b;
+    }
+    return {sum[0] / n, sum[1] / n, sum[2] / n};
+}
+
+// The sway texture is laid twice over the whole scene at 15 % each, so it
+// is the level's own water colour, depth by depth, with soft, slightly
+// brighter bands of caustic light: the layers then shimmer without washing
+// the scene out. It is stretched over 800 x 600 pixels from (-32, -8), so
+// the light is laid out in screen pixels to stay round on screen.
+Image sway(const Place& p, const Image& backdrop)
+{
+    const int n = 512;
+    const std::vector<Rgb> rows = rowMeans(backdrop);
+    const double strength = 0.45 * (0.5 + 0.5 * p.caustics);
+    std::vector<float> highlight(static_cast<size_t>(n) * n);
+    double total = 0;
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            double X = x * 800.0 / n, Y = y * 600.0 / n;
+            double broad = softCaustic(X / 330, Y / 330, 0.3 + p.seed, 1.2);
+            double fine = softCaustic(X / 210 + 0.3, Y / 210 + 0.1, 1.9 + p.seed, 1.1);
+            double patch = smoothstep(0.3, 0.7, fbm(X / 260, Y / 260, 0, 3, p.seed + 50));
+            double h = std::min(1.0, 0.75 * broad + 0.25 * fine) * (0.35 + 0.65 * patch);
+            highlight[static_cast<size_t>(y) * n + x] = static_cast<float>(h);
+            total += h;
+        }
+    // the ground sits below the water colour by as much as the light adds
+    // on average, so the layers leave the scene's brightness alone
+    const double average = total / (static_cast<double>(n) * n);
+    std::vector<Rgb> ground(n), light(n);
+    for (int y = 0; y < n; ++y) {
+        Rgb water = waterBehind(rows, -8 + (y + 0.5) * 600.0 / n);
+        light[static_cast<size_t>(y)] = mix(water, hex(0xd8fff4), strength);
+        ground[static_cast<size_t>(y)] = mix(water, light[static_cast<size_t>(y)], -average);
+    }
+    Image img(n, n);
     shade(img, [&](int x, int y) {
-        double u = x / 512.0, v = y / 512.0;
-        double c1 = caustic(u * 2, v * 2, 0.3 + p.seed);
-        double c2 = caustic(u * 3 + 0.3, v * 3 + 0.1, 1.9 + p.seed);
-        double n = fbm(u * 4, v * 4, 4, 3, p.seed + 50);
-        Rgb c = mix(base, hex(0xeaffff), std::min(1.0, c1 * 0.8 + c2 * 0.5));
-        c = mix(c, p.bottom, (1 - n) * 0.3);
-        return Pixel{c, 1};
+        auto row = static_cast<size_t>(y);
+        return Pixel{mix(ground[row], light[row], highlight[row * n + x]), 1};
     });
     return img;
+}
+
+// Each backdrop is drawn once and shared by its picture and its sway
+// texture, whichever asks first.
+class Backdrop {
+public:
+    Backdrop(const Place& place, void (*props)(cairo_t*, double, double)) : place_(place), props_(props) {}
+    const Place& place() const { return place_; }
+    const Image& image()
+    {
+        std::call_once(once_, [this] { image_ = background(place_, props_); });
+        return image_;
+    }
+
+private:
+    Place place_;
+    void (*props_)(cairo_t*, double, double);
+    std::once_flag once_;
+    Image image_;
+};
+
+// A plain copy of the pixels: the shared picture is only ever read.
+Image copyOf(const Image& source)
+{
+    Image out(source.width(), source.height());
+    for (int y = 0; y < source.height(); ++y)
+        std::copy_n(source.row(y), source.width(), out.row(y));
+    out.markDirty();
+    return out;
 }
 
 Image introScreen()
@@ -554,16 +652,19 @@ Image floatShadow()
 
 void addBackdrops(PictureBook& book)
 {
-    book.add("background_05.jpg", [] { return background(harbour, harbourProps); });
-    book.add("background_01.jpg", [] { return background(coral, coralProps); });
-    book.add("background_03.jpg", [] { return background(ruins, ruinsProps); });
-    book.add("background_02.jpg", [] { return background(wreck, wreckProps); });
-    book.add("background_04.jpg", [] { return background(depths, depthsProps); });
-    book.add("background_05_sway.jpg", [] { return sway(harbour); });
-    book.add("background_01_sway.jpg", [] { return sway(coral); });
-    book.add("background_03_sway.jpg", [] { return sway(ruins); });
-    book.add("background_02_sway.jpg", [] { return sway(wreck); });
-    book.add("background_04_sway.jpg", [] { return sway(depths); });
+    struct Level {
+        const char* name;
+        const Place& place;
+        void (*props)(cairo_t*, double, double);
+    };
+    for (const Level& level : {Level{"background_05", harbour, harbourProps}, Level{"background_01", coral, coralProps},
+                               Level{"background_03", ruins, ruinsProps}, Level{"background_02", wreck, wreckProps},
+                               Level{"background_04", depths, depthsProps}}) {
+        auto backdrop = std::make_shared<Backdrop>(level.place, level.props);
+        book.add(std::string(level.name) + ".jpg", [backdrop] { return copyOf(backdrop->image()); });
+        book.add(std::string(level.name) + "_sway.jpg",
+                 [backdrop] { return sway(backdrop->place(), backdrop->image()); });
+    }
     book.add("intro_screen.jpg", introScreen);
     book.add("intro_screen_overpiece.jpg", overpiece);
     book.add("water_sky_gradient.jpg", waterSkyGradient);

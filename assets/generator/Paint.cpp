@@ -197,6 +197,15 @@ double caustic(double u, double v, double phase)
     return std::clamp(c * 1.3, 0.0, 1.0);
 }
 
+double softCaustic(double u, double v, double phase, double softness)
+{
+    double x = u * 2 * pi, y = v * 2 * pi;
+    double wx = x + 0.9 * std::sin(2 * y + phase) + 0.5 * std::sin(3 * x - y + phase * 2);
+    double wy = y + 0.9 * std::sin(2 * x - phase) + 0.5 * std::sin(3 * y + x + phase);
+    double a = std::abs(std::sin(3 * wx) + std::sin(3 * wy) + std::sin(2 * (wx + wy)));
+    return std::exp(-a * a * 1.2 / (softness * softness));
+}
+
 void shade(Image& image, const std::function<Pixel(int x, int y)>& fn)
 {
     for (int y = 0; y < image.height(); ++y) {

@@ -51,6 +51,9 @@ double noise(double x, double y, int period, std::uint32_t seed);
 double fbm(double x, double y, int period, int octaves, std::uint32_t seed);
 // Bright, thin, web-like caustic lines in [0, 1]; periodic over 1 x 1.
 double caustic(double u, double v, double phase);
+// The same lattice as broad, soft bands of light in [0, 1], brightest where
+// the lines would be; softness 1 is about three times as wide as caustic().
+double softCaustic(double u, double v, double phase, double softness);
 
 // Runs shade(x, y) for every pixel; it returns straight (not premultiplied)
 // colour and alpha.

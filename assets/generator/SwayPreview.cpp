@@ -33,7 +33,7 @@ Image scene(const SceneArt& art, bool withSway)
     if (withSway) {
         // two 800 x 600 meshes from (-32, -8), each at alpha 38, a few
         // pixels apart as their waves drift
-        for (auto [dx, dy] : {std::pair{0.0, 0.0}, std::pair{6.0, 4.0}}) {
+        for (auto [dx, dy] : {std::pair{0.0, 0.0}, std::pair{3.0, 2.0}}) {
             cairo_save(cr);
             cairo_translate(cr, -32 + dx, -8 + dy);
             cairo_scale(cr, 800.0 / art.sway->width(), 600.0 / art.sway->height());

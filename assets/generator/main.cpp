@@ -217,9 +217,11 @@ int main(int argc, char** argv)
             plain[i] = scene(art, false);
             swayed[i] = scene(art, true);
         }
-        parallel(5, [&](size_t i) {
-            writeFile(fs::path(opt.sheets) / "full" / ("level_" + std::to_string(i + 1) + "_scene.png"),
-                      encodeRgbaPng(swayed[i]));
+        parallel(10, [&](size_t j) {
+            size_t i = j / 2;
+            bool withSway = j % 2 == 0;
+            std::string file = "level_" + std::to_string(i + 1) + (withSway ? "_scene.png" : "_scene_without_sway.png");
+            writeFile(fs::path(opt.sheets) / "full" / file, encodeRgbaPng(withSway ? swayed[i] : plain[i]));
         });
         writeFile(fs::path(opt.sheets) / "sway_preview.png", encodeRgbaPng(swayPreview(plain, swayed)));
         // the full pictures also at their own size, to judge them closely
