@@ -441,7 +441,7 @@ Image sway(const Place& p, const Image& backdrop)
 {
     const int n = 512;
     const std::vector<Rgb> rows = rowMeans(backdrop);
-    const double strength = 0.45 * (0.5 + 0.5 * p.caustics);
+    const double strength = 0.36 * (0.5 + 0.5 * p.caustics);
     std::vector<float> highlight(static_cast<size_t>(n) * n);
     double total = 0;
     for (int y = 0; y < n; ++y)
@@ -450,7 +450,7 @@ Image sway(const Place& p, const Image& backdrop)
             double broad = softCaustic(X / 330, Y / 330, 0.3 + p.seed, 1.2);
             double fine = softCaustic(X / 210 + 0.3, Y / 210 + 0.1, 1.9 + p.seed, 1.1);
             double patch = smoothstep(0.3, 0.7, fbm(X / 260, Y / 260, 0, 3, p.seed + 50));
-            double h = std::min(1.0, 0.75 * broad + 0.25 * fine) * (0.35 + 0.65 * patch);
+            double h = std::min(1.0, 0.8 * broad + 0.2 * fine) * (0.2 + 0.8 * patch);
             highlight[static_cast<size_t>(y) * n + x] = static_cast<float>(h);
             total += h;
         }
