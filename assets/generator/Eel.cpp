@@ -1,7 +1,10 @@
 // The eel's ribbon textures. x runs along the body (u, head at 0, towards
-// the tail at 1), y across it (v). The base textures are light so the
-// segment colour multiplied into them stays true; the overlays carry the
-// eyes, jaw, fin ridge and highlights and are drawn unmodified on top.
+// the tail at 1), y across it (v). The game squeezes each 128 x 128 texture
+// into one segment of about 32 x 42 pixels with plain bilinear filtering,
+// so nothing here is finer than a few texels. The base textures are
+// near-white so the segment colour multiplied into them stays true; the
+// overlays carry the eyes, mouth, gloss and tail fin and are drawn
+// unmodified on top.
 #include "Paint.h"
 #include "PictureBook.h"
 
@@ -15,6 +18,12 @@ using namespace paint;
 namespace {
 
 constexpr int size = 128;
+// a segment on screen, in pixels: the overlay features are drawn in these
+constexpr double segmentLength = 32;
+constexpr double ribbonWidth = 42.4;
+
+constexpr double bodyWidth = 0.40; // half-width of the body, in v
+constexpr double tailTip = 0.84;   // a two-segment eel's tail strip stops at 0.875
 
 double smoothstep(double a, double b, double x)
 {
@@ -22,205 +31,185 @@ double smoothstep(double a, double b, double x)
     return t * t * (3 - 2 * t);
 }
 
-// Half-width of the body (in v) along u for each part.
+// Half-widths along u. The snout is rounded but pointed; the head swells a
+// little behind the eyes and eases into the neck at the body's width.
+double snout(double u)
+{
+    double t = std::clamp((u - 0.015) / 0.55, 0.0, 1.0);
+    return std::pow(std::sin(pi / 2 * t), 0.8);
+}
 double headWidth(double u)
 {
-    // a rounded snout that widens into the neck
-    // widest behind the eyes, narrowing into the neck at the segment's end
-    double w = 0.47 * std::sqrt(smoothstep(0.0, 0.5, u));
-    return w - 0.05 * smoothstep(0.55, 1.0, u);
+    return (0.47 + (bodyWidth - 0.47) * smoothstep(0.45, 1.0, u)) * snout(u);
 }
-// The body is a little slimmer than the head so the head reads as heavy.
 double middleWidth(double)
 {
-    return 0.42;
+    return bodyWidth;
 }
+// Full width over the first eighth, which the middle strip covers in
+// longer eels, then tapering to a point. The first column stays empty: the
+// tail's end samples it through the wrapping texture addressing.
 double tailWidth(double u)
 {
-    return 0.42 * (1 - smoothstep(0.0, 1.02, u) * 0.9);
+    if (u < 1.0 / size)
+        return 0;
+    double s = std::clamp((u - 0.125) / (tailTip - 0.125), 0.0, 1.0);
+    return bodyWidth * std::pow(1 - s, 0.7);
 }
+// A lone segment is a head with a short tail behind it.
 double headTailWidth(double u)
 {
-    return std::min(headWidth(u * 2.0), tailWidth(std::max(0.0, (u - 0.35) / 0.65)));
+    double s = std::clamp((u - 0.45) / (0.96 - 0.45), 0.0, 1.0);
+    return std::min(headWidth(u), bodyWidth * std::pow(1 - s, 0.7));
 }
 
-// Skin: light, mottled like a moray, rounder in the middle, darker at the
-// flanks. The mottling repeats in u so middle segments join seamlessly.
-Image base(double (*width)(double), std::uint32_t seed)
+// A soft fold where segments meet, the same on both sides of the join so
+// the change of colour reads as one body bending.
+double fold(double u, bool front, bool back)
+{
+    double k = 0;
+    if (front)
+        k = std::max(k, std::exp(-std::pow(u / 0.07, 2)));
+    if (back)
+        k = std::max(k, std::exp(-std::pow((1 - u) / 0.07, 2)));
+    return k;
+}
+
+// Skin: round shading across the body, darker towards both flanks, with a
+// fine, faint mottling that repeats once a segment so middles tile.
+Image base(double (*width)(double), bool front, bool back)
 {
     Image img(size, size);
     shade(img, [&](int x, int y) {
         double u = (x + 0.5) / size, v = (y + 0.5) / size;
         double r = width(u);
+        if (r <= 0)
+            return Pixel{hex(0xffffff), 0};
         double d = std::abs(v - 0.5);
-        double alpha = 1 - smoothstep(r - 0.035, r + 0.005, d);
-        double across = r > 0 ? std::clamp(d / r, 0.0, 1.0) : 1.0;
-        double round = std::sqrt(std::max(0.0, 1 - across * across));
-        double light = 0.55 + 0.45 * round;
-        // muscle bands: a gentle bulge per segment, periodic in u
-        light *= 0.92 + 0.08 * std::cos(2 * pi * u);
-        // fine reticulated mottling, periodic over one segment
-        double spots = fbm(u * 8, v * 8, 8, 3, seed);
-        double mottle = smoothstep(0.5, 0.66, spots);
-        light *= 1 - 0.16 * mottle;
-        Rgb c = mix(hex(0xffffff), hex(0xe8e4d8), 1 - round);
-        c = scale(c, std::min(1.0, light));
-        return Pixel{c, alpha};
+        double alpha = 1 - smoothstep(r - 0.03, r + 0.01, d);
+        double across = std::clamp(d / r, 0.0, 1.0);
+        double round = std::sqrt(1 - across * across);
+        double light = 0.45 + 0.49 * std::pow(round, 0.9);
+        double skin = fbm(u * 8, v * 9.6, 8, 2, 31);
+        light *= 1 + 0.2 * (skin - 0.5);
+        light *= 1 - 0.12 * fold(u, front, back);
+        // a trace of warmth in the shadows keeps the colours from going grey
+        Rgb c = mix(hex(0xffffff), hex(0xfff4e8), 1 - round);
+        return Pixel{scale(c, light), alpha};
     });
     return img;
 }
 
-// Overlay pieces drawn with cairo on a transparent picture.
-void ridge(cairo_t* cr, double u0, double u1, double width)
+// The wet highlight along the back, in white; narrows with the body.
+double gloss(double v, double r)
 {
-    // the dorsal fin seen from above: a thin light ridge down the middle
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, size * 0.5 - width, 0, size * 0.5 + width);
-    cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, 0);
-    cairo_pattern_add_color_stop_rgba(g, 0.5, 1, 1, 1, 0.3);
-    cairo_pattern_add_color_stop_rgba(g, 1, 1, 1, 1, 0);
-    cairo_set_source(cr, g);
-    cairo_rectangle(cr, u0 * size, size * 0.5 - width, (u1 - u0) * size, 2 * width);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
+    if (r <= 0.02)
+        return 0;
+    double d = (v - 0.5) / r;
+    return 0.34 * std::exp(-std::pow(d / 0.26, 2));
 }
 
-void sheen(cairo_t* cr, double u0, double u1, double (*width)(double))
+using Shine = double (*)(double u, double v);
+
+Image overlay(Shine shine)
 {
-    // wet highlights along both upper flanks
-    for (double side : {-1.0, 1.0}) {
-        cairo_move_to(cr, u0 * size, size * 0.5);
-        for (double u = u0; u <= u1 + 1e-9; u += 1.0 / 64) {
-            double r = width(u) * 0.55;
-            cairo_line_to(cr, u * size, size * (0.5 + side * r));
-        }
-        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-        cairo_set_line_width(cr, 9);
-        set(cr, hex(0xffffff), 0.06);
-        cairo_stroke_preserve(cr);
-        cairo_set_line_width(cr, 4);
-        set(cr, hex(0xffffff), 0.1);
-        cairo_stroke(cr);
-    }
+    Image img(size, size);
+    shade(img, [&](int x, int y) {
+        double u = (x + 0.5) / size, v = (y + 0.5) / size;
+        return Pixel{hex(0xffffff), shine(u, v)};
+    });
+    return img;
 }
 
-void headFeatures(cairo_t* cr, double uScale)
+double middleShine(double u, double v)
 {
-    auto U = [uScale](double u) { return u * uScale * size; };
-    // jaw line around the snout
-    cairo_set_line_width(cr, 2.2);
-    set(cr, hex(0x201008), 0.7);
-    cairo_move_to(cr, U(0.55), size * 0.5 - size * 0.33);
-    cairo_curve_to(cr, U(0.2), size * 0.5 - size * 0.28, U(0.06), size * 0.5 - size * 0.1, U(0.05), size * 0.5);
-    cairo_curve_to(cr, U(0.06), size * 0.5 + size * 0.1, U(0.2), size * 0.5 + size * 0.28, U(0.55),
-                   size * 0.5 + size * 0.33);
+    return gloss(v, bodyWidth) * (1 - 0.45 * fold(u, true, true));
+}
+
+// Starts behind the eyes and fades before the end, so the lone segment,
+// which shares this overlay but tapers, does not shine past its tail.
+double headShine(double u, double v)
+{
+    return gloss(v, headWidth(u)) * smoothstep(0.4, 0.6, u) * (1 - smoothstep(0.8, 1.0, u) * 0.75);
+}
+
+// The gloss, and a pale translucent fin around the tapering tail.
+double tailShine(double u, double v)
+{
+    double r = tailWidth(u);
+    double d = std::abs(v - 0.5);
+    double body = r > 0 ? 1 - smoothstep(r - 0.03, r + 0.01, d) : 0;
+    double s = std::clamp((u - 0.125) / (tailTip + 0.03 - 0.125), 0.0, 1.0);
+    double finWidth = 0.06 * smoothstep(0.1, 0.5, s) + bodyWidth * std::pow(1 - s, 0.7);
+    double fin = (1 - smoothstep(finWidth - 0.025, finWidth + 0.01, d)) * smoothstep(0.25, 0.55, u) *
+                 (u < tailTip + 0.03 ? 1.0 : 0.0);
+    double shine = u < 0.125 ? middleShine(u, v) : gloss(v, r) * (1 - 0.45 * fold(u, true, false));
+    return std::max(shine * body, 0.24 * fin * (1 - body));
+}
+
+// Eyes, mouth and nostrils, drawn in screen pixels of the segment.
+void headFeatures(cairo_t* cr)
+{
+    cairo_scale(cr, size / segmentLength, size / ribbonWidth);
+    const double mid = ribbonWidth / 2;
+    // the long moray mouth: a jaw line just inside the snout's outline,
+    // running back past the eyes on both sides
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_move_to(cr, 15, mid - 14.5);
+    cairo_curve_to(cr, 8.5, mid - 12.8, 2.2, mid - 7, 2.0, mid);
+    cairo_curve_to(cr, 2.2, mid + 7, 8.5, mid + 12.8, 15, mid + 14.5);
+    set(cr, hex(0x140805), 0.75);
+    cairo_set_line_width(cr, 1.0);
     cairo_stroke(cr);
-    // teeth peeking out
-    set(cr, hex(0xffffff), 0.9);
-    for (int k = 0; k < 4; ++k) {
-        for (double side : {-1.0, 1.0}) {
-            double u = 0.14 + k * 0.09;
-            double y = size * (0.5 + side * (0.14 + k * 0.045));
-            cairo_move_to(cr, U(u), y);
-            cairo_line_to(cr, U(u + 0.03), y + side * 4);
-            cairo_line_to(cr, U(u + 0.06), y);
-            cairo_close_path(cr);
-        }
-    }
-    cairo_fill(cr);
-    // eyes: yellow with a dark slit, set on both sides of the head
+    // nostrils
     for (double side : {-1.0, 1.0}) {
-        double x = U(0.34), y = size * (0.5 + side * 0.22);
-        glow(cr, x, y, 14, hex(0xffe060), 0.35);
-        cairo_arc(cr, x, y, 7.5, 0, 2 * pi);
-        cairo_pattern_t* g = cairo_pattern_create_radial(x - 2, y - 2, 1, x, y, 7.5);
-        cairo_pattern_add_color_stop_rgb(g, 0, 1, 1, 0.7);
-        cairo_pattern_add_color_stop_rgb(g, 1, 0.9, 0.6, 0.05);
+        cairo_arc(cr, 4.2, mid + side * 2.8, 0.8, 0, 2 * pi);
+        set(cr, hex(0x140805), 0.55);
+        cairo_fill(cr);
+    }
+    // eyes: a dark socket so they show on every colour, a golden iris, a
+    // round pupil and a glint
+    for (double side : {-1.0, 1.0}) {
+        double x = 10.8, y = mid + side * 7.6;
+        cairo_arc(cr, x, y, 3.9, 0, 2 * pi);
+        set(cr, hex(0x140805), 0.55);
+        cairo_fill(cr);
+        cairo_arc(cr, x, y, 3.0, 0, 2 * pi);
+        cairo_pattern_t* g = cairo_pattern_create_radial(x - 0.9, y - 0.9, 0.3, x, y, 3.0);
+        cairo_pattern_add_color_stop_rgb(g, 0, 1.0, 0.95, 0.55);
+        cairo_pattern_add_color_stop_rgb(g, 1, 0.9, 0.55, 0.05);
         cairo_set_source(cr, g);
         cairo_fill(cr);
         cairo_pattern_destroy(g);
-        cairo_save(cr);
-        cairo_translate(cr, x + 1, y);
-        cairo_scale(cr, 1, 2.4);
-        cairo_arc(cr, 0, 0, 2.2, 0, 2 * pi);
-        cairo_restore(cr);
+        cairo_arc(cr, x + 0.2, y, 1.45, 0, 2 * pi);
         set(cr, hex(0x000000), 1);
         cairo_fill(cr);
-        cairo_arc(cr, x - 2.5, y - 2.5, 1.8, 0, 2 * pi);
+        cairo_arc(cr, x - 0.8, y - 0.9, 0.75, 0, 2 * pi);
         set(cr, hex(0xffffff), 0.95);
         cairo_fill(cr);
     }
-    // nostrils
-    set(cr, hex(0x000000), 0.6);
-    for (double side : {-1.0, 1.0}) {
-        cairo_arc(cr, U(0.1), size * (0.5 + side * 0.07), 2, 0, 2 * pi);
-        cairo_fill(cr);
-    }
-}
-
-void tailFin(cairo_t* cr, double u0)
-{
-    // a translucent fin fringe running to the tip
-    cairo_move_to(cr, u0 * size, size * 0.5);
-    for (double u = u0; u <= 1.0; u += 1.0 / 64) {
-        double t = (u - u0) / (1 - u0);
-        cairo_line_to(cr, u * size, size * (0.5 - 0.06 - 0.12 * std::sin(t * pi)));
-    }
-    for (double u = 1.0; u >= u0; u -= 1.0 / 64) {
-        double t = (u - u0) / (1 - u0);
-        cairo_line_to(cr, u * size, size * (0.5 + 0.06 + 0.12 * std::sin(t * pi)));
-    }
-    cairo_close_path(cr);
-    set(cr, hex(0xffffff), 0.28);
-    cairo_fill(cr);
 }
 
 Image overlayHead()
 {
-    Image img(size, size);
+    Image img = overlay(headShine);
     Context cr(img);
-    ridge(cr, 0.5, 1.0, 3);
-    sheen(cr, 0.25, 1.0, headWidth);
-    headFeatures(cr, 1.0);
+    headFeatures(cr);
     return img;
-}
-
-Image overlayMiddle()
-{
-    Image img(size, size);
-    Context cr(img);
-    ridge(cr, 0, 1, 3);
-    sheen(cr, 0, 1, middleWidth);
-    return img;
-}
-
-Image overlayTail()
-{
-    Image img(size, size);
-    Context cr(img);
-    ridge(cr, 0, 0.6, 3);
-    sheen(cr, 0, 0.8, tailWidth);
-    tailFin(cr, 0.45);
-    return img;
-}
-
-// The one-segment eel has no overlay of its own (the head overlay is drawn
-// over it), so its base carries the whole shape.
-Image headTail()
-{
-    return base(headTailWidth, 31);
 }
 
 } // namespace
 
 void addEel(PictureBook& book)
 {
-    book.add("moray_tex_head.jpg", [] { return base(headWidth, 31); });
-    book.add("moray_tex_middle.jpg", [] { return base(middleWidth, 31); });
-    book.add("moray_tex_tail.jpg", [] { return base(tailWidth, 31); });
-    book.add("moray_tex_headtail.jpg", headTail);
+    book.add("moray_tex_head.jpg", [] { return base(headWidth, false, true); });
+    book.add("moray_tex_middle.jpg", [] { return base(middleWidth, true, true); });
+    book.add("moray_tex_tail.jpg", [] { return base(tailWidth, true, false); });
+    // the one-segment eel has no overlay of its own: the head's is drawn over it
+    book.add("moray_tex_headtail.jpg", [] { return base(headTailWidth, false, false); });
     book.add("moray_tex_head_overlay.jpg", overlayHead);
-    book.add("moray_tex_middle_overlay.jpg", overlayMiddle);
-    book.add("moray_tex_tail_overlay.jpg", overlayTail);
+    book.add("moray_tex_middle_overlay.jpg", [] { return overlay(middleShine); });
+    book.add("moray_tex_tail_overlay.jpg", [] { return overlay(tailShine); });
 }
 
 } // namespace brinzel::content
