@@ -74,7 +74,7 @@ StateGame::StateGame(kestrune::IGame* app) : State(app, 2), playRecorder(std::ma
 
 StateGame::~StateGame() { release(); }
 
-const LevelSpec& StateGame::spec() const { return levels.level(app->progress()->level); }
+const LevelSpec& StateGame::levelRow() const { return levels.level(app->progress()->level); }
 
 std::uint32_t StateGame::nextSeed() { return static_cast<std::uint32_t>(random->nextInt(0x7fffffff)); }
 
@@ -156,7 +156,7 @@ void StateGame::downloadFinished() {
   }
   effects = std::make_unique<ParticleEffects>(*particles);
 
-  const LevelSpec& row = spec();
+  const LevelSpec& row = levelRow();
   bonusManager = std::make_unique<BonusManager>(sounds, &pictures, effects.get(), progress.powerUpsSpawned, nextSeed());
   bonusManager->addListener(this);
   bubbleField = std::make_unique<BubbleField>(columns, rows, nullptr, bonusManager.get(), row.bubbleDensity,
@@ -227,7 +227,7 @@ void StateGame::release() {
 }
 
 void StateGame::spawnWaves() {
-  const LevelSpec& row = spec();
+  const LevelSpec& row = levelRow();
   if (tickCount <= spawnStartTick || eelsSpawned >= row.eelCount) return;
   if (eelManager->eelCount() != 0 && eelManager->totalSegments() >= 4) return;
   for (int i = 0; i < row.waveSize && eelsSpawned < row.eelCount; ++i, ++eelsSpawned)
@@ -258,7 +258,7 @@ void StateGame::endLevel() {
   GameProgress& progress = *app->progress();
   const bool timeUp = progress.timeLeft == 0;
   const bool noLives = sub->destroyed && sub->lives == -1;
-  const bool cleared = eelsSpawned >= spec().eelCount && eelManager->eelCount() == 0;
+  const bool cleared = eelsSpawned >= levelRow().eelCount && eelManager->eelCount() == 0;
   if (!timeUp && !noLives && !cleared) return;
 
   levelOver = true;
@@ -332,7 +332,7 @@ void StateGame::tick(int tickNumber) {
   for (auto& mesh : meshes)
     if (mesh) mesh->update(tickCount);
 
-  if (eelsSpawned >= spec().eelCount && eelManager->eelCount() == 0) bonusManager->spawning = false;
+  if (eelsSpawned >= levelRow().eelCount && eelManager->eelCount() == 0) bonusManager->spawning = false;
 
   if (bonusManager->countPending() == 0 && !levelOver) endLevel();
 

@@ -86,7 +86,7 @@ public:
 private:
   class ManagerSounds;
 
-  const LevelSpec& spec() const;
+  const LevelSpec& levelRow() const;
   void spawnWaves();
   void stepTheRamp();
   void endLevel();

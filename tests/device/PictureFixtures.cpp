@@ -12,12 +12,12 @@
 
 namespace devicetest {
 
-Rgba pngSource(const PngSpec& spec, unsigned x, unsigned y) {
-  if (spec.colourType == PNG_COLOR_TYPE_PALETTE) {
+Rgba pngSource(const PngSpec& shape, unsigned x, unsigned y) {
+  if (shape.colourType == PNG_COLOR_TYPE_PALETTE) {
     const unsigned index = (x + y) % 3;
     static const Rgba palette[3] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}};
     Rgba c = palette[index];
-    if (spec.transparentIndex0 && index == 0) c.a = 0;
+    if (shape.transparentIndex0 && index == 0) c.a = 0;
     return c;
   }
   const auto v = static_cast<std::uint8_t>((x * 40 + y * 7) & 0xFF);
@@ -34,44 +34,44 @@ void flushPng(png_structp) {}
 
 }  // namespace
 
-std::vector<std::uint8_t> makePng(const PngSpec& spec) {
+std::vector<std::uint8_t> makePng(const PngSpec& shape) {
   std::vector<std::uint8_t> out;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
   if (setjmp(png_jmpbuf(png))) std::abort();
   png_set_write_fn(png, &out, appendPng, flushPng);
-  png_set_IHDR(png, info, spec.width, spec.height, spec.bitDepth, spec.colourType, PNG_INTERLACE_NONE,
+  png_set_IHDR(png, info, shape.width, shape.height, shape.bitDepth, shape.colourType, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  if (spec.colourType == PNG_COLOR_TYPE_PALETTE) {
+  if (shape.colourType == PNG_COLOR_TYPE_PALETTE) {
     png_color palette[3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
     png_set_PLTE(png, info, palette, 3);
-    if (spec.transparentIndex0) {
+    if (shape.transparentIndex0) {
       png_byte alpha[1] = {0};
       png_set_tRNS(png, info, alpha, 1, nullptr);
     }
   }
   png_write_info(png, info);
-  const int channels = spec.colourType == PNG_COLOR_TYPE_RGB          ? 3
-                       : spec.colourType == PNG_COLOR_TYPE_RGB_ALPHA  ? 4
-                       : spec.colourType == PNG_COLOR_TYPE_GRAY_ALPHA ? 2
+  const int channels = shape.colourType == PNG_COLOR_TYPE_RGB          ? 3
+                       : shape.colourType == PNG_COLOR_TYPE_RGB_ALPHA  ? 4
+                       : shape.colourType == PNG_COLOR_TYPE_GRAY_ALPHA ? 2
                                                                       : 1;
-  const int bytesPerSample = spec.bitDepth == 16 ? 2 : 1;
-  std::vector<png_byte> row(spec.width * channels * bytesPerSample);
-  for (unsigned y = 0; y < spec.height; ++y) {
-    for (unsigned x = 0; x < spec.width; ++x) {
-      const Rgba c = pngSource(spec, x, y);
+  const int bytesPerSample = shape.bitDepth == 16 ? 2 : 1;
+  std::vector<png_byte> row(shape.width * channels * bytesPerSample);
+  for (unsigned y = 0; y < shape.height; ++y) {
+    for (unsigned x = 0; x < shape.width; ++x) {
+      const Rgba c = pngSource(shape, x, y);
       std::uint8_t samples[4];
       int n = 0;
-      if (spec.colourType == PNG_COLOR_TYPE_PALETTE) {
+      if (shape.colourType == PNG_COLOR_TYPE_PALETTE) {
         samples[n++] = static_cast<std::uint8_t>((x + y) % 3);
-      } else if (spec.colourType & PNG_COLOR_MASK_COLOR) {
+      } else if (shape.colourType & PNG_COLOR_MASK_COLOR) {
         samples[n++] = c.r;
         samples[n++] = c.g;
         samples[n++] = c.b;
       } else {
         samples[n++] = c.r;
       }
-      if (spec.colourType & PNG_COLOR_MASK_ALPHA) samples[n++] = c.a;
+      if (shape.colourType & PNG_COLOR_MASK_ALPHA) samples[n++] = c.a;
       for (int i = 0; i < n; ++i) {
         if (bytesPerSample == 2) {
           row[(x * channels + i) * 2] = samples[i];

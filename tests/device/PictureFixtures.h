@@ -18,9 +18,9 @@ struct PngSpec {
 struct Rgba {
   std::uint8_t r, g, b, a;
 };
-Rgba pngSource(const PngSpec& spec, unsigned x, unsigned y);
+Rgba pngSource(const PngSpec& shape, unsigned x, unsigned y);
 
-std::vector<std::uint8_t> makePng(const PngSpec& spec);
+std::vector<std::uint8_t> makePng(const PngSpec& shape);
 // 3 components (colour) or 1 (grey); flat colour so decoding is near exact.
 std::vector<std::uint8_t> makeJpeg(unsigned width, unsigned height, int components, Rgba colour);
 

@@ -25,7 +25,7 @@ std::uint32_t argb(Rgba c) {
 
 struct PngCase {
   const char* name;
-  devicetest::PngSpec spec;
+  devicetest::PngSpec shape;
   D3DFORMAT fileFormat;
 };
 
@@ -33,23 +33,23 @@ class PngDecoding : public ::testing::TestWithParam<PngCase> {};
 
 TEST_P(PngDecoding, InfoAndArgbPixelsMatchTheSource) {
   const PngCase& c = GetParam();
-  const auto bytes = devicetest::makePng(c.spec);
+  const auto bytes = devicetest::makePng(c.shape);
   const PictureInfo info = pictureInfo(bytes.data(), bytes.size());
   ASSERT_TRUE(info.ok) << info.error;
   EXPECT_EQ(info.fileFormat, PictureFileFormat::Png);
-  EXPECT_EQ(info.width, c.spec.width);
-  EXPECT_EQ(info.height, c.spec.height);
+  EXPECT_EQ(info.width, c.shape.width);
+  EXPECT_EQ(info.height, c.shape.height);
   EXPECT_EQ(info.format, c.fileFormat);
 
   const DecodedPicture argbPicture = decodePicture(bytes.data(), bytes.size(), D3DFMT_A8R8G8B8);
   const DecodedPicture opaque = decodePicture(bytes.data(), bytes.size(), D3DFMT_X8R8G8B8);
   ASSERT_TRUE(argbPicture.ok) << argbPicture.error;
   ASSERT_TRUE(opaque.ok) << opaque.error;
-  const bool colour = (c.spec.colourType & PNG_COLOR_MASK_COLOR) != 0;
+  const bool colour = (c.shape.colourType & PNG_COLOR_MASK_COLOR) != 0;
   const bool alpha = c.fileFormat == D3DFMT_A8R8G8B8;
-  for (unsigned y = 0; y < c.spec.height; ++y) {
-    for (unsigned x = 0; x < c.spec.width; ++x) {
-      Rgba s = devicetest::pngSource(c.spec, x, y);
+  for (unsigned y = 0; y < c.shape.height; ++y) {
+    for (unsigned x = 0; x < c.shape.width; ++x) {
+      Rgba s = devicetest::pngSource(c.shape, x, y);
       if (!colour) s.g = s.b = s.r;
       if (!alpha) s.a = 255;
       ASSERT_EQ(argbAt(argbPicture, x, y), argb(s)) << "at " << x << "," << y;
@@ -171,14 +171,14 @@ TEST(PictureDecoding, SurfaceLoadPadsWithTransparentBlackAndReportsBadData) {
   RecordingDevice device;
   std::unique_ptr<Surface> surface;
   ASSERT_EQ(device.createImageSurface(6, 4, D3DFMT_L8, surface), D3D_OK);
-  const devicetest::PngSpec spec{PNG_COLOR_TYPE_GRAY, 8, 4, 2};
-  const auto small = devicetest::makePng(spec);
+  const devicetest::PngSpec shape{PNG_COLOR_TYPE_GRAY, 8, 4, 2};
+  const auto small = devicetest::makePng(shape);
   ASSERT_EQ(loadSurfaceFromPicture(*surface, small.data(), small.size()), D3D_OK);
   const auto pixels = device.contents(surface.get());
   ASSERT_EQ(pixels.size(), 24u);
   for (unsigned y = 0; y < 4; ++y)
     for (unsigned x = 0; x < 6; ++x)
-      EXPECT_EQ(pixels[y * 6 + x], (x < 4 && y < 2) ? devicetest::pngSource(spec, x, y).r : 0) << x << "," << y;
+      EXPECT_EQ(pixels[y * 6 + x], (x < 4 && y < 2) ? devicetest::pngSource(shape, x, y).r : 0) << x << "," << y;
 
   EXPECT_EQ(loadSurfaceFromPicture(*surface, small.data(), small.size() / 2), D3DXERR_INVALIDDATA);
   device.failNext("lockRect", E_FAIL);

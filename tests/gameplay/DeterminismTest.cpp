@@ -12,8 +12,8 @@ struct Playthrough {
   long long score = 0;
 };
 
-Playthrough play(std::uint32_t seed, const LevelSpec& spec, int ticks) {
-  Level level(seed, spec, 4);
+Playthrough play(std::uint32_t seed, const LevelSpec& levelRow, int ticks) {
+  Level level(seed, levelRow, 4);
   Playthrough run;
   for (int t = 0; t < ticks; ++t) {
     auto [x, y, left, right] = scriptedInput(t);

@@ -43,13 +43,13 @@ struct LevelSpec {
 
 class Level : public BonusListener {
 public:
-  Level(std::uint32_t seed, const LevelSpec& spec, int levelNumber = 1) : spec(spec), random(seed) {
+  Level(std::uint32_t seed, const LevelSpec& levelRow, int levelNumber = 1) : levelRow(levelRow), random(seed) {
     multiplier = 0x199A * levelNumber + 0xE666;
     bonuses = std::make_unique<BonusManager>(&sounds, nullptr, &effects, 0, draw());
     bonuses->addListener(this);
-    field = std::make_unique<BubbleField>(23, 19, nullptr, bonuses.get(), spec.density, draw(), nullptr, nullptr);
+    field = std::make_unique<BubbleField>(23, 19, nullptr, bonuses.get(), levelRow.density, draw(), nullptr, nullptr);
     shots = std::make_unique<ShotManager>(&effects, field.get(), &sounds, nullptr);
-    stepBase = stepNow = spec.stepInterval;
+    stepBase = stepNow = levelRow.stepInterval;
     eels = std::make_unique<EelManager>(false, bonuses.get(), nullptr, &sounds, &effects, field.get(), shots.get(),
                                         draw());
     eels->multiplier = multiplier;
@@ -75,13 +75,13 @@ public:
   void onBonusExpired(const std::string&) override {}
 
   void tick(int pointerX, int pointerY, bool left, bool right) {
-    if (tickCount > 90 && spawned < spec.eelCount && (eels->eelCount() == 0 || eels->totalSegments() < 4)) {
-      for (int i = 0; i < spec.waveSize && spawned < spec.eelCount; ++i, ++spawned)
-        eels->spawnEel(spec.colours, spec.segments, 0);
+    if (tickCount > 90 && spawned < levelRow.eelCount && (eels->eelCount() == 0 || eels->totalSegments() < 4)) {
+      for (int i = 0; i < levelRow.waveSize && spawned < levelRow.eelCount; ++i, ++spawned)
+        eels->spawnEel(levelRow.colours, levelRow.segments, 0);
       if (firstWave) {
         firstWave = false;
         ramp = std::make_unique<kestrune::EaseOutQuadInterpolator16>(stepBase * 4096 / 4, stepBase * 4096,
-                                                                     spec.segments * 15);
+                                                                     levelRow.segments * 15);
       }
     }
     if (!ramp) {
@@ -110,7 +110,7 @@ public:
       for (Bonus* b : bonuses->overlapping(submarine->bounds())) bonuses->collect(b);
       if (!submarine->respawning) eels->ramsSubmarine(*submarine);
     }
-    if (spawned == spec.eelCount && eels->eelCount() == 0) bonuses->spawning = false;
+    if (spawned == levelRow.eelCount && eels->eelCount() == 0) bonuses->spawning = false;
     if (--timeLeft < 0) timeLeft = 0;
   }
 
@@ -138,7 +138,7 @@ public:
     return out;
   }
 
-  LevelSpec spec;
+  LevelSpec levelRow;
   QuietSounds sounds;
   QuietEffects effects;
   kestrune::Random random;
