@@ -10,9 +10,9 @@ using namespace paint;
 
 namespace {
 
-const Rgb yellow = hex(0xffcc1a);
-const Rgb yellowDark = hex(0xb87400);
-const Rgb yellowLight = hex(0xfff29a);
+const Rgb yellow = hex(0xffcc00);
+const Rgb yellowDark = hex(0xc47600);
+const Rgb yellowLight = hex(0xfff07a);
 
 } // namespace
 
@@ -97,39 +97,83 @@ void topSubmarine(cairo_t* cr, double w, double h, double lean)
     cairo_scale(cr, 1 - std::abs(lean) * 0.18, 1);
     // shadow glow
     glow(cr, 0, 4, w * 0.5, hex(0x002040), 0.3);
-    // hull
-    cairo_save(cr);
-    cairo_scale(cr, 0.34, 1);
-    cairo_arc(cr, 0, 0, h * 0.42, 0, 2 * pi);
-    cairo_restore(cr);
+    // hull: a saturated yellow, deep amber at the flanks, with a narrow
+    // bright band and a white glint so it reads glossy under the water
+    const double hullW = h * 0.42 * 0.34, hullH = h * 0.42;
+    auto hullPath = [&] {
+        cairo_save(cr);
+        cairo_scale(cr, 0.34, 1);
+        cairo_arc(cr, 0, 0, hullH, 0, 2 * pi);
+        cairo_restore(cr);
+    };
     double shift = lean * 4;
-    cairo_pattern_t* g = cairo_pattern_create_linear(-w * 0.2 + shift, 0, w * 0.2 + shift, 0);
-    cairo_pattern_add_color_stop_rgb(g, 0, yellowDark.r, yellowDark.g, yellowDark.b);
-    cairo_pattern_add_color_stop_rgb(g, 0.4, yellowLight.r, yellowLight.g, yellowLight.b);
-    cairo_pattern_add_color_stop_rgb(g, 1, yellowDark.r, yellowDark.g, yellowDark.b);
+    cairo_pattern_t* g = cairo_pattern_create_linear(-hullW + shift, 0, hullW + shift, 0);
+    cairo_pattern_add_color_stop_rgb(g, 0, 0.78, 0.45, 0.0);
+    cairo_pattern_add_color_stop_rgb(g, 0.12, 1.0, 0.80, 0.0);
+    cairo_pattern_add_color_stop_rgb(g, 0.3, 1.0, 0.90, 0.12);
+    cairo_pattern_add_color_stop_rgb(g, 0.45, 1.0, 0.97, 0.55);
+    cairo_pattern_add_color_stop_rgb(g, 0.6, 1.0, 0.90, 0.12);
+    cairo_pattern_add_color_stop_rgb(g, 0.88, 1.0, 0.74, 0.0);
+    cairo_pattern_add_color_stop_rgb(g, 1, 0.70, 0.40, 0.0);
+    hullPath();
     cairo_set_source(cr, g);
     cairo_fill(cr);
     cairo_pattern_destroy(g);
+    hullPath();
+    cairo_set_line_width(cr, 1);
+    set(cr, hex(0x5a2e00), 0.55);
+    cairo_stroke(cr);
     // side fins
-    set(cr, yellowDark, 1);
-    for (double s : {-1.0, 1.0}) {
-        cairo_move_to(cr, s * 8, 8);
-        cairo_line_to(cr, s * 25, 18 - lean * s * 3);
-        cairo_line_to(cr, s * 22, 24);
-        cairo_line_to(cr, s * 8, 20);
+    auto fins = [&] {
+        for (double s : {-1.0, 1.0}) {
+            cairo_move_to(cr, s * 8, 8);
+            cairo_line_to(cr, s * 25, 18 - lean * s * 3);
+            cairo_line_to(cr, s * 22, 24);
+            cairo_line_to(cr, s * 8, 20);
+            cairo_close_path(cr);
+        }
+        // tail fins and propeller
+        cairo_move_to(cr, -10, h * 0.36);
+        cairo_line_to(cr, 10, h * 0.36);
+        cairo_line_to(cr, 0, h * 0.45);
         cairo_close_path(cr);
-    }
+    };
+    fins();
+    g = cairo_pattern_create_linear(0, 8, 0, h * 0.45);
+    cairo_pattern_add_color_stop_rgb(g, 0, 1.0, 0.76, 0.0);
+    cairo_pattern_add_color_stop_rgb(g, 1, 0.80, 0.46, 0.0);
+    cairo_set_source(cr, g);
     cairo_fill(cr);
-    // tail fins and propeller
-    cairo_move_to(cr, -10, h * 0.36);
-    cairo_line_to(cr, 10, h * 0.36);
-    cairo_line_to(cr, 0, h * 0.45);
-    cairo_close_path(cr);
-    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+    fins();
+    cairo_set_line_width(cr, 0.8);
+    set(cr, hex(0x5a2e00), 0.5);
+    cairo_stroke(cr);
     // tower with a window
     roundedRect(cr, -6, -10, 12, 18, 5);
-    set(cr, yellowLight, 1);
+    g = cairo_pattern_create_linear(-6 + shift, 0, 6 + shift, 0);
+    cairo_pattern_add_color_stop_rgb(g, 0, 0.95, 0.66, 0.0);
+    cairo_pattern_add_color_stop_rgb(g, 0.4, 1.0, 0.95, 0.45);
+    cairo_pattern_add_color_stop_rgb(g, 1, 0.95, 0.66, 0.0);
+    cairo_set_source(cr, g);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(g);
+    cairo_set_line_width(cr, 0.8);
+    set(cr, hex(0x5a2e00), 0.4);
+    cairo_stroke(cr);
+    // a white glint down the left flank
+    cairo_save(cr);
+    cairo_translate(cr, -hullW * 0.5 + shift * 0.5, 2);
+    cairo_scale(cr, 1.5, hullH * 0.7);
+    cairo_pattern_t* glint = cairo_pattern_create_radial(0, 0, 0, 0, 0, 1);
+    cairo_pattern_add_color_stop_rgba(glint, 0, 1, 1, 1, 0.85);
+    cairo_pattern_add_color_stop_rgba(glint, 0.6, 1, 1, 1, 0.35);
+    cairo_pattern_add_color_stop_rgba(glint, 1, 1, 1, 1, 0);
+    cairo_set_source(cr, glint);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * pi);
     cairo_fill(cr);
+    cairo_pattern_destroy(glint);
+    cairo_restore(cr);
     cairo_arc(cr, 0, -18, 5, 0, 2 * pi);
     cairo_pattern_t* glass = cairo_pattern_create_radial(-1.5, -20, 0.5, 0, -18, 5);
     cairo_pattern_add_color_stop_rgb(glass, 0, 0.9, 1, 1);
