@@ -46,14 +46,14 @@ double middleWidth(double)
 {
     return bodyWidth;
 }
-// Full width over the first eighth, which the middle strip covers in
-// longer eels, then tapering to a point. The first column stays empty: the
+// Full width a little past the first eighth, which the middle strip covers
+// in longer eels, then tapering to a point. The first column stays empty: the
 // tail's end samples it through the wrapping texture addressing.
 double tailWidth(double u)
 {
     if (u < 1.0 / size)
         return 0;
-    double s = std::clamp((u - 0.125) / (tailTip - 0.125), 0.0, 1.0);
+    double s = std::clamp((u - 0.135) / (tailTip - 0.135), 0.0, 1.0);
     return bodyWidth * std::pow(1 - s, 0.7);
 }
 // A lone segment is a head with a short tail behind it.
