@@ -424,7 +424,7 @@ Rgb waterBehind(const std::vector<Rgb>& rows, double screenY)
     double sum[3] = {0, 0, 0};
     int n = 0;
     for (int y = static_cast<int>(centre) - 48; y <= static_cast<int>(centre) + 48; ++y, ++n) {
-        const Rgb& c = rows[static_cast<size_t>(std::clamp(y, 100, last))];
+        const Rgb& c = rows[static_cast<size_t>(std::clamp(y, 0, last))];
         sum[0] += c.r;
         sum[1] += c.g;
         sum[2] += c.b;
@@ -479,7 +479,11 @@ public:
     const Place& place() const { return place_; }
     const Image& image()
     {
-        std::call_once(once_, [this] { image_ = background(place_, props_); });
+        std::call_once(once_, [this] {
+            image_ = background(place_, props_);
+            // settled before any thread reads it
+            cairo_surface_flush(image_.surface());
+        });
         return image_;
     }
 
