@@ -9,11 +9,21 @@
 #include "render/Texture.h"
 
 namespace kestrune {
+namespace {
+
+// The time in seconds, stepped on for every mesh made: the level lays two
+// meshes over each other in the same second, and with equal seeds they would
+// sway in lockstep and read as one layer of twice the strength.
+std::uint32_t nextMeshSeed() {
+  static std::uint32_t made = 0;
+  return static_cast<std::uint32_t>(std::time(nullptr)) + 7919u * made++;
+}
+
+}  // namespace
 
 DistortionMesh::DistortionMesh(int width, int height, DrawBuffer* drawBuffer, const Texture* texture,
                                int cellWidth, int cellHeight)
-    : DistortionMesh(width, height, drawBuffer, texture, cellWidth, cellHeight,
-                     static_cast<std::uint32_t>(std::time(nullptr))) {}
+    : DistortionMesh(width, height, drawBuffer, texture, cellWidth, cellHeight, nextMeshSeed()) {}
 
 DistortionMesh::DistortionMesh(int width, int height, DrawBuffer* drawBuffer, const Texture* texture,
                                int cellWidth, int cellHeight, std::uint32_t seed)

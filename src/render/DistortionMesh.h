@@ -19,7 +19,8 @@ class Texture;
 // through water.
 class DistortionMesh {
  public:
-  // The wave periods come from a generator seeded with the time in seconds.
+  // The wave periods come from a generator seeded with the time in seconds,
+  // different for every mesh made.
   DistortionMesh(int width, int height, DrawBuffer* drawBuffer, const Texture* texture, int cellWidth,
                  int cellHeight);
   DistortionMesh(int width, int height, DrawBuffer* drawBuffer, const Texture* texture, int cellWidth,

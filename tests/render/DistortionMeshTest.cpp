@@ -79,4 +79,13 @@ TEST(DistortionMesh, PeriodsComeFromTheSeed) {
   EXPECT_TRUE(differs);
 }
 
+TEST(DistortionMesh, MeshesMadeTogetherSwayApart) {
+  // The level makes its two overlay meshes in the same second.
+  DistortionMesh first(64, 64, nullptr, nullptr, 8, 8);
+  DistortionMesh second(64, 64, nullptr, nullptr, 8, 8);
+  bool differs = false;
+  for (int i = 0; i < 4; ++i) differs |= first.period(i) != second.period(i);
+  EXPECT_TRUE(differs);
+}
+
 }  // namespace
