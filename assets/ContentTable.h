@@ -26,6 +26,9 @@ struct PictureEntry {
 
 inline constexpr int fullWidth = 736;
 inline constexpr int fullHeight = 584;
+// The instruction screen's overpiece: a band over the top of the demo.
+inline constexpr int overpieceWidth = 324;
+inline constexpr int overpieceHeight = 64;
 
 inline constexpr PictureEntry full(std::string_view n, bool alpha = false, Pack p = Pack::Game)
 {
@@ -45,7 +48,7 @@ inline constexpr std::array pictures{
     full("intro_screen.jpg", false, Pack::Both),
     sheet("button_normal.jpg", 256, 58, 1, true, Pack::Both),
     sheet("button_fullscreen.jpg", 256, 58, 1, true, Pack::Title),
-    full("intro_screen_overpiece.jpg", true),
+    sheet("intro_screen_overpiece.jpg", overpieceWidth, overpieceHeight, 1),
     sheet("small_buttons.jpg", 30, 28, 3),
     full("background_01.jpg"),
     full("background_02.jpg"),

@@ -579,41 +579,43 @@ Image introScreen()
 
 Image overpiece()
 {
-    Image img(fullWidth, fullHeight);
+    // A riveted brass bar over the top of the demo (x 412.. on screen). The
+    // screen draws it in front of everything and then the submarine, shots
+    // and bonuses behind it, so its whole rectangle hides them: it stays a
+    // thin band where the rising torpedoes pass out of sight.
+    Image img(overpieceWidth, overpieceHeight);
     Context cr(img);
-    // A porthole-like brass frame around the demo (x 412.. on screen, so
-    // 0..324 here); inside and right of it stays transparent.
-    const double x0 = 6, y0 = 90, x1 = 318, y1 = 540, r = 26;
-    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-    roundedRect(cr, x0 - 10, y0 - 10, (x1 - x0) + 20, (y1 - y0) + 20, r + 8);
-    roundedRect(cr, x0 + 6, y0 + 6, (x1 - x0) - 12, (y1 - y0) - 12, r - 6);
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, y0 - 10, 0, y1 + 10);
+    const double x0 = 6, x1 = overpieceWidth - 6, y0 = 28, y1 = 56, r = 10;
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, y0, 0, y1);
     cairo_pattern_add_color_stop_rgb(g, 0, 0.95, 0.82, 0.45);
     cairo_pattern_add_color_stop_rgb(g, 0.5, 0.62, 0.45, 0.18);
     cairo_pattern_add_color_stop_rgb(g, 1, 0.85, 0.68, 0.3);
+    roundedRect(cr, x0, y0, x1 - x0, y1 - y0, r);
     cairo_set_source(cr, g);
-    cairo_fill(cr);
+    cairo_fill_preserve(cr);
     cairo_pattern_destroy(g);
-    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
     cairo_set_line_width(cr, 2);
     set(cr, hex(0x3a2408), 0.9);
-    roundedRect(cr, x0 - 10, y0 - 10, (x1 - x0) + 20, (y1 - y0) + 20, r + 8);
     cairo_stroke(cr);
-    roundedRect(cr, x0 + 6, y0 + 6, (x1 - x0) - 12, (y1 - y0) - 12, r - 6);
+    // glint along the top edge
+    set(cr, hex(0xffffff), 0.3);
+    cairo_set_line_width(cr, 2);
+    cairo_move_to(cr, x0 + r, y0 + 4);
+    cairo_line_to(cr, x1 - r, y0 + 4);
     cairo_stroke(cr);
-    // glass glint along the inner edge
-    set(cr, hex(0xffffff), 0.25);
-    cairo_set_line_width(cr, 3);
-    roundedRect(cr, x0 + 10, y0 + 10, (x1 - x0) - 20, (y1 - y0) - 20, r - 10);
-    cairo_stroke(cr);
+    // soft shadow under the bar
+    cairo_pattern_t* shadow = cairo_pattern_create_linear(0, y1, 0, overpieceHeight);
+    cairo_pattern_add_color_stop_rgba(shadow, 0, 0, 0.05, 0.12, 0.45);
+    cairo_pattern_add_color_stop_rgba(shadow, 1, 0, 0.05, 0.12, 0);
+    cairo_rectangle(cr, x0 + 4, y1 + 1, (x1 - x0) - 8, overpieceHeight - y1 - 1);
+    cairo_set_source(cr, shadow);
+    cairo_fill(cr);
+    cairo_pattern_destroy(shadow);
     // rivets
-    for (double t = 0; t < 1.0; t += 0.125) {
-        for (auto [x, y] : {std::pair{x0 - 2 + t * (x1 - x0 + 4), y0 - 2}, std::pair{x0 - 2 + t * (x1 - x0 + 4), y1 + 2},
-                            std::pair{x0 - 2, y0 + t * (y1 - y0)}, std::pair{x1 + 2, y0 + t * (y1 - y0)}}) {
-            cairo_arc(cr, x, y, 3.2, 0, 2 * pi);
-            set(cr, hex(0xfff0c0), 0.9);
-            cairo_fill(cr);
-        }
+    for (double t = 0.04; t < 1.0; t += 0.115) {
+        cairo_arc(cr, x0 + t * (x1 - x0), (y0 + y1) / 2, 3.2, 0, 2 * pi);
+        set(cr, hex(0xfff0c0), 0.9);
+        cairo_fill(cr);
     }
     return img;
 }
