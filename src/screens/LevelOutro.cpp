@@ -9,27 +9,11 @@
 #include "render/RenderFraction.h"
 #include "screens/LevelArt.h"
 #include "screens/LevelSounds.h"
+#include "screens/ManagerSounds.h"
 
 namespace brinzel {
 
 namespace {
-
-class ManagerSounds : public LevelSounds {
-public:
-  explicit ManagerSounds(kestrune::SoundManager* manager) : manager(manager) {}
-  void play(const std::string& name, float volume, float rate) override {
-    if (manager) manager->play(name, volume, rate);
-  }
-  void setVolume(const std::string& name, float volume) override {
-    if (manager) manager->setVolume(name, volume);
-  }
-  void stop(const std::string& name) override {
-    if (manager) manager->stop(name.c_str());
-  }
-
-private:
-  kestrune::SoundManager* manager;
-};
 
 constexpr float bandDepth = 322.0f;
 constexpr int moveTicks = 66;

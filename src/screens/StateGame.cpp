@@ -35,29 +35,11 @@
 #include "screens/LevelOutro.h"
 #include "screens/LevelSign.h"
 #include "screens/LevelSounds.h"
+#include "screens/ManagerSounds.h"
 #include "screens/PlayRecorder.h"
 #include "shell/IGame.h"
 
 namespace brinzel {
-
-// The application's sound manager behind the level's sound interface; quiet
-// while there is none.
-class StateGame::ManagerSounds : public LevelSounds {
-public:
-  explicit ManagerSounds(kestrune::SoundManager* manager) : manager(manager) {}
-  void play(const std::string& name, float volume, float rate) override {
-    if (manager) manager->play(name, volume, rate);
-  }
-  void setVolume(const std::string& name, float volume) override {
-    if (manager) manager->setVolume(name, volume);
-  }
-  void stop(const std::string& name) override {
-    if (manager) manager->stop(name.c_str());
-  }
-
-private:
-  kestrune::SoundManager* manager;
-};
 
 namespace {
 

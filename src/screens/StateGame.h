@@ -18,6 +18,8 @@ class Random;
 
 namespace brinzel {
 
+class ManagerSounds;
+
 class BonusManager;
 class BubbleField;
 class EelManager;
@@ -84,7 +86,6 @@ public:
   int levelCount = LevelTable::levelCount;
 
 private:
-  class ManagerSounds;
 
   const LevelSpec& levelRow() const;
   void spawnWaves();

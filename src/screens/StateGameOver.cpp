@@ -8,33 +8,12 @@
 #include "screens/GameProgress.h"
 #include "screens/LevelArt.h"
 #include "screens/LevelOutro.h"
+#include "screens/ManagerSounds.h"
 #include "screens/PlayRecorder.h"
 #include "screens/Scoreboard.h"
 #include "shell/IGame.h"
 
 namespace brinzel {
-
-class StateGameOver::ManagerSounds : public Sounds {
-public:
-  explicit ManagerSounds(kestrune::SoundManager* manager) : manager(manager) {}
-  void play(const std::string& name, float volume, float rate) override {
-    if (manager) manager->play(name, volume, rate);
-  }
-  void setVolume(const std::string& name, float volume) override {
-    if (manager) manager->setVolume(name, volume);
-  }
-  void stop(const std::string& name) override {
-    if (manager) manager->stop(name.c_str());
-  }
-  void stopAll() override {
-    if (manager) manager->stopAll();
-  }
-  // Without a sound manager nothing was heard.
-  bool isOn() const override { return manager != nullptr && manager->isSoundOn(); }
-
-private:
-  kestrune::SoundManager* manager;
-};
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "screens/LevelSounds.h"
+#include "screens/ScreenSounds.h"
 #include "screens/State.h"
 
 namespace kestrune {
@@ -11,6 +11,8 @@ class MillisecondClock;
 }  // namespace kestrune
 
 namespace brinzel {
+
+class ManagerSounds;
 
 class Fireworks;
 class LevelArt;
@@ -28,11 +30,7 @@ public:
   static constexpr int quitDelay = 60;
 
   // The sounds of this screen; the game puts the SoundManager behind it.
-  class Sounds : public LevelSounds {
-  public:
-    virtual void stopAll() = 0;
-    virtual bool isOn() const = 0;
-  };
+  using Sounds = ScreenSounds;
 
   explicit StateGameOver(kestrune::IGame* app);
   ~StateGameOver() override;
@@ -59,7 +57,6 @@ public:
   bool hasReported() const { return reported; }
 
 private:
-  class ManagerSounds;
 
   std::unique_ptr<LevelOutro> levelOutro;
   std::unique_ptr<Scoreboard> panel;

@@ -21,6 +21,7 @@
 #include "render/Text.h"
 #include "screens/LevelArt.h"
 #include "screens/LevelSounds.h"
+#include "screens/ManagerSounds.h"
 #include "shell/IGame.h"
 
 namespace brinzel {
@@ -45,23 +46,6 @@ DrawParams at(float x, float y, float alpha) {
 }
 
 }  // namespace
-
-class StateInstruction::ManagerSounds : public LevelSounds {
-public:
-  explicit ManagerSounds(kestrune::SoundManager* manager) : manager(manager) {}
-  void play(const std::string& name, float volume, float rate) override {
-    if (manager) manager->play(name, volume, rate);
-  }
-  void setVolume(const std::string& name, float volume) override {
-    if (manager) manager->setVolume(name, volume);
-  }
-  void stop(const std::string& name) override {
-    if (manager) manager->stop(name.c_str());
-  }
-
-private:
-  kestrune::SoundManager* manager;
-};
 
 void StateInstruction::LinearFader::start(float fromValue, float toValue, int ticks) {
   from = fromValue;

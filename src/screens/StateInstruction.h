@@ -16,6 +16,8 @@ class ParticleSystem;
 
 namespace brinzel {
 
+class ManagerSounds;
+
 class BonusManager;
 class BubbleField;
 class EelManager;
@@ -82,7 +84,6 @@ public:
   ShotManager* shots() const { return shotManager.get(); }
 
 private:
-  class ManagerSounds;
 
   void resetFaders();
   void demoStep();
