@@ -115,6 +115,8 @@ void HttpFileDownload::run() {
 
 HttpFileDownload::Result HttpFileDownload::request(const ServerLocation& where, int redirects) {
   if (redirects > maxRedirects) throw KestruneException(unit, 159, "redirect limit (3) reached");
+  // Failures name the server actually asked, which a redirect may change.
+  if (redirects > 0) hostText = where.hostText();
   ServerLocation next;
   {
     // The connection is closed before a redirect is followed.

@@ -267,6 +267,11 @@ TEST_F(HttpFileDownloadTest, RedirectFailures) {
     r.status = 302;
     r.set_header("Location", "file:///etc/passwd");
   });
+  server.routes().Get("/away", [this](const httplib::Request&, httplib::Response& r) {
+    r.status = 302;
+    r.set_header("Location", "http://localhost:" + std::to_string(server.port) + "/broken");
+  });
+  server.routes().Get("/broken", [](const httplib::Request&, httplib::Response& r) { r.status = 500; });
   server.start();
 
   EXPECT_EQ(download("/loop/0"), std::vector<Notification>{failedReport});
@@ -279,6 +284,11 @@ TEST_F(HttpFileDownloadTest, RedirectFailures) {
   download("/secure");
   EXPECT_NE(job->errorText().find("unsupported redirect location [file:///etc/passwd]"), std::string::npos);
   EXPECT_FALSE(fs::exists(target));
+
+  // A failure after a redirect names the server it came from, with the job's path.
+  EXPECT_EQ(download("/away"), std::vector<Notification>{failedReport});
+  EXPECT_EQ(job->errorText(), "HttpFileDownload (line 273) : bad http response 500 for localhost:" +
+                                  std::to_string(server.port) + "/away");
 }
 
 TEST_F(HttpFileDownloadTest, SendsCookieAndAuthorizationOnlyWhenSet) {
