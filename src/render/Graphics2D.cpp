@@ -19,7 +19,10 @@ Graphics2D::Graphics2D(platform::Device& device)
 
 Graphics2D::~Graphics2D() {
   buffer.reset();
-  groups.clear();  // ascending group number, oldest first within each
+  // Ascending group number, oldest first within each (a map's clear gives
+  // no such order).
+  for (auto& entry : groups) entry.second.clear();
+  groups.clear();
   textureList.clear();
   textures->releaseAll();
   textures.reset();
