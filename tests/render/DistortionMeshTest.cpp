@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "RenderFixture.h"
 #include "render/DistortionMesh.h"
 #include "render/DrawBuffer.h"
@@ -86,6 +88,36 @@ TEST(DistortionMesh, MeshesMadeTogetherSwayApart) {
   bool differs = false;
   for (int i = 0; i < 4; ++i) differs |= first.period(i) != second.period(i);
   EXPECT_TRUE(differs);
+}
+
+// The sway of one point off the grid's first row and column, where the row
+// term uses the unrounded j / columns.
+TEST(DistortionMesh, EachPointFollowsItsWave) {
+  const int tick = 37;
+  const std::size_t j = 12;  // 9 columns: column 3, s = 12 / 9
+  const float c = 3.0f;
+  const float s = 12.0f / 9.0f;
+  const float t = static_cast<float>(tick);
+
+  DistortionMesh sway(64, 64, nullptr, nullptr, 8, 8, 42);
+  sway.update(tick);
+  const float p0 = sway.period(0), p1 = sway.period(1), p2 = sway.period(2), p3 = sway.period(3);
+  const MeshPoint& a = sway.meshPoints()[j];
+  EXPECT_FLOAT_EQ(a.baseX, 24.0f);
+  EXPECT_FLOAT_EQ(a.baseY, 8.0f);
+  EXPECT_NEAR(a.x.value(), 24.0f + 5.0f * std::cos((t + 5.0f * c) / p2) + 3.0f * std::cos((t + 4.0f * s) / p0),
+              1e-4f);
+  EXPECT_NEAR(a.y.value(), 8.0f + 3.0f * std::sin((t + 4.0f * c) / p3) + 5.0f * std::sin((t + 5.0f * s) / p1),
+              1e-4f);
+
+  WaterMesh water(64, 64, nullptr, nullptr, 8, 8, 42);
+  water.update(tick);
+  const float q0 = water.period(0), q1 = water.period(1), q2 = water.period(2), q3 = water.period(3);
+  const MeshPoint& b = water.meshPoints()[j];
+  const float tw = t + 2.0f * s;
+  EXPECT_NEAR(b.x.value(), 24.0f + 3.0f * std::cos(tw / q0) + 2.0f * std::cos((t + 3.0f * c) / q2), 1e-4f);
+  EXPECT_NEAR(b.y.value(), 8.0f + std::sin(tw / q1) + 1.5f * std::sin((t + c) / q3), 1e-4f);
+  EXPECT_FLOAT_EQ(b.x.last(), 24.0f);  // one update: the previous place is the rest place
 }
 
 }  // namespace
