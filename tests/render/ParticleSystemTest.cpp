@@ -4,6 +4,13 @@
 
 #include "RenderFixture.h"
 #include "render/BoneParticle.h"
+#include "render/BubbleParticle.h"
+#include "render/ExplosionParticle.h"
+#include "render/FoamParticle.h"
+#include "render/ScaleParticle.h"
+#include "render/SimpleParticle.h"
+#include "render/SpikeExplosionParticle.h"
+#include "render/TrailParticle.h"
 #include "render/BubbleEmitter.h"
 #include "render/DrawBuffer.h"
 #include "render/ExplosionEmitter.h"
@@ -131,6 +138,53 @@ TEST(ParticleSystem, DyingStarsFlicker) {
   for (int i = 0; i < 100; ++i) star.draw();
   graphics.flush();
   EXPECT_EQ(graphics.quadCount(), 100);
+}
+
+// How many updates each kind lives (the last one reports death) and how it
+// moves on its first update.
+TEST(ParticleSystem, LifetimesAndFirstStepOfEachKind) {
+  std::srand(3);
+  auto trail = std::make_unique<TrailParticle>(10.0f, 20.0f, 0.5f, nullptr);
+  const int trailLife = 29 - trail->age;
+  struct Case {
+    const char* kind;
+    std::unique_ptr<Particle> particle;
+    int updates;
+  };
+  Case cases[] = {
+      {"bubble", std::make_unique<BubbleParticle>(0.0f, 0.0f, 1.0f, 1.0f, 0.33f, 10, nullptr), 10},
+      {"foam", std::make_unique<FoamParticle>(0.0f, 0.0f, 1.0f, 1.0f, 0.33f, 12, nullptr), 12},
+      {"explosion", std::make_unique<ExplosionParticle>(0.0f, 0.0f, 1.0f, nullptr), 20},
+      {"trail", std::move(trail), trailLife},
+      {"scale", std::make_unique<ScaleParticle>(0.0f, 0.0f, 1.0f, 1.0f, 0xFFFFFFu, nullptr), 15},
+      {"spike", std::make_unique<SpikeExplosionParticle>(0.0f, 0.0f, nullptr), 20},
+      {"simple", std::make_unique<SimpleParticle>(0.0f, 0.0f, 7, nullptr), 7},
+  };
+  for (Case& c : cases) {
+    int updates = 1;
+    while (c.particle->update()) ++updates;
+    EXPECT_EQ(updates, c.updates) << c.kind;
+  }
+
+  BubbleParticle bubble(100.0f, 50.0f, -0.5f, -0.25f, 0.33f, 10, nullptr);
+  bubble.update();
+  EXPECT_FLOAT_EQ(bubble.x, 99.5f);
+  EXPECT_FLOAT_EQ(bubble.vx, -0.495f);
+  EXPECT_FLOAT_EQ(bubble.scale, 0.33f + 1.0f / 7.0f);  // grows by (life / 10) / 7 before counting down
+  bubble.update();
+  EXPECT_FLOAT_EQ(bubble.scale, 0.33f + 1.0f / 7.0f + 0.9f / 7.0f);
+
+  FoamParticle foam(0.0f, 0.0f, 3.0f, 0.0f, 0.33f, 12, nullptr);
+  foam.update();
+  EXPECT_FLOAT_EQ(foam.vx, 2.94f);
+  EXPECT_FLOAT_EQ(foam.scale, 0.33f + 12.0f / 60.0f);
+
+  TrailParticle drifting(10.0f, 20.0f, 0.5f, nullptr);
+  drifting.update();
+  EXPECT_FLOAT_EQ(drifting.x, 10.31f);
+  EXPECT_FLOAT_EQ(drifting.y, 20.0f);
+  EXPECT_GE(drifting.scale, 0.5f);
+  EXPECT_LT(drifting.scale, 1.0f);
 }
 
 }  // namespace
