@@ -1,0 +1,27 @@
+#include <gtest/gtest.h>
+
+#include "shell/GameData.h"
+
+using kestrune::GameData;
+
+TEST(GameData, SeedAndSoundFromTheDocument) {
+  struct Case {
+    const char* xml;
+    int seed;
+    bool soundOn;
+  } cases[] = {
+      {"<gamedata randomseed=\"12\" sfx=\"1\"/>", 12, true},
+      {"<gamedata randomseed=\"-5\"/>", -5, true},  // no "sfx": sound on
+      {"<gamedata sfx=\"0\"/>", 0, false},
+      {"<gamedata sfx=\"2\"/>", 0, false},        // only 1 means on
+      {"<gamedata randomseed=\"x\" sfx=\"loud\"/>", 0, true},  // not integers: defaults
+      {"<root><gamedata randomseed=\"3\" sfx=\"0\"/></root>", 0, true},  // not top-level
+      {"<gamedata randomseed=\"3\"", 0, true},  // does not parse
+      {"", 0, true},
+  };
+  for (const Case& c : cases) {
+    const GameData data = GameData::read(c.xml);
+    EXPECT_EQ(data.seed, c.seed) << c.xml;
+    EXPECT_EQ(data.soundOn, c.soundOn) << c.xml;
+  }
+}
