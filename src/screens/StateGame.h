@@ -40,6 +40,8 @@ class Submarine;
 class StateGame : public State, public BonusListener {
 public:
   static constexpr int spawnStart = 90;  // the first wave comes in the tick after this
+  // The time-up banner centres on the scene's layout width rather than the
+  // back buffer's, which is wider in full screen and would push it right.
   static constexpr int layoutWidth = 736;
 
   explicit StateGame(kestrune::IGame* app);
