@@ -230,10 +230,13 @@ void App::setUp() {
   platform::setWindowUserData(target, this);
   command = target;
 
-  if (options.subsystems) {
-    view = seams::openViewport(*this, fullScreen, width, height, window);
+  if (options.subsystems || options.direct3D) {
+    view = options.direct3D ? seams::openViewport(*this, fullScreen, width, height, window, options.direct3D())
+                            : seams::openViewport(*this, fullScreen, width, height, window);
     outputWindow = seams::viewportWindow(view.get());
     graphics2D = seams::createGraphics(view.get());
+  }
+  if (options.subsystems) {
     seams::initSoundSystem(getWindow(), access, *this);
     seams::initStrings(xmlDocument);
   }

@@ -21,6 +21,7 @@
 
 namespace platform {
 class Device;
+class Direct3D;
 }
 
 namespace kestrune {
@@ -35,6 +36,9 @@ struct AppOptions {
   bool startThread = true;
   // False: the game thread skips the viewport, sound, strings and keyboard.
   bool subsystems = true;
+  // With subsystems off: still open the viewport and Graphics2D, on this
+  // Direct3D object.
+  std::function<std::unique_ptr<platform::Direct3D>()> direct3D;
   ClockSource* clock = nullptr;
 };
 

@@ -22,7 +22,12 @@ void Release::operator()(brinzel::LevelArt* art) const { delete art; }
 
 Owned<Viewport> openViewport(WindowProcHandler& handler, bool fullScreen, int width, int height,
                              platform::HWND parent) {
-  Owned<Viewport> viewport(new Viewport());
+  return openViewport(handler, fullScreen, width, height, parent, platform::createDirect3D());
+}
+
+Owned<Viewport> openViewport(WindowProcHandler& handler, bool fullScreen, int width, int height,
+                             platform::HWND parent, std::unique_ptr<platform::Direct3D> direct3D) {
+  Owned<Viewport> viewport(new Viewport(std::move(direct3D)));
   viewport->setHandler(&handler);
   viewport->setFullScreen(fullScreen);
   viewport->setFullScreenSize(800, 600);

@@ -16,6 +16,7 @@ class LevelArt;
 
 namespace platform {
 class Device;
+class Direct3D;
 }
 
 namespace kestrune {
@@ -46,6 +47,9 @@ using Owned = std::unique_ptr<T, Release>;
 // Viewport and device.
 Owned<Viewport> openViewport(WindowProcHandler& handler, bool fullScreen, int width, int height,
                              platform::HWND parent);
+// The same on a given Direct3D object (tests hand in recording devices).
+Owned<Viewport> openViewport(WindowProcHandler& handler, bool fullScreen, int width, int height,
+                             platform::HWND parent, std::unique_ptr<platform::Direct3D> direct3D);
 platform::HWND viewportWindow(Viewport* viewport);
 platform::Device* viewportDevice(Viewport* viewport);
 // Resets the device after a loss; false while it cannot draw.
