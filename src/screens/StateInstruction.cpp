@@ -192,6 +192,8 @@ void StateInstruction::demoStep() {
   bubbleField->animate();
   const int targetX = static_cast<int>(std::sin(tickCounter / 20.0) * 80.0 + 500.0);
   sub->steerDemo(targetX, 400, tickCounter == demoShotTick);
+  // As in a level: a submarine blown up by a depth charge picks nothing up
+  // until it is back.
   if (!sub->destroyed) {
     for (Bonus* bonus : bonusManager->overlapping(sub->bounds())) bonusManager->collect(bonus);
   }
