@@ -17,6 +17,18 @@ constexpr const char* unit = "Parcel";
 
 int errorCode(zip_error_t* error) { return error != nullptr ? zip_error_code_zip(error) : 0; }
 
+// Every consistency check, except that equal names are allowed: the
+// directory keeps the first of them. A failed open leaves the source ours.
+zip* openStrict(zip_source_t* source, zip_error_t& error) {
+  zip* archive = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
+  if (archive == nullptr && zip_error_code_zip(&error) == ZIP_ER_EXISTS) {
+    zip_error_fini(&error);
+    zip_error_init(&error);
+    archive = zip_open_from_source(source, ZIP_RDONLY, &error);
+  }
+  return archive;
+}
+
 }  // namespace
 
 Parcel::Parcel(const std::string& path) {
@@ -36,7 +48,7 @@ Parcel::Parcel(const std::string& path) {
     if (source == nullptr) std::fclose(stream);
   }
   if (source != nullptr) {
-    archive = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
+    archive = openStrict(source, error);
     if (archive == nullptr) zip_source_free(source);
   }
   if (archive == nullptr) {
@@ -57,7 +69,7 @@ Parcel Parcel::fromMemory(const unsigned char* bytes, std::size_t size) {
   zip_source_t* source = zip_source_buffer_create(parcel.memory.empty() ? nullptr : parcel.memory.data(),
                                                   parcel.memory.size(), 0, &error);
   if (source != nullptr) {
-    parcel.archive = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
+    parcel.archive = openStrict(source, error);
     if (parcel.archive == nullptr) zip_source_free(source);
   }
   int code = errorCode(&error);

@@ -67,6 +67,25 @@ TEST_F(ParcelTest, ReadsStoredDeflatedAndEmptyEntriesByExactName) {
   }
 }
 
+TEST_F(ParcelTest, EqualNamesKeepTheFirstEntry) {
+  // Written under two names of one length, then the second renamed in
+  // place, headers and directory alike, as another zip writer may leave it.
+  std::vector<unsigned char> bytes =
+      readBytes(zip({{"a.txt", "first", true}, {"b.txt", "second", false}, {"c.txt", "third", true}}));
+  for (std::size_t i = 0; i + 5 <= bytes.size(); ++i) {
+    if (std::string(bytes.begin() + static_cast<long>(i), bytes.begin() + static_cast<long>(i) + 5) == "b.txt")
+      bytes[i] = 'a';
+  }
+  for (bool inMemory : {false, true}) {
+    writeBytes(dir / "twice.par", bytes);
+    Parcel parcel = inMemory ? Parcel::fromMemory(bytes.data(), bytes.size()) : Parcel((dir / "twice.par").string());
+    EXPECT_EQ(parcel.entries().size(), 2u) << inMemory;
+    EXPECT_EQ(text(parcel.read("a.txt")), "first") << inMemory;
+    EXPECT_EQ(parcel.size("a.txt"), 5) << inMemory;
+    EXPECT_EQ(text(parcel.read("c.txt")), "third") << inMemory;
+  }
+}
+
 TEST_F(ParcelTest, OpenFailures) {
   EXPECT_EQ(failure([&] { Parcel p((dir / "missing.par").string()); }),
             "Parcel (line 18) : error opening parcel file value = 2");
