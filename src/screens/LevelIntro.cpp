@@ -20,18 +20,6 @@ constexpr int moveTicks = 66;
 constexpr int fadeDelay = 50;
 constexpr int fadeTicks = 40;
 
-void drawPose(const kestrune::FrameSet* frames, const LevelIntro::Pose& pose, float scaleX, float scaleY) {
-  if (frames == nullptr || pose.alpha <= 0.0f) return;
-  kestrune::DrawParams p;
-  p.frame = pose.frame;
-  p.x = static_cast<float>(pose.x);
-  p.y = static_cast<float>(pose.y);
-  p.alpha = std::min(1.0f, pose.alpha);
-  p.scaleX = scaleX;
-  p.scaleY = scaleY;
-  frames->draw(p);
-}
-
 }  // namespace
 
 LevelIntro::LevelIntro(LevelArt* art, LevelSounds* sounds)
@@ -111,13 +99,13 @@ LevelIntro::Pose LevelIntro::submarine(float /*fraction*/) const {
 void LevelIntro::render() {
   if (!visible() || art == nullptr) return;
   const float fraction = kestrune::renderFraction;
-  drawPose(art->waterSkyGradient, band(fraction), 25.0f, 1.0f);
+  band(fraction).draw(art->waterSkyGradient, 25.0f, 1.0f);
   const Pose sub = submarine(fraction);
-  drawPose(art->submarineAnim, sub, sub.scale, sub.scale);
+  sub.draw(art->submarineAnim, sub.scale, sub.scale);
   if (sub.frame == 10) {
     Pose over = sub;
     over.frame = 4;
-    drawPose(art->submarineSurface, over, sub.scale, sub.scale);
+    over.draw(art->submarineSurface, sub.scale, sub.scale);
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include "common/IFloat.h"
 #include "render/EaseInQuadInterpolator.h"
+#include "screens/TransitionPose.h"
 
 namespace kestrune {
 class SoundManager;
@@ -31,13 +32,7 @@ public:
   void render();
 
   // Where a picture goes this frame (pivot position), for drawing and tests.
-  struct Pose {
-    int x = 0;
-    int y = 0;
-    float scale = 1.0f;
-    int frame = 0;
-    float alpha = 1.0f;
-  };
+  using Pose = TransitionPose;
   bool visible() const;
   Pose band(float fraction) const;
   Pose submarine(float fraction) const;

@@ -18,18 +18,6 @@ namespace {
 constexpr float bandDepth = 322.0f;
 constexpr int moveTicks = 66;
 
-void drawPose(const kestrune::FrameSet* frames, const LevelOutro::Pose& pose, float scaleX, float scaleY) {
-  if (frames == nullptr || pose.alpha <= 0.0f) return;
-  kestrune::DrawParams p;
-  p.frame = pose.frame;
-  p.x = static_cast<float>(pose.x);
-  p.y = static_cast<float>(pose.y);
-  p.alpha = std::min(1.0f, pose.alpha);
-  p.scaleX = scaleX;
-  p.scaleY = scaleY;
-  frames->draw(p);
-}
-
 }  // namespace
 
 LevelOutro::LevelOutro(LevelSounds* sounds, LevelArt* art) : sounds(sounds), art(art), interpolator(0.0, 0.0, 1) {
@@ -113,14 +101,14 @@ LevelOutro::Pose LevelOutro::submarine(int t, float fraction) const {
 void LevelOutro::render(int t) {
   if (!visible() || art == nullptr) return;
   const float fraction = kestrune::renderFraction;
-  drawPose(art->waterSkyGradient, band(fraction), 25.0f, 1.0f);
+  band(fraction).draw(art->waterSkyGradient, 25.0f, 1.0f);
   if (!showsSubmarine()) return;
   const Pose sub = submarine(t, fraction);
-  drawPose(art->submarineAnim, sub, sub.scale, sub.scale);
+  sub.draw(art->submarineAnim, sub.scale, sub.scale);
   if (sub.frame == 10) {
     Pose over = sub;
     over.frame = 4;
-    drawPose(art->submarineSurface, over, sub.scale, sub.scale);
+    over.draw(art->submarineSurface, sub.scale, sub.scale);
   }
 }
 

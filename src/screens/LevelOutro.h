@@ -4,6 +4,7 @@
 
 #include "common/IFloat.h"
 #include "render/EaseOutQuadInterpolator.h"
+#include "screens/TransitionPose.h"
 
 namespace kestrune {
 class SoundManager;
@@ -30,13 +31,7 @@ public:
   void update(int t);
   void render(int t);
 
-  struct Pose {
-    int x = 0;
-    int y = 0;
-    float scale = 1.0f;
-    int frame = 0;
-    float alpha = 1.0f;
-  };
+  using Pose = TransitionPose;
   bool visible() const;
   bool showsSubmarine() const { return moveStart != -1 || moveEnd != -1; }
   Pose band(float fraction) const;
