@@ -12,8 +12,8 @@
 
 namespace kestrune::seams {
 
-// Units not in the tree yet have factories that yield null, so there is
-// nothing of theirs to release either.
+// The owners App holds for the engine's parts; a part the game thread did
+// not make (tests run without the subsystems) is null and releases nothing.
 void Release::operator()(Viewport* viewport) const { delete viewport; }
 void Release::operator()(Graphics2D* graphics) const { delete graphics; }
 void Release::operator()(Keyboard* keyboard) const { delete keyboard; }

@@ -1,8 +1,8 @@
 // The places where the game thread's set-up meets units from other areas
 // (viewport and device, Graphics2D, sound system, strings, keyboard, sound
-// manager, level art). Each is one function here, so App reads the same
-// whether or not a unit has landed; a unit that is not there yet yields null
-// or does nothing.
+// manager, level art). Each is one function here, so App needs none of
+// their headers, and each copes with a part that was not made (a game
+// thread run without its subsystems, as the tests do).
 #pragma once
 
 #include <memory>
