@@ -10,8 +10,8 @@ Thread::~Thread() {
   if (thread == nullptr) return;
   if (runnable != nullptr && !runnable->finished) {
     platform::postQuit(thread->id(), 0);
-    // A body that ignores the quit request is left to end on its own; the
-    // platform thread's destructor then waits for it.
+    // A body that ignores the quit request cannot be killed safely: the
+    // platform thread's destructor gives it another 5 s and then detaches it.
     thread->join(5000);
   }
 }
