@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "GameFixture.h"
+#include "PackDrawing.h"
 #include "audio_input/I18n.h"
 #include "kestrune/platform/RecordingDevice.h"
 #include "render/Graphics2D.h"
@@ -15,23 +16,13 @@
 namespace brinzel::gametest {
 namespace {
 
-const std::string gamePack = std::string(BRINZEL_SITE_DIR) + "/games/brinzel/brinzel_game.zip";
-
 // The level drawn for real on the recording device with the generated game pack.
 class GameDrawTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    if (!std::filesystem::exists(gamePack)) GTEST_SKIP() << "game pack not built: " << gamePack;
-    rendertest::applyDefaults(device);
-    device.caps().maxTextureWidth = 2048;
-    device.caps().maxTextureHeight = 2048;
-    graphics = std::make_unique<kestrune::Graphics2D>(device);
-    f.game.parcelMap["main"] = std::make_unique<kestrune::Parcel>(gamePack);
-    graphics->setParcel(f.game.parcelMap["main"].get());
-    f.game.art.load(*graphics);
-    f.game.graphics2D = graphics.get();
-    kestrune::I18n::initialise(std::string(
-        R"(<?xml version="1.0" encoding="UTF-8"?><gamedata randomseed="1"><text id="time_up">Time up!</text></gamedata>)"));
+    if (!loadGamePack(device, graphics, f.game,
+                      R"(<?xml version="1.0" encoding="UTF-8"?><gamedata randomseed="1"><text id="time_up">Time up!</text></gamedata>)"))
+      GTEST_SKIP() << "game pack not built: " << gamePack;
   }
   void TearDown() override {
     if (!graphics) return;
@@ -39,10 +30,7 @@ protected:
     kestrune::I18n::destroy();
   }
   int drawnQuads(int tickNumber, float fraction) {
-    graphics->resetStatistics();
-    f.state->render(tickNumber, fraction);
-    graphics->flush();
-    return graphics->quadCount();
+    return gametest::drawnQuads(*graphics, [&] { f.state->render(tickNumber, fraction); });
   }
 
   platform::RecordingDevice device;

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "GameFixture.h"
+#include "PackDrawing.h"
 #include "audio_input/I18n.h"
 #include "kestrune/platform/RecordingDevice.h"
 #include "render/Graphics2D.h"
@@ -18,7 +19,6 @@
 namespace brinzel {
 namespace {
 
-const std::string gamePack = std::string(BRINZEL_SITE_DIR) + "/games/brinzel/brinzel_game.zip";
 
 class SilentEnd : public StateGameOver::Sounds {
 public:
@@ -40,26 +40,16 @@ public:
 class GameOverDrawTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    if (!std::filesystem::exists(gamePack)) GTEST_SKIP() << "game pack not built: " << gamePack;
-    rendertest::applyDefaults(device);
-    device.caps().maxTextureWidth = 2048;
-    device.caps().maxTextureHeight = 2048;
-    graphics = std::make_unique<kestrune::Graphics2D>(device);
-    game.parcelMap["main"] = std::make_unique<kestrune::Parcel>(gamePack);
-    graphics->setParcel(game.parcelMap["main"].get());
-    game.art.load(*graphics);
-    game.graphics2D = graphics.get();
-    kestrune::I18n::initialise(std::string(
-        R"(<?xml version="1.0" encoding="UTF-8"?><gamedata randomseed="1"><text id="game_complete">Won {0}</text></gamedata>)"));
+    if (!gametest::loadGamePack(
+            device, graphics, game,
+            R"(<?xml version="1.0" encoding="UTF-8"?><gamedata randomseed="1"><text id="game_complete">Won {0}</text></gamedata>)"))
+      GTEST_SKIP() << "game pack not built: " << gametest::gamePack;
   }
   void TearDown() override {
     if (graphics) kestrune::I18n::destroy();
   }
   int quads(StateGameOver& screen, int t) {
-    graphics->resetStatistics();
-    screen.render(t, 0.5f);
-    graphics->flush();
-    return graphics->quadCount();
+    return gametest::drawnQuads(*graphics, [&] { screen.render(t, 0.5f); });
   }
 
   platform::RecordingDevice device;

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "GameFixture.h"
+#include "PackDrawing.h"
 #include "audio_input/I18n.h"
 #include "kestrune/platform/RecordingDevice.h"
 #include "render/Graphics2D.h"
@@ -21,35 +22,22 @@
 namespace brinzel {
 namespace {
 
-const std::string gamePack = std::string(BRINZEL_SITE_DIR) + "/games/brinzel/brinzel_game.zip";
-
 // The intermission and the transitions drawn with the generated game pack on
 // the recording device.
 class IntermissionDrawTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    if (!std::filesystem::exists(gamePack)) GTEST_SKIP() << "game pack not built: " << gamePack;
-    rendertest::applyDefaults(device);
-    device.caps().maxTextureWidth = 2048;
-    device.caps().maxTextureHeight = 2048;
-    graphics = std::make_unique<kestrune::Graphics2D>(device);
-    game.parcelMap["main"] = std::make_unique<kestrune::Parcel>(gamePack);
-    graphics->setParcel(game.parcelMap["main"].get());
-    game.art.load(*graphics);
-    game.graphics2D = graphics.get();
-    kestrune::I18n::initialise(std::string(
-        R"(<gamedata><text id="level_complete">Level {0} complete</text>)"
-        R"(<text id="next_level_countdown">Next level in {0}</text></gamedata>)"));
+    if (!gametest::loadGamePack(device, graphics, game,
+                                R"(<gamedata><text id="level_complete">Level {0} complete</text>)"
+                                R"(<text id="next_level_countdown">Next level in {0}</text></gamedata>)"))
+      GTEST_SKIP() << "game pack not built: " << gametest::gamePack;
   }
   void TearDown() override {
     if (graphics) kestrune::I18n::destroy();
   }
   template <class Draw>
   int quads(Draw draw) {
-    graphics->resetStatistics();
-    draw();
-    graphics->flush();
-    return graphics->quadCount();
+    return gametest::drawnQuads(*graphics, draw);
   }
 
   platform::RecordingDevice device;
