@@ -19,7 +19,6 @@
 namespace brinzel {
 namespace {
 
-
 class SilentEnd : public StateGameOver::Sounds {
 public:
   void play(const std::string&, float, float) override {}
