@@ -134,6 +134,17 @@ TEST_F(SdlWindowTest, LastWindowGoneShutsVideoDown) {
   window = nullptr;
 }
 
+// Run only by the sanitizer build's leak check (see CMakeLists.txt beside this
+// file): a block of ours lost while a GL window is open must still fail the run,
+// whatever is suppressed for the drivers.
+[[gnu::noinline]] int* leakOfOurs() { return new int[32]; }
+
+TEST_F(SdlWindowTest, DISABLED_ALeakOfOursWithAGlWindowOpenIsReported) {
+  int* volatile lost = leakOfOurs();
+  lost = nullptr;
+  EXPECT_EQ(lost, nullptr);
+}
+
 TEST_F(SdlWindowTest, DestroyedFromAnotherThreadIsFreedByTheOwnersPump) {
   OsThread other([&] { destroyWindow(window); });
   ASSERT_TRUE(other.join(2000));  // serves its WM_DESTROY meanwhile
