@@ -15,7 +15,6 @@ namespace kestrune {
 namespace {
 std::unique_ptr<SoundSystem> current;
 constexpr std::uint32_t outputRate = 44100;
-constexpr int joinTimeoutMs = 5000;
 }  // namespace
 
 SoundSystem& SoundSystem::instance() {
@@ -131,17 +130,13 @@ SoundSystem::~SoundSystem() {
   // A notification served while we wait for the job must not start anything.
   closing = true;
   if (downloadThread) {
+    // The job gives way to the quit request within a moment, whatever the
+    // server does; it uses the job object, so it ends before that is freed.
     if (!downloadThread->finished()) platform::postQuit(downloadThread->id(), 0);
-    if (downloadThread->join(joinTimeoutMs)) {
-      downloadThread.reset();
-      download.reset();
-    } else {
-      // The job still runs on its thread: leaving it alive is the only
-      // safe choice; the thread is detached.
-      downloadThread.reset();
-      (void)download.release();
-    }
+    downloadThread->join(-1);
+    downloadThread.reset();
   }
+  download.reset();
   if (initialised) library.free();
   library.detach();
   if (windowCreated) {

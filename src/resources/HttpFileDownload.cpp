@@ -121,6 +121,8 @@ HttpFileDownload::Result HttpFileDownload::request(const ServerLocation& where, 
   {
     // The connection is closed before a redirect is followed.
     platform::HttpConnection connection;
+    // A quit request ends every wait on the server, whatever it sends.
+    connection.setInterrupt([this] { return services->quitPending(); });
     sendWithRetries(connection, where);
     const platform::HttpResponseHead& head = connection.head();
     int status = head.status();
@@ -146,12 +148,10 @@ void HttpFileDownload::sendWithRetries(platform::HttpConnection& connection, con
     if (attempt > 0) {
       services->sleepMs(retryPauseMs[attempt - 1]);
       // A quit during the pause ends the job as one during the body does.
-      if (services->quitPending()) {
-        interrupted = true;
-        throw KestruneException(unit, 418, "download interrupted.");
-      }
+      if (services->quitPending()) throwInterrupted();
     }
     bool sent = connection.send(where.host, where.port, where.path, headers, timeoutMs);
+    if (connection.interrupted()) throwInterrupted();
     int status = sent ? connection.head().status() : 0;
     if (sent && (status == 200 || status == 301 || status == 302 || status == 304)) return;
     if (attempt < 2) continue;
@@ -164,6 +164,11 @@ void HttpFileDownload::sendWithRetries(platform::HttpConnection& connection, con
     if (status == 0) throw KestruneException(unit, 253, "error from HttpQueryInfo()", headerNotFound);
     throw KestruneException(unit, 273, "bad http response " + std::to_string(status) + " for " + hostText + serverPath);
   }
+}
+
+void HttpFileDownload::throwInterrupted() {
+  interrupted = true;
+  throw KestruneException(unit, 418, "download interrupted.");
 }
 
 bool HttpFileDownload::localCopyIsCurrent(const platform::HttpConnection& connection) const {
@@ -189,11 +194,9 @@ void HttpFileDownload::receiveBody(platform::HttpConnection& connection) {
   std::uint32_t lastTime = services->nowMs();
   std::vector<unsigned char> chunk(64 * 1024);
   for (;;) {
-    if (services->quitPending()) {
-      interrupted = true;
-      throw KestruneException(unit, 418, "download interrupted.");
-    }
+    if (services->quitPending()) throwInterrupted();
     platform::HttpConnection::Body state = connection.waitBody(50);
+    if (connection.interrupted()) throwInterrupted();
     if (state == platform::HttpConnection::Body::waiting) continue;
     if (state == platform::HttpConnection::Body::failed)
       throw KestruneException(unit, 433, "error from InternetReadFile()", connection.errorCode());

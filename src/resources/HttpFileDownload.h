@@ -56,6 +56,7 @@ private:
   void sendWithRetries(platform::HttpConnection& connection, const ServerLocation& where);
   bool localCopyIsCurrent(const platform::HttpConnection& connection) const;
   void receiveBody(platform::HttpConnection& connection);
+  [[noreturn]] void throwInterrupted();
 
   platform::HWND notifyWindow;
   bool interrupted = false;

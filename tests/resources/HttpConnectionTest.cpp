@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "StallingServer.h"
 #include "TestHttpServer.h"
 #include "kestrune/platform/Http.h"
 
@@ -67,4 +68,37 @@ TEST(HttpResponseHead, ParsesStatusFieldsAndDates) {
   EXPECT_EQ(bad.status(), 0);
   EXPECT_EQ(bad.contentLength(), -1);
   EXPECT_FALSE(bad.lastModified(seconds));
+}
+
+TEST(HttpConnection, AnInterruptEndsTheWaitAtEveryStageOfAStalledServer) {
+  // The time-out is far off and the server never trips it: only the
+  // interrupt can end these waits.
+  for (StallingServer::Stage stage :
+       {StallingServer::Stage::connect, StallingServer::Stage::headers, StallingServer::Stage::body}) {
+    StallingServer server(stage);
+    HttpConnection connection;
+    int asks = 0;
+    // Once the server has answered as far as it goes (or, still connecting,
+    // after a few polls), ask the connection to stop.
+    connection.setInterrupt([&] {
+      ++asks;
+      return stage == StallingServer::Stage::connect ? asks > 5 : server.stalled() > 0 && asks > 5;
+    });
+    bool sent = connection.send("127.0.0.1", server.port, "/f", {}, 600000);
+    if (stage == StallingServer::Stage::body) {
+      ASSERT_TRUE(sent) << connection.errorText();
+      EXPECT_FALSE(connection.interrupted());
+      HttpConnection::Body state;
+      while ((state = connection.waitBody(1000)) != HttpConnection::Body::failed) {
+        unsigned char byte = 0;
+        if (state == HttpConnection::Body::data) connection.read(&byte, 1);
+        ASSERT_NE(state, HttpConnection::Body::end);
+      }
+    } else {
+      EXPECT_FALSE(sent);
+    }
+    EXPECT_TRUE(connection.interrupted()) << static_cast<int>(stage);
+    EXPECT_EQ(connection.errorText(), "interrupted");
+    EXPECT_EQ(connection.waitBody(0), HttpConnection::Body::failed);
+  }
 }

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <mutex>
 
+#include "StallingServer.h"
 #include "TestHttpServer.h"
 #include "resources/HttpFileDownload.h"
 
@@ -333,6 +334,28 @@ TEST_F(HttpFileDownloadTest, QuitDuringTheBodyReportsNothingAndKeepsTheFile) {
   EXPECT_EQ(job->errorText(), "HttpFileDownload (line 418) : download interrupted.");
   EXPECT_EQ(slurp(target), "old copy");
   EXPECT_EQ(filesInDir(), std::vector<fs::path>{"brinzel_title.par"});
+}
+
+TEST_F(HttpFileDownloadTest, AQuitEndsTheJobWhereverTheServerStalls) {
+  // Header lines or body bytes every 4 s keep the no-progress time-out from
+  // ever firing, and the connect time-out is far off: only the quit request
+  // can end these jobs.
+  for (StallingServer::Stage stage :
+       {StallingServer::Stage::connect, StallingServer::Stage::headers, StallingServer::Stage::body}) {
+    StallingServer stalling(stage);
+    int asks = 0;
+    auto quit = [&] { return ++asks > 5 && (stage == StallingServer::Stage::connect || stalling.stalled() > 0); };
+    std::vector<Notification> seen;
+    job = std::make_unique<HttpFileDownload>(nullptr, target.string(), "/f", "", "", stalling.url(), 3,
+                                             std::make_unique<FakeServices>(&clock, 0, &seen, quit));
+    job->timeoutMs = 600000;
+    job->run();
+    EXPECT_TRUE(job->wasInterrupted()) << static_cast<int>(stage) << " " << job->errorText();
+    EXPECT_EQ(job->errorText(), "HttpFileDownload (line 418) : download interrupted.");
+    EXPECT_TRUE(seen.empty());
+    EXPECT_EQ(stalling.stalled(), stage == StallingServer::Stage::connect ? 0 : 1);
+    EXPECT_TRUE(filesInDir().empty());
+  }
 }
 
 TEST_F(HttpFileDownloadTest, BodyCutShortFailsAndKeepsTheFile) {

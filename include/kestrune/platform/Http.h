@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -45,6 +46,12 @@ public:
   HttpConnection(const HttpConnection&) = delete;
   HttpConnection& operator=(const HttpConnection&) = delete;
 
+  // Asked at least every 50 ms while send() or waitBody() waits: true ends
+  // the wait at once with a failure and interrupted() true. This is how a
+  // quitting thread gets out of a server that answers slowly for ever.
+  void setInterrupt(std::function<bool()> check) { interrupt = std::move(check); }
+  bool interrupted() const { return wasInterrupted; }
+
   // Connects to host:port, sends "GET path" with the extra header lines
   // ("Name: value", no CR LF) and waits for the response head. timeoutMs
   // bounds connecting, sending and every later wait without progress.
@@ -61,9 +68,14 @@ public:
   int errorCode() const { return errorNumber; }
 
 private:
+  bool checkInterrupt();
+  void fail(int code, std::string text);
+
   struct Impl;
   Impl* impl;
   HttpResponseHead response;
+  std::function<bool()> interrupt;
+  bool wasInterrupted = false;
   std::string error;
   int errorNumber = 0;
 };

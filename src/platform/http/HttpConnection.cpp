@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 
@@ -16,10 +17,16 @@ constexpr std::size_t pendingLimit = 256 * 1024;
 
 using Clock = std::chrono::steady_clock;
 
-void globalInit() {
+// Once per process; a failure stays and fails every request that follows.
+CURLcode globalInit() {
   static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+  static CURLcode result = CURLE_OK;
+  std::call_once(once, [] { result = curl_global_init(CURL_GLOBAL_DEFAULT); });
+  return result;
 }
+
+// The longest single wait inside libcurl, so an interrupt is seen in time.
+constexpr int pollSliceMs = 50;
 
 // Host and path come partly from the server (Location); nothing in them may
 // change what the URL means.
@@ -99,13 +106,21 @@ struct HttpConnection::Impl {
     return size * count;
   }
 
+  // Drives the transfer, waiting up to waitMs for the socket. A failure of
+  // the multi handle itself ends the transfer like a transport error.
   void pump(int waitMs) {
     if (finished) return;
     int running = 0;
-    curl_multi_perform(multi, &running);
-    if (running > 0 && buffered() == 0) {
-      curl_multi_poll(multi, nullptr, 0, std::max(0, waitMs), nullptr);
-      curl_multi_perform(multi, &running);
+    CURLMcode code = curl_multi_perform(multi, &running);
+    if (code == CURLM_OK && running > 0 && buffered() == 0) {
+      code = curl_multi_poll(multi, nullptr, 0, std::clamp(waitMs, 0, pollSliceMs), nullptr);
+      if (code == CURLM_OK) code = curl_multi_perform(multi, &running);
+    }
+    if (code != CURLM_OK) {
+      finished = true;
+      result = CURLE_RECV_ERROR;
+      std::snprintf(errorBuffer, sizeof errorBuffer, "%s", curl_multi_strerror(code));
+      return;
     }
     int left = 0;
     while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
@@ -114,6 +129,14 @@ struct HttpConnection::Impl {
         result = message->data.result;
       }
     }
+  }
+
+  // Adds one header line; a failed append leaves the list as it was.
+  bool addHeader(const std::string& line) {
+    curl_slist* longer = curl_slist_append(headers, line.c_str());
+    if (longer == nullptr) return false;
+    headers = longer;
+    return true;
   }
 
   bool stalled() const {
@@ -127,11 +150,15 @@ HttpConnection::~HttpConnection() { delete impl; }
 
 bool HttpConnection::send(const std::string& host, int port, const std::string& path,
                           const std::vector<std::string>& headers, int timeoutMs) {
-  globalInit();
   impl->reset();
   response.clear();
   error.clear();
   errorNumber = 0;
+  wasInterrupted = false;
+  if (CURLcode init = globalInit(); init != CURLE_OK) {
+    fail(init, std::string("libcurl set-up failed: ") + curl_easy_strerror(init));
+    return false;
+  }
   if (!safeHost(host) || port <= 0 || port > 65535 || !safePath(path)) {
     error = "bad address http://" + host + ":" + std::to_string(port) + path;
     errorNumber = CURLE_URL_MALFORMAT;
@@ -146,11 +173,16 @@ bool HttpConnection::send(const std::string& host, int port, const std::string& 
     return false;
   }
   std::string url = "http://" + host + ":" + std::to_string(port) + path;
+  bool listed = impl->addHeader("Accept: application/octet-stream");
   for (const std::string& line : headers) {
     if (line.find_first_of("\r\n") != std::string::npos) continue;  // one header per line, no injection
-    impl->headers = curl_slist_append(impl->headers, line.c_str());
+    listed = listed && impl->addHeader(line);
   }
-  impl->headers = curl_slist_append(impl->headers, "Accept: application/octet-stream");
+  if (!listed) {
+    // Sending without them would go out without the player's cookie.
+    fail(CURLE_OUT_OF_MEMORY, "out of memory for the request headers");
+    return false;
+  }
   CURL* easy = impl->easy;
   curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
   curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http");
@@ -165,11 +197,15 @@ bool HttpConnection::send(const std::string& host, int port, const std::string& 
   curl_easy_setopt(easy, CURLOPT_HEADERDATA, impl);
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Impl::onBody);
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, impl);
-  curl_multi_add_handle(impl->multi, easy);
+  if (CURLMcode added = curl_multi_add_handle(impl->multi, easy); added != CURLM_OK) {
+    fail(CURLE_FAILED_INIT, std::string("cannot start the request: ") + curl_multi_strerror(added));
+    return false;
+  }
 
   impl->lastActivity = Clock::now();
   while (!response.complete()) {
-    impl->pump(50);
+    if (checkInterrupt()) return false;
+    impl->pump(pollSliceMs);
     if (response.complete()) break;
     if (impl->finished) {
       CURLcode code = impl->result != CURLE_OK ? impl->result : CURLE_GOT_NOTHING;
@@ -190,6 +226,7 @@ bool HttpConnection::send(const std::string& host, int port, const std::string& 
 HttpConnection::Body HttpConnection::waitBody(int waitMs) {
   if (impl->easy == nullptr) return Body::failed;
   if (impl->buffered() > 0) return Body::data;
+  if (checkInterrupt()) return Body::failed;
   if (impl->paused) {
     impl->paused = false;
     curl_easy_pause(impl->easy, CURLPAUSE_CONT);
@@ -209,6 +246,20 @@ HttpConnection::Body HttpConnection::waitBody(int waitMs) {
     return Body::failed;
   }
   return Body::waiting;
+}
+
+bool HttpConnection::checkInterrupt() {
+  if (!interrupt || !interrupt()) return false;
+  wasInterrupted = true;
+  fail(CURLE_ABORTED_BY_CALLBACK, "interrupted");
+  // Closing here hangs up on the server at once rather than at destruction.
+  impl->reset();
+  return true;
+}
+
+void HttpConnection::fail(int code, std::string text) {
+  errorNumber = code;
+  error = std::move(text);
 }
 
 std::size_t HttpConnection::read(unsigned char* out, std::size_t capacity) {
