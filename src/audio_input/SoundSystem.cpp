@@ -57,6 +57,12 @@ void SoundSystem::init(platform::HWND parent, const ServerAccess& access, SoundS
   download = std::make_unique<HttpFileDownload>(helperWindow, path, serverFile, &access, notifyCode);
   download->retryPauseMs[0] = downloadRetryPauseMs[0];
   download->retryPauseMs[1] = downloadRetryPauseMs[1];
+  // A library that does not verify never replaces the cached one.
+  const char* key = std::getenv(publisherKeySetting);
+  download->check = [publisher = std::string(key != nullptr ? key : "")](const std::string& file) {
+    platform::SignedContent checked = platform::readSignedFile(file, publisher);
+    return checked.ok ? std::string() : "signature check failed: " + checked.error;
+  };
   HttpFileDownload* job = download.get();
   downloadThread = std::make_unique<platform::OsThread>([job] {
     try {

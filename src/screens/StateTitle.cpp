@@ -13,6 +13,7 @@
 #include "render/Text.h"
 #include "resources/GameDirectory.h"
 #include "resources/HttpFileDownload.h"
+#include "resources/PackCheck.h"
 #include "resources/Parcel.h"
 #include "shell/ClockSource.h"
 #include "shell/EngineSeams.h"
@@ -39,7 +40,9 @@ public:
   std::unique_ptr<kestrune::HttpFileDownload> makeDownload(const std::string& localPath,
                                                           const std::string& remotePath, int index) override {
     platform::HWND window = kestrune::seams::viewportWindow(app->viewport());
-    return std::make_unique<kestrune::HttpFileDownload>(window, localPath, remotePath, app->serverAccess(), index);
+    auto job = std::make_unique<kestrune::HttpFileDownload>(window, localPath, remotePath, app->serverAccess(), index);
+    job->check = &kestrune::PackCheck::problems;  // a broken pack never replaces the cached one
+    return job;
   }
 
   kestrune::ClockSource& clock() override { return kestrune::ClockSource::system(); }
