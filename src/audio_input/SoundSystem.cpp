@@ -1,11 +1,13 @@
 #include "audio_input/SoundSystem.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
 
 #include "kestrune/platform/SignedFile.h"
 #include "resources/GameDirectory.h"
 #include "resources/HttpFileDownload.h"
+#include "resources/IntegrityRecord.h"
 #include "shell/KestruneException.h"
 #include "shell/SoundSystemHost.h"
 #include "soundlib/KsndApi.h"
@@ -53,8 +55,16 @@ void SoundSystem::init(platform::HWND parent, const ServerAccess& access, SoundS
   windowCreated = true;
 
   path = GameDirectory().dllDirectory() + GameDirectory::soundLibraryFile;
+  serverAccess = access;
+  startDownload();
+}
 
-  download = std::make_unique<HttpFileDownload>(helperWindow, path, serverFile, &access, notifyCode);
+void SoundSystem::startDownload() {
+  if (downloadThread) {
+    downloadThread->join(-1);
+    downloadThread.reset();
+  }
+  download = std::make_unique<HttpFileDownload>(helperWindow, path, serverFile, &serverAccess, notifyCode);
   download->retryPauseMs[0] = downloadRetryPauseMs[0];
   download->retryPauseMs[1] = downloadRetryPauseMs[1];
   // A library that does not verify never replaces the cached one.
@@ -75,6 +85,7 @@ void SoundSystem::init(platform::HWND parent, const ServerAccess& access, SoundS
 
 bool SoundSystem::loadVerified(const std::string& publisherKey) {
   platform::SignedContent checked = platform::readSignedFile(path, publisherKey);
+  unverified = !checked.ok;
   if (!checked.ok) return false;
   // Load from a sealed copy of the checked bytes, never from the file
   // again: it could be swapped between the check and the load.
@@ -115,7 +126,15 @@ platform::LRESULT SoundSystem::handleMessage(platform::HWND window, platform::UI
   if (message == downloadMessage && !closing && host != nullptr) {
     if (lParam == downloadDone) {
       std::string error = startLibrary();
-      host->soundReady(SoundResult{!error.empty(), error});
+      if (unverified && !refetched) {
+        // A cached copy that no longer verifies is dropped and fetched once
+        // more; the job still waits for this notice, so that starts next update.
+        refetched = refetchPending = true;
+        std::remove(path.c_str());
+        IntegrityRecord::remove(path);
+      } else {
+        host->soundReady(SoundResult{!error.empty(), error});
+      }
     } else if (lParam > downloadDone) {
       host->soundReady(SoundResult{true, "bass.dll: download error: " + download->errorText() + " (" +
                                              std::to_string(lParam) + ")"});
@@ -125,6 +144,10 @@ platform::LRESULT SoundSystem::handleMessage(platform::HWND window, platform::UI
 }
 
 void SoundSystem::update() {
+  if (refetchPending && !closing) {
+    refetchPending = false;
+    startDownload();
+  }
   if (initialised) library.update();
 }
 
