@@ -35,7 +35,7 @@ public:
                           std::unique_ptr<httplib::Server> chosen = std::make_unique<httplib::Server>())
       : clock(std::move(clock)), owned(std::move(chosen)), server(*owned) {
     server.set_keep_alive_max_count(1);
-    server.set_logger([this](const httplib::Request& request, const httplib::Response&) {
+    server.set_logger([](const httplib::Request& request, const httplib::Response&) {
       (void)request;
     });
     server.set_pre_routing_handler([this](const httplib::Request& request, httplib::Response&) {
