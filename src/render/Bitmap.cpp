@@ -2,7 +2,7 @@
 
 #include "kestrune/platform/Picture.h"
 #include "resources/Parcel.h"
-#include "shell/KestruneException.h"
+#include "common/KestruneException.h"
 
 namespace kestrune {
 

@@ -2,7 +2,7 @@
 
 #include "audio_input/I18n.h"
 #include "common/StringConversions.h"
-#include "shell/KestruneException.h"
+#include "common/KestruneException.h"
 
 namespace kestrune {
 namespace {
