@@ -45,7 +45,10 @@ inline constexpr PictureEntry sheet(std::string_view n, int w, int h, int frames
 }
 
 inline constexpr std::array pictures{
-    full("intro_screen.jpg", false, Pack::Both),
+    // The title pack's picture shows the logo large; the game pack's, behind
+    // the instruction pages, keeps it out of the demo on the right.
+    full("intro_screen.jpg", false, Pack::Title),
+    full("intro_screen.jpg", false, Pack::Game),
     sheet("button_normal.jpg", 256, 58, 1, true, Pack::Both),
     sheet("button_fullscreen.jpg", 256, 58, 1, true, Pack::Title),
     sheet("intro_screen_overpiece.jpg", overpieceWidth, overpieceHeight, 1),

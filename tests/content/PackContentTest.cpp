@@ -96,7 +96,8 @@ TEST_F(PackContent, EveryPictureDecodesWithItsFrameSizeAndFrames)
             case Kind::Sheet:
                 ASSERT_EQ(w % e.frameWidth, 0u) << "width " << w;
                 ASSERT_EQ(h % e.frameHeight, 0u) << "height " << h;
-                EXPECT_GE((w / e.frameWidth) * (h / e.frameHeight), static_cast<unsigned>(e.frames));
+                // the game animates through every slot of the grid
+                EXPECT_EQ((w / e.frameWidth) * (h / e.frameHeight), static_cast<unsigned>(e.frames));
                 break;
             }
 
