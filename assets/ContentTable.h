@@ -184,6 +184,10 @@ inline constexpr std::array placeholderIds{
     "end_level_countdown", "next_level_countdown",
 };
 
+// Ids whose {0} is a count of things, so their wording follows the count:
+// they may carry plural forms (see I18n).
+inline constexpr std::array countingIds{"instructions_1_time", "game_complete"};
+
 inline constexpr std::array languages{"en", "de", "fr", "es", "sv", "pl"};
 
 inline constexpr std::string_view titlePack = "games/brinzel/brinzel_title.zip";
