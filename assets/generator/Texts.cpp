@@ -320,11 +320,13 @@ std::string localisedDocument(std::string_view language)
             if (it != texts.end())
                 add(it->first, it->second);
         }
-    for (const auto& [id, text] : texts)
+    for (const auto& entry : texts) {
+        const std::string_view id = entry.first;
         if (id.find('#') != std::string_view::npos &&
             std::none_of(countingIds.begin(), countingIds.end(),
                          [&](const char* c) { return id.substr(0, id.find('#')) == c; }))
             throw std::runtime_error("plural form of a text that counts nothing: " + std::string(id));
+    }
     doc += "</gamedata>\n";
     return doc;
 }
