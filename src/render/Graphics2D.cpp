@@ -4,6 +4,7 @@
 #include "render/FrameSet.h"
 #include "render/Image.h"
 #include "render/Text.h"
+#include "render/StackedTexture.h"
 #include "render/Texture.h"
 #include "render/TextureRepository.h"
 #include "shell/KestruneException.h"
@@ -24,6 +25,7 @@ Graphics2D::~Graphics2D() {
   for (auto& entry : groups) entry.second.clear();
   groups.clear();
   textureList.clear();
+  stackList.clear();
   textures->releaseAll();
   textures.reset();
 }
@@ -38,6 +40,8 @@ float Graphics2D::weightOf(int kind) {
       return 0.9f;
     case KindFrameSet:
       return 0.8f;
+    case KindStackedTexture:
+      return 0.0f;  // made from pictures loaded anyway: the progress shown stays as it was
     default:
       return 1.0f;
   }
@@ -86,6 +90,16 @@ Texture* Graphics2D::createTexture(const std::string& name, bool alpha) {
   Texture* out = texture.get();
   enqueue(KindTexture, -1, -1, 0, false, name, out);
   textureList.push_back(std::move(texture));
+  return out;
+}
+
+StackedTexture* Graphics2D::createStackedTexture(std::vector<std::string> names, bool alpha) {
+  requireParcel(160);
+  const std::string first = names.empty() ? std::string() : names.front();
+  auto stack = std::make_unique<StackedTexture>(std::move(names), parcel, device, alpha);
+  StackedTexture* out = stack.get();
+  enqueue(KindStackedTexture, -1, -1, 0, false, first, out);
+  stackList.push_back(std::move(stack));
   return out;
 }
 
