@@ -227,6 +227,7 @@ GlDevice::~GlDevice() {
   glDeleteSamplers(static_cast<GLsizei>(std::size(samplers_)), samplers_);
   glDeleteVertexArrays(1, &vao_);
   glDeleteFramebuffers(1, &fbo_);
+  if (clearFbo_) glDeleteFramebuffers(1, &clearFbo_);
   glDeleteTextures(1, &colour_);
   glDeleteRenderbuffers(1, &depth_);
   SDL_GL_MakeCurrent(window_, nullptr);
@@ -369,7 +370,9 @@ HRESULT GlDevice::createTexture(UINT width, UINT height, UINT levels, DWORD, D3D
   if (levels == 0) levels = fullChainLevels(width, height);
   std::unique_ptr<MemoryTexture> texture;
   try {
-    texture = std::make_unique<MemoryTexture>(hooks(), width, height, levels, format, pool);
+    // The driver keeps a texture's pixels through our resets (the context
+    // is never lost), so only system-memory textures keep a copy of their own.
+    texture = std::make_unique<MemoryTexture>(hooks(), width, height, levels, format, pool, pool == D3DPOOL_SYSTEMMEM);
   } catch (const std::bad_alloc&) {
     return E_OUTOFMEMORY;
   }
@@ -379,8 +382,16 @@ HRESULT GlDevice::createTexture(UINT width, UINT height, UINT levels, DWORD, D3D
   applied_.texture = texture->deviceHandle;
   const bool luminance = format == D3DFMT_L8;
   glTexImage2D(GL_TEXTURE_2D, 0, luminance ? GL_R8 : GL_RGBA8, static_cast<GLsizei>(width),
-               static_cast<GLsizei>(height), 0, luminance ? GL_RED : GL_BGRA, GL_UNSIGNED_BYTE,
-               texture->level0().data());
+               static_cast<GLsizei>(height), 0, luminance ? GL_RED : GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+  // A new texture starts transparent black; cleared where it lives rather
+  // than uploaded from a page of zeros.
+  if (!clearFbo_) glGenFramebuffers(1, &clearFbo_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, clearFbo_);
+  glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture->deviceHandle, 0);
+  glClearColor(0, 0, 0, 0);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+  applied_.framebuffer = ~0u;
   // Only level 0 is ever sampled.
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
   if (luminance) {
@@ -418,27 +429,50 @@ HRESULT GlDevice::copyRects(Surface* source, const RECT* sourceRects, UINT count
   auto* s = dynamic_cast<MemorySurface*>(source);
   auto* t = dynamic_cast<MemoryTexture*>(dest);
   if (!s || !t || !resources_.count(t)) return D3DERR_INVALIDCALL;
-  RECT changed;
-  const HRESULT hr = copyImageRects(s->image(), sourceRects, count, t->level0(), destPoints, changed);
-  if (succeeded(hr)) uploadTexture(*t, changed);
-  return hr;
+  if (t->level0().keepsContents()) {
+    RECT changed;
+    const HRESULT hr = copyImageRects(s->image(), sourceRects, count, t->level0(), destPoints, changed);
+    if (succeeded(hr)) uploadTexture(*t, changed);
+    return hr;
+  }
+  // Nothing kept here: each rectangle goes from the surface to the driver.
+  const HRESULT hr = checkImageRects(s->image(), sourceRects, count, t->level0(), destPoints);
+  if (failed(hr) || !t->deviceHandle) return hr;
+  const MemoryImage& image = s->image();
+  const RECT whole{0, 0, static_cast<long>(image.width()), static_cast<long>(image.height())};
+  if (!sourceRects) count = 1;
+  for (UINT i = 0; i < count; ++i) {
+    const RECT& r = sourceRects ? sourceRects[i] : whole;
+    const POINT p = destPoints ? destPoints[i] : POINT{r.left, r.top};
+    int pitch = 0;
+    const std::uint8_t* pixels = image.pixelsOf(r, pitch);
+    uploadPixels(*t, RECT{p.x, p.y, p.x + (r.right - r.left), p.y + (r.bottom - r.top)}, pixels, pitch);
+  }
+  return D3D_OK;
 }
 
 void GlDevice::textureChanged(MemoryTexture& texture, const RECT& rect) { uploadTexture(texture, rect); }
 
 void GlDevice::uploadTexture(MemoryTexture& texture, const RECT& rect) {
-  if (!texture.deviceHandle || rect.right <= rect.left || rect.bottom <= rect.top) return;
+  if (rect.right <= rect.left || rect.bottom <= rect.top) return;
+  MemoryImage& image = texture.level0();
+  int pitch = 0;
+  const std::uint8_t* pixels = image.pixelsOf(rect, pitch);
+  if (pixels) uploadPixels(texture, rect, pixels, pitch);
+  if (!image.keepsContents()) image.dropLocked();
+}
+
+void GlDevice::uploadPixels(MemoryTexture& texture, const RECT& to, const std::uint8_t* pixels, int pitch) {
+  if (!texture.deviceHandle || !pixels) return;
   makeCurrent();
-  const MemoryImage& image = texture.level0();
-  const bool luminance = image.format() == D3DFMT_L8;
+  const D3DFORMAT format = texture.level0().format();
+  const bool luminance = format == D3DFMT_L8;
   glBindTexture(GL_TEXTURE_2D, texture.deviceHandle);
   applied_.texture = texture.deviceHandle;
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glPixelStorei(GL_UNPACK_ROW_LENGTH, static_cast<GLint>(image.width()));
-  glTexSubImage2D(GL_TEXTURE_2D, 0, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
-                  luminance ? GL_RED : GL_BGRA, GL_UNSIGNED_BYTE,
-                  image.data() + static_cast<std::size_t>(rect.top) * image.pitch() +
-                      rect.left * formatBytes(image.format()));
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, pitch / static_cast<int>(formatBytes(format)));
+  glTexSubImage2D(GL_TEXTURE_2D, 0, to.left, to.top, to.right - to.left, to.bottom - to.top,
+                  luminance ? GL_RED : GL_BGRA, GL_UNSIGNED_BYTE, pixels);
   glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
 }
 

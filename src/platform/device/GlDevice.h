@@ -88,6 +88,7 @@ class GlDevice final : public Device, private ResourceHooks {
   void applySampler();
   void forgetAppliedState();
   void uploadTexture(MemoryTexture& texture, const RECT& rect);
+  void uploadPixels(MemoryTexture& texture, const RECT& to, const std::uint8_t* pixels, int pitch);
   void writeCapture();
   void writeWindowCapture(int width, int height);
   ResourceHooks* hooks() { return this; }
@@ -141,6 +142,7 @@ class GlDevice final : public Device, private ResourceHooks {
   std::uint64_t drawCalls_ = 0;
   GLuint vao_ = 0;
   GLuint fbo_ = 0;
+  GLuint clearFbo_ = 0;  // clears new textures
   GLuint colour_ = 0;
   GLuint depth_ = 0;
   DrawSource source_;  // reused between draws

@@ -361,6 +361,25 @@ TEST_P(GlDeviceTest, AnyWindowSizeShowsTheWholePictureBetweenBars) {
   }
 }
 
+// Managed textures keep no copy of their own: a lock hands out a rectangle
+// to fill, whose pixels replace just that rectangle in the driver's copy.
+TEST_P(GlDeviceTest, PartialLocksOfManagedTexturesReplaceOnlyTheirRectangle) {
+  Texture* t = texture(2, 2, D3DFMT_A8R8G8B8, {0xFFFF0000, 0xFFFF0000, 0xFFFF0000, 0xFFFF0000});
+  const RECT corner{1, 1, 2, 2};
+  D3DLOCKED_RECT locked;
+  ASSERT_EQ(t->lockRect(0, locked, &corner, D3DLOCK_DISCARD), D3D_OK);
+  *static_cast<std::uint32_t*>(locked.bits) = 0xFF0000FF;
+  ASSERT_EQ(t->unlockRect(0), D3D_OK);
+  EXPECT_EQ(t->lockRect(0, locked, nullptr, D3DLOCK_READONLY), D3DERR_INVALIDCALL);  // nothing to read
+  device_->setTextureStageState(0, D3DTSS_MAGFILTER, D3DTEXF_POINT);
+  ASSERT_EQ(draw(t, {Quad{0, 0, 2, 2}}), D3D_OK);
+  const DecodedPicture p = frame();
+  EXPECT_EQ(rgb(p, 0, 0), 0xFF0000u);
+  EXPECT_EQ(rgb(p, 1, 0), 0xFF0000u);
+  EXPECT_EQ(rgb(p, 0, 1), 0xFF0000u);
+  EXPECT_EQ(rgb(p, 1, 1), 0x0000FFu);
+}
+
 TEST_P(GlDeviceTest, HiddenWindowLosesTheDeviceUntilReset) {
   EXPECT_EQ(device_->testCooperativeLevel(), D3D_OK);
   SDL_HideWindow(window_);
