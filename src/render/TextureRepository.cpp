@@ -99,12 +99,15 @@ int TextureRepository::addBitmap(bool bordered, int width, const std::uint32_t* 
       return px[static_cast<std::size_t>(r) * static_cast<std::size_t>(cols) + static_cast<std::size_t>(c)];
     };
     for (int round = 0; round < 2; ++round) {
-      for (int c = 0; c < cols; ++c) {
-        for (int r = 0; r <= rows - 2; ++r)
+      // Vertical sweeps, a row at a time: each column only ever reads its
+      // own pixels, so this is the column-by-column order with the loops
+      // swapped (same result), walking memory in order instead of striding.
+      for (int r = 0; r <= rows - 2; ++r)
+        for (int c = 0; c < cols; ++c)
           if ((at(c, r) >> 24) == 0) at(c, r) = at(c, r + 1);
-        for (int r = rows - 1; r >= 1; --r)
+      for (int r = rows - 1; r >= 1; --r)
+        for (int c = 0; c < cols; ++c)
           if ((at(c, r) >> 24) == 0) at(c, r) = at(c, r - 1);
-      }
       for (int r = 0; r < rows; ++r) {
         for (int c = 0; c <= cols - 2; ++c)
           if ((at(c, r) >> 24) == 0) at(c, r) = at(c + 1, r);
