@@ -79,6 +79,7 @@ public:
   int nextState() override;
   void gameOver() override { requestedState = 4; }
   void sendHostEvent(const char* name, const std::string& payload) override;
+  void sceneReached(GameScene scene, int number) override;
 
   // Runnable: the game thread's body.
   void run() override;
@@ -131,6 +132,7 @@ private:
   void switchScreenMode(bool full);
   // Waits for a message, at most gameMs of game time (the next tick).
   void waitForWork(double gameMs);
+  void screenEntered(int index);
   void runMenuBar();
   void recordFailure(const std::string& text);
   static platform::LRESULT commandProcedure(platform::HWND window, platform::UINT message, platform::WPARAM wParam,
