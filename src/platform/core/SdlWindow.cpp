@@ -59,14 +59,9 @@ LPARAM mousePosition(HWND window, int x, int y) {
   int ww = 0;
   int wh = 0;
   windowDrawableSize(window->sdl, ww, wh);
-  if (bw <= 0 || bh <= 0 || ww <= 0 || wh <= 0 || (bw == ww && bh == wh)) return makeLParam(x, y);
-  const RECT box = letterbox(bw, bh, ww, wh);
-  const long boxWidth = box.right - box.left;
-  const long boxHeight = box.bottom - box.top;
-  if (boxWidth <= 0 || boxHeight <= 0) return makeLParam(x, y);
-  const int bx = static_cast<int>(std::floor(static_cast<double>(x - box.left) * bw / boxWidth));
-  const int by = static_cast<int>(std::floor(static_cast<double>(y - box.top) * bh / boxHeight));
-  return makeLParam(bx, by);
+  if (bw <= 0 || bh <= 0 || ww <= 0 || wh <= 0) return makeLParam(x, y);
+  const POINT p = windowToBackBuffer(x, y, bw, bh, ww, wh);
+  return makeLParam(static_cast<int>(p.x), static_cast<int>(p.y));
 }
 
 WPARAM buttonFlag(Uint8 button) {
