@@ -1,5 +1,12 @@
 #include "render/Graphics2D.h"
 
+#include <algorithm>
+#include <optional>
+#include <thread>
+
+#include "render/Bitmap.h"
+#include "render/PicturePrefetch.h"
+
 #include "render/DrawBuffer.h"
 #include "render/FrameSet.h"
 #include "render/Image.h"
@@ -107,6 +114,21 @@ void Graphics2D::loadQueued() {
   float total = 0.0f;
   for (const LoadRequest& r : queue) total += weightOf(r.kind);
   float done = 0.0f;
+  // The pictures of the batch are decoded on worker threads while the loads
+  // below cut and pack them here in their order.
+  std::unique_ptr<PicturePrefetch> prefetch;
+  if (parcel && !queue.empty()) {
+    std::vector<PicturePrefetch::Wanted> wanted;
+    for (const LoadRequest& r : queue) {
+      if (r.kind != KindImage && r.kind != KindFrameSet && r.kind != KindTexture) continue;
+      wanted.push_back({r.name, platform::D3DFMT_A8R8G8B8});
+      wanted.push_back({Bitmap::companionName(r.name), platform::D3DFMT_L8});
+    }
+    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    prefetch = std::make_unique<PicturePrefetch>(*parcel, wanted, threads, 2 * threads);
+  }
+  std::optional<PicturePrefetch::Scope> scope;
+  if (prefetch) scope.emplace(*prefetch);
   while (!queue.empty()) {
     const LoadRequest request = queue.front();
     queue.pop_front();
