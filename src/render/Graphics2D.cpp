@@ -1,5 +1,7 @@
 #include "render/Graphics2D.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <optional>
 #include <thread>
@@ -114,8 +116,9 @@ void Graphics2D::loadQueued() {
   float total = 0.0f;
   for (const LoadRequest& r : queue) total += weightOf(r.kind);
   float done = 0.0f;
-  // The pictures of the batch are decoded on worker threads while the loads
-  // below cut and pack them here in their order.
+  // The pictures of the batch are decoded on worker threads (at most four:
+  // each brings a malloc arena of its own) while the loads below cut and
+  // pack them here, in their order.
   std::unique_ptr<PicturePrefetch> prefetch;
   if (parcel && !queue.empty()) {
     std::vector<PicturePrefetch::Wanted> wanted;
@@ -124,8 +127,8 @@ void Graphics2D::loadQueued() {
       wanted.push_back({r.name, platform::D3DFMT_A8R8G8B8});
       wanted.push_back({Bitmap::companionName(r.name), platform::D3DFMT_L8});
     }
-    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
-    prefetch = std::make_unique<PicturePrefetch>(*parcel, wanted, threads, 2 * threads);
+    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+    prefetch = std::make_unique<PicturePrefetch>(*parcel, wanted, threads, threads);
   }
   std::optional<PicturePrefetch::Scope> scope;
   if (prefetch) scope.emplace(*prefetch);
@@ -137,6 +140,13 @@ void Graphics2D::loadQueued() {
     for (RepositoryListener* l : listeners) l->onProgress(done / total * 0.5f);
   }
   textures->build();
+  scope.reset();
+  if (prefetch) {
+    prefetch.reset();
+    // The workers' pictures were freed into their own malloc arenas; give
+    // those pages back instead of keeping them for the game's lifetime.
+    malloc_trim(0);
+  }
 }
 
 void Graphics2D::unloadGroup(int group) {
