@@ -230,6 +230,11 @@ void App::setUp() {
   platform::setWindowUserData(target, this);
   command = target;
 
+  // Read before the viewport opens: the host may ask for full screen.
+  const GameData data = GameData::read(xmlDocument);
+  gameProgress.seed = data.seed;
+  soundOn = data.soundOn;
+  fullScreen = data.fullScreen;
   if (options.subsystems || options.direct3D) {
     view = options.direct3D ? seams::openViewport(*this, fullScreen, width, height, window, options.direct3D())
                             : seams::openViewport(*this, fullScreen, width, height, window);
@@ -240,9 +245,6 @@ void App::setUp() {
     seams::initSoundSystem(getWindow(), access, *this);
     seams::initStrings(xmlDocument);
   }
-  const GameData data = GameData::read(xmlDocument);
-  gameProgress.seed = data.seed;
-  soundOn = data.soundOn;
   if (options.subsystems) keyboard = seams::createKeyboard(getWindow(), *this);
   initialised = true;
   setUpDone.set();
@@ -328,9 +330,11 @@ void App::runMenuBar() {
     if (click.toggleSound) {
       soundOn = !soundOn;
       seams::setSoundOn(sounds.get(), soundOn);
+      notifyHost(noticeSound, soundOn ? 1 : 0);
     }
     quitArmed = click.quitArmed;
     if (click.confirmQuit) {
+      notifyHost(noticeQuit, 0);
       gameProgress.ended = 1;
       gameProgress.won = 0;
       current()->quitConfirmed();
@@ -389,6 +393,11 @@ void App::switchScreenMode(bool full) {
   seams::setFullScreen(view.get(), full);
   fullScreen = full;
   applyDeviceState();
+  notifyHost(noticeFullScreen, full ? 1 : 0);
+}
+
+void App::notifyHost(GameNotice notice, platform::LPARAM value) {
+  if (hostWindow != nullptr) platform::postMessage(hostWindow, MSG_GAME_NOTICE, notice, value);
 }
 
 // ---- input and notifications -------------------------------------------------
@@ -399,6 +408,8 @@ void App::soundReady(SoundResult result) {
     if (host != nullptr) host->reportError(7, "");
     return;
   }
+  // Sent, like the ready notice, so the host hears it first.
+  if (result.silent) platform::sendMessage(hostWindow, MSG_GAME_NOTICE, noticeNoAudioDevice, 0);
   platform::sendMessage(hostWindow, MSG_SOUND_READY, 0, 0);
 }
 
@@ -420,6 +431,15 @@ platform::LRESULT App::handleMessage(platform::HWND window, platform::UINT messa
       break;
     case WM_ACTIVATEAPP:
       active = (wParam & 1) != 0;
+      break;
+    case WM_CLOSE:
+      // The player closed the game's own window: ending the game is the
+      // host's call. Destroying the window here would leave the game
+      // running without its GL context.
+      if (hostWindow != nullptr) {
+        platform::postMessage(hostWindow, WM_CLOSE, 0, 0);
+        return 0;
+      }
       break;
     case WM_SYSCOMMAND:
       if (wParam == SC_SIZE || wParam == SC_MOVE || wParam == SC_MAXIMIZE || wParam == SC_KEYMENU ||
