@@ -207,11 +207,14 @@ bool displayAvailable(EventLog& log) {
 // tree, the installed icon otherwise.
 void showIdentity(const std::string& siteDir, const std::string& exeDir) {
   std::string png;
-  if (!readFile(siteDir + "/icon/brinzel.png", png)) readFile(exeDir + "/../share/icons/hicolor/256x256/apps/brinzel.png", png);
+  if (!readFile(siteDir + "/icon/brinzel.png", png)) {
+    readFile(exeDir + "/../share/icons/hicolor/256x256/apps/brinzel.png", png);
+  }
   platform::DecodedPicture icon;
   if (!png.empty()) icon = platform::decodePicture(png.data(), png.size(), platform::D3DFMT_A8R8G8B8);
   if (!icon.ok) icon = {};
-  platform::setViewportIdentity("Brinzel", icon.pixels, static_cast<int>(icon.width), static_cast<int>(icon.height));
+  platform::setViewportIdentity("Brinzel", icon.pixels, static_cast<int>(icon.width),
+                                static_cast<int>(icon.height));
 }
 
 // Carries out a script's commands: mouse messages go to the game's window in
@@ -373,7 +376,7 @@ int runHost(const HostOptions& options) {
     state.game += 1;
     host.setGameNumber(state.game);
     state.gameQuit = state.quitChosen = state.failed = state.silent = false;
-    std::optional<int> sfx = options.sfx;
+    std::optional<int> sfx;
     if (state.next.soundOn) sfx = *state.next.soundOn ? 1 : 0;
     kestrune::LaunchSettings settings;
     settings.width = options.width;

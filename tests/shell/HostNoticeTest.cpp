@@ -109,8 +109,9 @@ platform::BSTR bstr(const std::u16string& text) {
 }  // namespace
 
 TEST_F(AppFixture, TheGameDataCanAskForFullScreenFromTheStart) {
-  for (const auto& [xml, full] : {std::pair{u"<gamedata fullscreen=\"1\"/>", true},
-                                  std::pair{u"<gamedata fullscreen=\"0\"/>", false}, std::pair{u"<gamedata/>", false}}) {
+  for (const auto& [xml, full] :
+       {std::pair{u"<gamedata fullscreen=\"1\"/>", true}, std::pair{u"<gamedata fullscreen=\"0\"/>", false},
+        std::pair{u"<gamedata/>", false}}) {
     settings.xmlDocument = bstr(xml);
     auto app = make(true);
     platform::sysFreeString(settings.xmlDocument);

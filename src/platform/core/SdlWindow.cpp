@@ -279,7 +279,7 @@ bool desktopSize(int& width, int& height) {
 void setViewportIdentity(const std::string& title, const std::vector<std::uint8_t>& iconPixels, int iconWidth,
                          int iconHeight) {
   const bool iconFits = iconWidth > 0 && iconHeight > 0 &&
-                        iconPixels.size() == static_cast<std::size_t>(iconWidth) * static_cast<std::size_t>(iconHeight) * 4;
+                        iconPixels.size() == static_cast<std::size_t>(iconWidth) * iconHeight * 4;
   std::lock_guard lock(state().mutex);
   state().viewportTitle = title;
   state().iconPixels = iconFits ? iconPixels : std::vector<std::uint8_t>();
