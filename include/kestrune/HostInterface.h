@@ -132,8 +132,18 @@ KESTRUNE_EXPORT void GAME_SetGameVariable(std::uint32_t a, std::uint32_t b);
 KESTRUNE_EXPORT void GAME_SetServerTime(std::uint32_t a, std::uint32_t b);
 KESTRUNE_EXPORT void GAME_StartTime();
 KESTRUNE_EXPORT platform::HWND GAME_GetWindow();
+// These two hand C++ values across the C-linkage boundary on purpose: C
+// linkage only keeps the exported names unmangled, and both sides are C++
+// built by the same compiler.
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wreturn-type-c-linkage"
+#endif
 KESTRUNE_EXPORT kestrune::IUnknownPtr GAME_GetIUnknown();
 KESTRUNE_EXPORT std::string GAME_GetXML();
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
 KESTRUNE_EXPORT void GAME_SetContextMenu(std::uint32_t a);
 KESTRUNE_EXPORT void GAME_OnSupportFileDownloadProgress(std::uint32_t a, std::uint32_t b, std::uint32_t c);
 }
