@@ -17,7 +17,7 @@ namespace brinzel::host {
 // ended by a failure; wParam is the game's number (setGameNumber), so a
 // report of a game already replaced can be told apart.
 inline constexpr platform::UINT MSG_HOST_QUIT = platform::WM_USER + 0x200;
-inline constexpr platform::UINT MSG_HOST_GAME_FAILED = platform::WM_USER + 0x201;
+inline constexpr platform::UINT MSG_HOST_GAME_FAILED = platform::WM_USER + 0x202;
 
 // The host's side of the callback interface: logs what the game reports and
 // hands "gameQuit" and the end of a failed game thread over to the host's
