@@ -392,12 +392,8 @@ void App::applyDeviceState() { seams::applyDeviceState(view.get(), screenFit); }
 void App::switchScreenMode(bool full) {
   seams::setFullScreen(view.get(), full);
   fullScreen = full;
-  applyDeviceState();
   notifyHost(noticeFullScreen, full ? 1 : 0);
-}
-
-void App::notifyHost(GameNotice notice, platform::LPARAM value) {
-  if (hostWindow != nullptr) platform::postMessage(hostWindow, MSG_GAME_NOTICE, notice, value);
+  applyDeviceState();
 }
 
 // ---- input and notifications -------------------------------------------------
@@ -411,6 +407,10 @@ void App::soundReady(SoundResult result) {
   // Sent, like the ready notice, so the host hears it first.
   if (result.silent) platform::sendMessage(hostWindow, MSG_GAME_NOTICE, noticeNoAudioDevice, 0);
   platform::sendMessage(hostWindow, MSG_SOUND_READY, 0, 0);
+}
+
+void App::notifyHost(GameNotice notice, platform::LPARAM value) {
+  if (hostWindow != nullptr) platform::postMessage(hostWindow, MSG_GAME_NOTICE, notice, value);
 }
 
 void App::keyUp(int key) {

@@ -129,10 +129,10 @@ private:
   void pumpMessages();
   void notifyDownload(platform::WPARAM index, platform::LPARAM value);
   void switchScreenMode(bool full);
-  // Posts a player's choice to the host's window (MSG_GAME_NOTICE).
-  void notifyHost(GameNotice notice, platform::LPARAM value);
   void runMenuBar();
   void recordFailure(const std::string& text);
+  // Posts a player's choice to the host's window (MSG_GAME_NOTICE).
+  void notifyHost(GameNotice notice, platform::LPARAM value);
   static platform::LRESULT commandProcedure(platform::HWND window, platform::UINT message, platform::WPARAM wParam,
                                             platform::LPARAM lParam);
 
