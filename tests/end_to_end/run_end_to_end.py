@@ -19,8 +19,10 @@ import os
 import re
 import shutil
 import struct
+import signal
 import subprocess
 import sys
+import time
 import zlib
 
 failures = []
@@ -33,6 +35,31 @@ def check(condition, what):
     return condition
 
 
+def host_env(cache, config):
+    env = dict(os.environ)
+    env.update({
+        "SDL_VIDEODRIVER": "offscreen",
+        "SDL_AUDIODRIVER": env.get("SDL_AUDIODRIVER", "dummy"),
+        "KESTRUNE_NONINTERACTIVE": "1",
+        "XDG_CACHE_HOME": cache,
+        "XDG_CONFIG_HOME": config,
+        "LANG": "en_GB.UTF-8",
+    })
+    return env
+
+
+def read_log(path):
+    records = []
+    if os.path.exists(path):
+        with open(path) as log:
+            for line in log:
+                try:
+                    records.append(json.loads(line))
+                except ValueError:
+                    pass  # a line being written
+    return records
+
+
 def run_host(args, work, name, site, script, cache, extra=(), wall_limit=110, config=None, one_game=True):
     """Runs the host once; returns (exit status, log records, stderr text).
     The player's remembered choices live in config, by default a fresh
@@ -40,15 +67,7 @@ def run_host(args, work, name, site, script, cache, extra=(), wall_limit=110, co
     log_path = os.path.join(work, name + ".jsonl")
     if os.path.exists(log_path):
         os.remove(log_path)
-    env = dict(os.environ)
-    env.update({
-        "SDL_VIDEODRIVER": "offscreen",
-        "SDL_AUDIODRIVER": env.get("SDL_AUDIODRIVER", "dummy"),
-        "KESTRUNE_NONINTERACTIVE": "1",
-        "XDG_CACHE_HOME": cache,
-        "XDG_CONFIG_HOME": config or fresh(os.path.join(work, name + "_config")),
-        "LANG": "en_GB.UTF-8",
-    })
+    env = host_env(cache, config or fresh(os.path.join(work, name + "_config")))
     command = [args.host] + (["--site", site] if site else []) + ["--script", script, "--events", log_path,
                "--time-scale", str(args.time_scale), "--seed", "7",
                "--quit-after", str(wall_limit)] + (["--one-game"] if one_game else []) + list(extra)
@@ -366,6 +385,27 @@ def case_player(args, work):
         if check(os.path.exists(shot), name + ": a screenshot of the title"):
             width, height, _, _ = png_pixels(shot)
             check((width, height) == size, "%s: the title is %d x %d" % (name, width, height))
+
+    # A signal on the title screen stops the host as cleanly as a script does.
+    log_path = os.path.join(work, "signal.jsonl")
+    if os.path.exists(log_path):
+        os.remove(log_path)
+    host = subprocess.Popen([args.host, "--site", args.site, "--events", log_path, "--time-scale",
+                             str(args.time_scale), "--quit-after", "100"], env=host_env(cache, config),
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    for _ in range(600):
+        if events(read_log(log_path), "gameStart") or host.poll() is not None:
+            break
+        time.sleep(0.1)
+    host.send_signal(signal.SIGTERM)
+    try:
+        status = host.wait(timeout=60)
+    except subprocess.TimeoutExpired:
+        host.kill()
+        status = "hung"
+    lines = host_lines(read_log(log_path))
+    check(status == 0, "SIGTERM on the title: exit status %s" % status)
+    check(lines[-2:] == ["signal", "stopped"], "SIGTERM on the title: %r" % lines[-3:])
 
     # No display: said plainly, exit status 1, the game never started.
     env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER")}
