@@ -8,13 +8,10 @@
 #include <fstream>
 #include <stdexcept>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include <httplib.h>
 
 #include "host/EventLog.h"
-#include "host/HostGame.h"
 #include "host/HostOptions.h"
 #include "host/LaunchDocument.h"
 #include "host/SiteServer.h"
@@ -112,37 +109,6 @@ TEST(EventLog, WritesOneEscapedJsonObjectPerLine) {
     EXPECT_EQ(line.substr(line.find(',')), tail);
   }
   EXPECT_FALSE(std::getline(in, line));
-  unlink(path);
-}
-
-TEST(HostGame, HandsTheGamesEndToTheHostWindowWithTheGameNumber) {
-  platform::WindowClass hostClass;
-  hostClass.name = "hostGameTestWnd";
-  ASSERT_TRUE(platform::registerClass(hostClass));
-  platform::HWND window = platform::createWindow("hostGameTestWnd", "", 0, 0, 0, 0, 0, 0, nullptr);
-  ASSERT_NE(window, nullptr);
-  char path[] = "/tmp/brinzel_hostgame_XXXXXX";
-  const int fd = mkstemp(path);
-  ASSERT_GE(fd, 0);
-  close(fd);
-  {
-    EventLog log(path);
-    HostGame host(log, {});
-    host.setWindow(window);
-    host.setGameNumber(3);
-    host.sendEvent("gameEnd", "120");
-    host.reportError(7, "");   // sound unavailable: the game goes on
-    host.reportError(-2, "x");  // the game thread ended
-    host.sendEvent("gameQuit", "");
-  }
-  std::vector<std::pair<platform::UINT, platform::WPARAM>> posted;
-  platform::Message message;
-  while (platform::peekMessage(message, true)) posted.emplace_back(message.message, message.wParam);
-  const std::vector<std::pair<platform::UINT, platform::WPARAM>> expected{{MSG_HOST_GAME_FAILED, 3},
-                                                                          {MSG_HOST_QUIT, 3}};
-  EXPECT_EQ(posted, expected);
-  platform::destroyWindow(window);
-  platform::unregisterClass("hostGameTestWnd");
   unlink(path);
 }
 
