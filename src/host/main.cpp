@@ -270,6 +270,10 @@ public:
     // input that follows comes to it after that frame.
     if (asked) deliver(platform::WM_NULL, 0, 0);
   }
+  void close() override {
+    const bool asked = platform::requestWindowClose(window());
+    state.log->host(asked ? "script close" : "script close refused (no window)");
+  }
   void quit() override {
     state.log->host("script quit");
     state.stop = true;

@@ -9,9 +9,9 @@ the host logged. One case per invocation:
   screenshots   every screen into the screenshot folder (screenshots.script)
   install       cmake --install into a fresh prefix; the installed host finds
                 its libraries and site, and documents every option
-  player        around the games: another game once one ends, quitting from
-                the menu bar, the remembered sound switch and screen mode,
-                and no display
+  player        around the games: another game once one ends, closing the
+                window, quitting from the menu bar, the remembered sound
+                switch and screen mode, a signal, and no display
 """
 import argparse
 import json
@@ -353,6 +353,20 @@ def case_player(args, work):
     check(lines[-2:] == ["script quit", "stopped"], "stopped by the script, not by the game: %r" % lines[-2:])
     check(len(cache_files(cache)) == 3, "the packs and the sound library are cached once")
     check(remembered() == "", "nothing chosen, nothing remembered: %r" % remembered())
+
+    # The window's close button, on the title and in play: the host stops
+    # by itself and cleanly, with nothing left running.
+    for name in ("close_on_title", "close_in_play"):
+        _, log, stderr = run_host(args, work, name, args.site, script(name + ".script"), cache, config=config,
+                                  one_game=False, wall_limit=60)
+        lines = host_lines(log)
+        check("window closed" in lines and lines[-1:] == ["stopped"], "%s: stopped on the close: %r" %
+              (name, lines[-4:]))
+        check("script quit" not in lines and not any(line.startswith("quit after") for line in lines),
+              "%s: by the close alone: %r" % (name, lines[-4:]))
+        check("Assertion" not in stderr and "Aborted" not in stderr, "%s: no abort: %r" % (name, stderr[-300:]))
+    check(any(r.get("event") == "playData" and r["payload"].startswith("10,") for r in log),
+          "the close came during play")
 
     # The menu bar: sound off, then quit. The host ends when that game has
     # quit, and keeps the sound switch for the next run.

@@ -35,6 +35,10 @@ KPLATFORM_API bool desktopSize(int& width, int& height);
 // an empty icon leaves the window manager's default.
 KPLATFORM_API void setViewportIdentity(const std::string& title, const std::vector<std::uint8_t>& iconPixels,
                                        int iconWidth, int iconHeight);
+// Asks a viewport window to close as the window manager does when its close
+// button is pressed: the owner's pump turns it into WM_CLOSE. Safe from any
+// thread; false if the window has no SDL window.
+KPLATFORM_API bool requestWindowClose(HWND window);
 // Starts video once to see whether a display can be opened: the name of the
 // driver SDL chose ("x11", "wayland", "offscreen", ...), or empty with SDL's
 // reason in `error`.

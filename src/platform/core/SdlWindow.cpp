@@ -287,6 +287,19 @@ void setViewportIdentity(const std::string& title, const std::vector<std::uint8_
   state().iconHeight = iconFits ? iconHeight : 0;
 }
 
+bool requestWindowClose(HWND window) {
+  SDL_Event e{};
+  {
+    std::lock_guard lock(state().mutex);
+    if (!liveLocked(window) || window->sdl == nullptr) return false;
+    e.window.windowID = window->sdlId;
+  }
+  // SDL's queue takes events from any thread.
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = SDL_WINDOWEVENT_CLOSE;
+  return SDL_PushEvent(&e) == 1;
+}
+
 std::string probeVideoDriver(std::string& error) {
   if (!startVideo()) {
     error = SDL_GetError();
