@@ -60,7 +60,8 @@ def read_log(path):
     return records
 
 
-def run_host(args, work, name, site, script, cache, extra=(), wall_limit=110, config=None, one_game=True):
+def run_host(args, work, name, site, script, cache, extra=(), wall_limit=110, config=None, one_game=True,
+             more_env=None):
     """Runs the host once; returns (exit status, log records, stderr text).
     The player's remembered choices live in config, by default a fresh
     folder of the run's own; one_game stops the host when the game quits."""
@@ -68,6 +69,7 @@ def run_host(args, work, name, site, script, cache, extra=(), wall_limit=110, co
     if os.path.exists(log_path):
         os.remove(log_path)
     env = host_env(cache, config or fresh(os.path.join(work, name + "_config")))
+    env.update(more_env or {})
     command = [args.host] + (["--site", site] if site else []) + ["--script", script, "--events", log_path,
                "--time-scale", str(args.time_scale), "--seed", "7",
                "--quit-after", str(wall_limit)] + (["--one-game"] if one_game else []) + list(extra)
@@ -401,6 +403,18 @@ def case_player(args, work):
         if check(os.path.exists(shot), name + ": a screenshot of the title"):
             width, height, _, _ = png_pixels(shot)
             check((width, height) == size, "%s: the title is %d x %d" % (name, width, height))
+
+    # No audio device: ALSA finds no PCM at all (an empty configuration), and
+    # the player reads one line about it instead of ALSA's own.
+    empty = os.path.join(work, "empty_alsa.conf")
+    open(empty, "w").close()
+    _, log, stderr = run_host(args, work, "no_audio", args.site, script("title_shot.script"), cache, config=config,
+                              more_env={"SDL_AUDIODRIVER": "alsa", "ALSA_CONFIG_PATH": empty})
+    said = [line for line in stderr.splitlines() if line.strip()]
+    check(said == ["brinzel: sound is off: no audio device was found"], "without audio, one line: %r" % said[:10])
+    lines = host_lines(log)
+    check("sound off: no audio device" in lines and "sound ready" not in lines,
+          "and the log says sound is off, not ready: %r" % [l for l in lines if "sound" in l])
 
     # A signal on the title screen stops the host as cleanly as a script does.
     log_path = os.path.join(work, "signal.jsonl")
