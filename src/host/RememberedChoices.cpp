@@ -76,12 +76,15 @@ std::string RememberedChoices::format(const Choices& choices) {
 
 Choices RememberedChoices::load() const {
   if (folder.empty()) return {};
+  // A folder of that name opens as a stream and then fails to read.
+  std::error_code ignored;
+  if (!std::filesystem::is_regular_file(path(), ignored)) return {};
+  // A sane file is a few lines; anything bigger is not ours.
+  if (std::filesystem::file_size(path(), ignored) > 4096) return {};
   std::ifstream in(path(), std::ios::binary);
   if (!in) return {};
-  // A sane file is a few lines; anything bigger is not ours.
   std::string text;
   text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (text.size() > 4096) return {};
   return parse(text);
 }
 

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -43,14 +42,18 @@ TEST_F(ChoicesFolder, SavesReplacesAndLoadsBack) {
   EXPECT_EQ(entries, 1);
 }
 
-TEST_F(ChoicesFolder, AFolderThatCannotBeWrittenKeepsTheOldFile) {
+TEST_F(ChoicesFolder, AFailedSaveLeavesNoTemporaryFileBehind) {
+  // A folder where the file should be: the rename over it fails.
+  std::filesystem::create_directories(base + "/choices");
   const RememberedChoices memory(base);
-  ASSERT_TRUE(memory.save({true, false}));
-  if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
-  chmod(base.c_str(), 0500);
-  EXPECT_FALSE(memory.save({false, true}));
-  chmod(base.c_str(), 0700);
-  EXPECT_EQ(memory.load(), (Choices{true, false}));
+  EXPECT_FALSE(memory.save({true, false}));
+  int entries = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(base)) {
+    EXPECT_EQ(entry.path().filename(), "choices");
+    ++entries;
+  }
+  EXPECT_EQ(entries, 1);
+  EXPECT_EQ(memory.load(), Choices{});
 }
 
 TEST(RememberedChoices, ParsesWhatItWritesAndSkipsTheRest) {
