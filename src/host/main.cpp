@@ -408,6 +408,7 @@ int runHost(const HostOptions& options) {
     if (state.gameNumber > 1) {
       // What the last game posted goes first: its ticks belong to its time.
       pumpHost(state);
+      if (state.stop) return 0;  // closed or signalled meanwhile: no new game
       // The new game counts its ticks from 0 again; the script's clock goes on.
       state.timeline.nextGame();
     }
