@@ -17,7 +17,7 @@
 #include "resources/Parcel.h"
 #include "screens/LevelArt.h"
 #include "screens/StateGame.h"
-#include "shell/IGame.h"
+#include "screens/IGame.h"
 
 namespace {
 

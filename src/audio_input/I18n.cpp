@@ -6,7 +6,7 @@
 
 #include "audio_input/PluralRules.h"
 #include "common/StringConversions.h"
-#include "shell/KestruneException.h"
+#include "common/KestruneException.h"
 
 namespace kestrune {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "gameplay/Eel.h"
-#include "shell/KestruneException.h"
+#include "common/KestruneException.h"
 
 namespace brinzel {
 

@@ -5,7 +5,7 @@
 #include "kestrune/platform/Picture.h"
 #include "render/PicturePrefetch.h"
 #include "resources/Parcel.h"
-#include "shell/KestruneException.h"
+#include "common/KestruneException.h"
 
 namespace kestrune {
 

@@ -16,7 +16,7 @@
 #include "render/StackedTexture.h"
 #include "render/Texture.h"
 #include "render/TextureRepository.h"
-#include "shell/KestruneException.h"
+#include "common/KestruneException.h"
 
 namespace kestrune {
 
@@ -174,6 +174,11 @@ void Graphics2D::resetStatistics() { buffer->resetStatistics(); }
 
 void Graphics2D::onProgress(float fraction) {
   for (RepositoryListener* l : listeners) l->onProgress(0.5f + 0.5f * fraction);
+}
+
+std::string Graphics2D::statistics() const {
+  return "flush: " + std::to_string(flushCount()) + ", vertex: " + std::to_string(vertexCount()) +
+         ", tri: " + std::to_string(triangleCount()) + ", quad: " + std::to_string(quadCount());
 }
 
 }  // namespace kestrune

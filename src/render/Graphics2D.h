@@ -61,6 +61,8 @@ class Graphics2D : public RepositoryListener {
   int triangleCount() const;
   int vertexCount() const;
   void resetStatistics();
+  // The counts above on one line, for the diagnostic display.
+  std::string statistics() const;
 
   void onProgress(float fraction) override;
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "render/Bitmap.h"
-#include "shell/KestruneException.h"
+#include "common/KestruneException.h"
 
 namespace kestrune {
 

@@ -22,7 +22,7 @@
 #include "screens/LevelArt.h"
 #include "screens/LevelSounds.h"
 #include "screens/ManagerSounds.h"
-#include "shell/IGame.h"
+#include "screens/IGame.h"
 
 namespace brinzel {
 namespace {

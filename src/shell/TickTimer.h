@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "shell/ClockSource.h"
+#include "common/ClockSource.h"
 
 namespace kestrune {
 

@@ -3,7 +3,7 @@
 #include "audio_input/I18n.h"
 #include "audio_input/PluralRules.h"
 #include "common/StringConversions.h"
-#include "shell/KestruneException.h"
+#include "common/KestruneException.h"
 
 namespace kestrune {
 namespace {

@@ -7,7 +7,7 @@
 #include "gameplay/EelMesh.h"
 #include "gameplay/EelMeshBuffers.h"
 #include "kestrune/platform/RecordingDevice.h"
-#include "shell/KestruneException.h"
+#include "common/KestruneException.h"
 
 using namespace brinzel;
 using namespace brinzel::test;

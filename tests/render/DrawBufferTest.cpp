@@ -6,7 +6,7 @@
 #include "RenderFixture.h"
 #include "kestrune/platform/RecordingDevice.h"
 #include "render/DrawBuffer.h"
-#include "shell/KestruneException.h"
+#include "common/KestruneException.h"
 
 using namespace kestrune;
 using namespace platform;
