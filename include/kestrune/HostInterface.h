@@ -16,6 +16,16 @@ namespace kestrune {
 
 // Told to the host's window once the sound system is ready (both params 0).
 inline constexpr platform::UINT MSG_SOUND_READY = platform::WM_USER + 7;   // 0x407
+// Told to the host's window when the player makes a choice a standalone
+// host may keep for the next game or run: wParam says which (GameNotice),
+// lParam its value. Hosts that do not know it leave it to the default.
+inline constexpr platform::UINT MSG_GAME_NOTICE = platform::WM_USER + 8;   // 0x408
+enum GameNotice : platform::WPARAM {
+  noticeSound = 1,          // the menu bar's sound switch; lParam 1 on, 0 off
+  noticeFullScreen = 2,     // the screen mode now shown; lParam 1 full screen, 0 window
+  noticeQuit = 3,           // the player confirmed "quit" in the menu bar
+  noticeNoAudioDevice = 4,  // sent just before sound ready: no output device, so silent
+};
 // Download progress to a game window: wParam screen index, lParam 0..99
 // percent, 100 done, above 100 failed.
 inline constexpr platform::UINT MSG_DOWNLOAD = platform::WM_USER + 57;     // 0x439

@@ -103,9 +103,10 @@ std::string SoundSystem::startLibrary() {
   if (!loadVerified(key != nullptr ? key : "")) return "bass.dll: init failed";
 
   std::string error;
-  if (library.init(ksnd::defaultDevice, outputRate, 0, helperWindow) ||
-      library.init(ksnd::silentDevice, outputRate, 0, helperWindow)) {
+  const bool onDevice = library.init(ksnd::defaultDevice, outputRate, 0, helperWindow);
+  if (onDevice || library.init(ksnd::silentDevice, outputRate, 0, helperWindow)) {
     initialised = true;
+    silent = !onDevice;
   } else {
     error = "bass.dll: init failed";
   }
@@ -133,7 +134,7 @@ platform::LRESULT SoundSystem::handleMessage(platform::HWND window, platform::UI
         std::remove(path.c_str());
         IntegrityRecord::remove(path);
       } else {
-        host->soundReady(SoundResult{!error.empty(), error});
+        host->soundReady(SoundResult{!error.empty(), error, silent && error.empty()});
       }
     } else if (lParam > downloadDone) {
       host->soundReady(SoundResult{true, "bass.dll: download error: " + download->errorText() + " (" +

@@ -69,6 +69,7 @@ private:
   Parcel* parcel = nullptr;  // not owned
   std::string path;
   bool initialised = false;
+  bool silent = false;  // started on the silent device: no output device
   bool windowCreated = false;
   bool closing = false;
   bool unverified = false;      // the last load failed the signature check

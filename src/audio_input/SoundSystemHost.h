@@ -7,6 +7,7 @@ namespace kestrune {
 struct SoundResult {
   bool failed = false;
   std::string message;
+  bool silent = false;  // no output device: the library mixes into nothing
 };
 
 // Told once whether the sound library could be fetched and started.

@@ -4,7 +4,9 @@
 
 namespace brinzel::host {
 
-void GameTimeline::tick(int number) { current = std::max(current, number); }
+void GameTimeline::tick(int number) { current = std::max(current, base + number); }
+
+void GameTimeline::nextGame() { base = current + 1; }
 
 void GameTimeline::sighted(const std::string& name) { seen[name].push_back(nowMs()); }
 

@@ -18,8 +18,10 @@ class GameTimeline {
 public:
   static constexpr double msPerTick = 1000.0 / 30.0;
 
-  // A tick began (numbers from 0).
+  // A tick began (numbers from 0, in each game).
   void tick(int number);
+  // Another game starts: its ticks count on from the tick that runs.
+  void nextGame();
   // The event, or the scene by its name, came in the tick that runs.
   void sighted(const std::string& name);
   // Game ms: the running tick's start; 0 before the first.
@@ -33,6 +35,7 @@ public:
 
 private:
   int current = 0;
+  int base = 0;  // the running game's tick 0
   std::map<std::string, std::vector<double>> seen;
 };
 

@@ -8,6 +8,8 @@ void HostGame::reportError(int code, const std::string& text) {
   if (code == 600 || code == 601) createFailure = true;
   log.error(code, text);
   sighted("error");
+  // -2 comes as the game thread ends; during play that means it died.
+  if (code == -2 && hostWindow != nullptr) platform::postMessage(hostWindow, MSG_HOST_GAME_FAILED, gameNumber, 0);
 }
 
 void HostGame::sendEvent(const char* name, const std::string& payload) {
@@ -16,7 +18,7 @@ void HostGame::sendEvent(const char* name, const std::string& payload) {
   sighted(event);
   // Runs on the game thread, which must not destroy itself: the host's
   // thread does that once it takes this message.
-  if (event == "gameQuit" && hostWindow != nullptr) platform::postMessage(hostWindow, MSG_HOST_QUIT, 0, 0);
+  if (event == "gameQuit" && hostWindow != nullptr) platform::postMessage(hostWindow, MSG_HOST_QUIT, gameNumber, 0);
 }
 
 void HostGame::sighted(const std::string& name) {

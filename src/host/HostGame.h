@@ -13,19 +13,24 @@
 
 namespace brinzel::host {
 
-// Posted to the host's window when the game asks to end.
+// Posted to the host's window when the game asks to end, and when its thread
+// ended by a failure; wParam is the game's number (setGameNumber), so a
+// report of a game already replaced can be told apart.
 inline constexpr platform::UINT MSG_HOST_QUIT = platform::WM_USER + 0x200;
 // Posted to the host's window for each event or error report, in order with
 // the game's tick messages; follow() takes it.
 inline constexpr platform::UINT MSG_HOST_SIGHTED = platform::WM_USER + 0x201;
+inline constexpr platform::UINT MSG_HOST_GAME_FAILED = platform::WM_USER + 0x202;
 
 // The host's side of the callback interface: logs what the game reports and
-// hands "gameQuit" and every sighting over to the host's own thread.
+// hands "gameQuit", the end of a failed game thread and every sighting over
+// to the host's own thread.
 class HostGame : public kestrune::GameHost {
 public:
   HostGame(EventLog& log, kestrune::ServerAccess access) : log(log), access(std::move(access)) {}
 
   void setWindow(platform::HWND window) { hostWindow = window; }
+  void setGameNumber(platform::WPARAM number) { gameNumber = number; }
   void reportError(int code, const std::string& text) override;
   kestrune::ServerAccess* getServerAccess() override { return &access; }
   void sendEvent(const char* name, const std::string& payload) override;
@@ -40,6 +45,7 @@ private:
   EventLog& log;
   kestrune::ServerAccess access;
   platform::HWND hostWindow = nullptr;
+  std::atomic<platform::WPARAM> gameNumber{0};
   std::atomic<bool> createFailure{false};
   void sighted(const std::string& name);
   std::mutex pendingLock;

@@ -53,6 +53,14 @@ HostOptions HostOptions::parse(const std::vector<std::string>& arguments) {
       options.version = true;
       continue;
     }
+    if (option == "--full-screen" || option == "--window") {
+      options.fullScreen = option == "--full-screen";
+      continue;
+    }
+    if (option == "--one-game") {
+      options.oneGame = true;
+      continue;
+    }
     if (i + 1 >= arguments.size()) throw std::invalid_argument(option + ": unknown option or missing value");
     const std::string& value = arguments[++i];
     if (option == "--width") options.width = toInt(option, value, 1, 8192);
@@ -94,6 +102,8 @@ HostOptions HostOptions::parse(const std::vector<std::string>& arguments) {
 std::string HostOptions::usage() {
   return "Usage: brinzel [options]\n"
          "Runs the game in a window, serving its site locally unless --server is given.\n"
+         "When a game ends the next one starts on the title screen; the program ends when\n"
+         "the player quits from the menu bar or closes the window.\n"
          "\n"
          "  --width N, --height N   window and drawing size (default 736 x 584)\n"
          "  --server URL            use this game server instead of the embedded one:\n"
@@ -108,7 +118,11 @@ std::string HostOptions::usage() {
          "  --lang CODE             language of the site's document when no --xml is given\n"
          "                          (default: from LANG, else en)\n"
          "  --seed N                random seed, written into the document's gamedata element\n"
-         "  --sfx 0|1               sound off or on at start, written there too\n"
+         "  --sfx 0|1               sound off or on at start, written there too (default: as\n"
+         "                          the player last switched it, else on)\n"
+         "  --full-screen, --window start in full screen or in a window (default: as the\n"
+         "                          player last chose, else in a window)\n"
+         "  --one-game              stop when the game ends instead of starting another one\n"
          "  --cookie TEXT           Cookie header the game sends to the server\n"
          "  --authorization TEXT    Authorization header the game sends to the server\n"
          "  --events FILE           write the event log (JSON lines) here instead of stdout\n"
@@ -119,10 +133,10 @@ std::string HostOptions::usage() {
          "                          to level5, intermission, gameOver, downloadFailed:\n"
          "                          page2+2t, intermission#3+90t); actions:\n"
          "                          move X Y, press|release|click left|right, screenshot FILE,\n"
-         "                          pause DURATION, quit; repeat N ... end repeats lines;\n"
-         "                          \"when EVENT quiet DURATION ACTION\" acts each time the\n"
-         "                          event or scene has stopped coming for that long;\n"
-         "                          # comments. Times are game time, the game's ticks (so\n"
+         "                          pause DURATION, quit, close (the window); repeat N ... end\n"
+         "                          repeats lines; \"when EVENT quiet DURATION ACTION\" acts\n"
+         "                          each time the event or scene has stopped coming for that\n"
+         "                          long; # comments. Times are game time, the game's ticks (so\n"
          "                          they follow --time-scale and a game that falls behind),\n"
          "                          from its first tick; \"+\" counts from when the game took\n"
          "                          the previous command. Pointer positions are window\n"
@@ -143,9 +157,12 @@ std::string HostOptions::usage() {
          "                            $XDG_CACHE_HOME/Ombrel/kestrune (default ~/.cache)\n"
          "  SDL_VIDEODRIVER=offscreen run without a display (tests, screenshots)\n"
          "  KESTRUNE_NONINTERACTIVE=1 print error messages instead of showing boxes\n"
+         "  XDG_CONFIG_HOME           the sound switch and screen mode are remembered in\n"
+         "                            $XDG_CONFIG_HOME/brinzel/choices (default ~/.config)\n"
          "\n"
-         "Exit status: 0 on a clean stop, 1 on bad options or when the game could not be\n"
-         "loaded or created, 2 when it reported a failure while being created.\n";
+         "Exit status: 0 on a clean stop, 1 on bad options, without a display, or when the\n"
+         "game could not be loaded or created or stopped after a failure, 2 when it\n"
+         "reported a failure while being created.\n";
 }
 
 bool isLanguageCode(const std::string& code) {

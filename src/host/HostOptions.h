@@ -17,6 +17,8 @@ struct HostOptions {
   std::string language;      // empty: from LANG, else "en"
   std::optional<int> seed;
   std::optional<int> sfx;
+  std::optional<bool> fullScreen;  // --full-screen / --window; else the remembered choice
+  bool oneGame = false;            // stop once the first game quits, as a web page's host does
   std::string cookie;
   std::string authorization;
   std::string eventsFile;    // empty: standard output

@@ -161,7 +161,8 @@ HostScript HostScript::parse(std::istream& in, const std::string& name) {
     Command c;
     c.line = number;
     std::string action;
-    static const char* const actions[] = {"move", "press", "release", "click", "screenshot", "quit", "pause"};
+    static const char* const actions[] = {"move",       "press", "release", "click",
+                                          "screenshot", "quit",  "pause",   "close"};
     if (std::find(std::begin(actions), std::end(actions), first) != std::end(actions) || watching) {
       // No mark: right after the previous command.
       c.mark = Mark::After;
@@ -198,6 +199,8 @@ HostScript HostScript::parse(std::istream& in, const std::string& name) {
       c.action = Action::Screenshot;
     } else if (action == "quit") {
       c.action = Action::Quit;
+    } else if (action == "close") {
+      c.action = Action::Close;
     } else if (action == "pause") {
       std::string duration;
       words >> duration;
@@ -233,6 +236,7 @@ void HostScript::perform(const Command& c, double now, Target& target) {
       target.quit();
       break;
     case Action::Pause: pausedUntil = std::max(pausedUntil, now + c.pauseMs); break;
+    case Action::Close: target.close(); break;
   }
 }
 

@@ -29,14 +29,15 @@ namespace brinzel::host {
 //
 // Actions: move X Y (window pixels), press/release left|right, click
 // left|right (a press, the release 100 ms later), screenshot FILE ("{n}" in
-// it numbers the shots: 001, 002, ...), quit; and in a "when" line also
-// pause DURATION, which holds the sequence for that long (but lets a click
-// that has begun end: a button is not left held through it).
+// it numbers the shots: 001, 002, ...), close (the game's window, as its
+// close button does: the host then stops by itself), quit; and in a "when"
+// line also pause DURATION, which holds the sequence for that long (but lets
+// a click that has begun end: a button is not left held through it).
 // "#" starts a comment; blank lines are skipped.
 class HostScript {
 public:
   enum class Mark { At, After, OnEvent };
-  enum class Action { Move, Press, Release, Screenshot, Quit, Pause };
+  enum class Action { Move, Press, Release, Screenshot, Quit, Pause, Close };
   struct Command {
     Mark mark = Mark::At;
     double ms = 0;          // At: since the start; After, OnEvent: the delay
@@ -68,6 +69,7 @@ public:
     virtual void button(int button, bool down) = 0;
     virtual void screenshot(const std::string& path) = 0;
     virtual void quit() = 0;
+    virtual void close() = 0;
   };
   // When the occurrence-th event of that name was seen (game ms), if it was.
   using Sightings = std::function<std::optional<double>(const std::string& name, int occurrence)>;

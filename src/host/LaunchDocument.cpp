@@ -6,8 +6,9 @@
 
 namespace brinzel::host {
 
-std::string applyGameData(const std::string& xml, std::optional<int> seed, std::optional<int> sfx) {
-  if (!seed && !sfx) return xml;
+std::string applyGameData(const std::string& xml, std::optional<int> seed, std::optional<int> sfx,
+                          std::optional<bool> fullScreen) {
+  if (!seed && !sfx && !fullScreen) return xml;
   tinyxml2::XMLDocument document;
   if (!xml.empty() && document.Parse(xml.c_str(), xml.size()) != tinyxml2::XML_SUCCESS) {
     throw std::runtime_error(std::string("the game's XML document is not well-formed: ") + document.ErrorStr());
@@ -23,6 +24,7 @@ std::string applyGameData(const std::string& xml, std::optional<int> seed, std::
   }
   if (seed) gamedata->SetAttribute("randomseed", *seed);
   if (sfx) gamedata->SetAttribute("sfx", *sfx);
+  if (fullScreen) gamedata->SetAttribute("fullscreen", *fullScreen ? 1 : 0);
   tinyxml2::XMLPrinter printer;
   document.Print(&printer);
   return printer.CStr();

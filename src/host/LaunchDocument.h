@@ -5,9 +5,11 @@
 
 namespace brinzel::host {
 
-// Writes the host's --seed and --sfx into the "gamedata" element of the
-// game's XML document, adding the element if the document has none.
-// Throws std::runtime_error when the document is not well-formed XML.
-std::string applyGameData(const std::string& xml, std::optional<int> seed, std::optional<int> sfx);
+// Writes the host's seed, sound switch and screen mode ("fullscreen" 1 or 0)
+// into the "gamedata" element of the game's XML document, adding the element
+// if the document has none. Throws std::runtime_error when the document is
+// not well-formed XML.
+std::string applyGameData(const std::string& xml, std::optional<int> seed, std::optional<int> sfx,
+                          std::optional<bool> fullScreen = std::nullopt);
 
 }  // namespace brinzel::host

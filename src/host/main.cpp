@@ -1,6 +1,7 @@
 // The brinzel host: loads the game library beside itself, gives it a parent
 // window, launch settings and a callback object, serves the game's site, and
-// runs until the window closes, the game quits, a signal or --quit-after.
+// plays one game after another until the player closes the window or quits
+// from the menu bar, a signal or --quit-after.
 #include <atomic>
 #include <cctype>
 #include <chrono>
@@ -23,9 +24,13 @@
 #include "host/HostOptions.h"
 #include "host/HostScript.h"
 #include "host/LaunchDocument.h"
+#include "host/QuietAlsa.h"
+#include "host/RememberedChoices.h"
 #include "host/SiteServer.h"
 #include "kestrune/HostInterface.h"
 #include "kestrune/platform/FrameCapture.h"
+#include "kestrune/platform/Picture.h"
+#include "kestrune/platform/SdlWindow.h"
 
 namespace {
 
@@ -37,10 +42,52 @@ void onSignal(int) { signalled = true; }
 
 struct HostState {
   EventLog* log = nullptr;
+  const RememberedChoices* memory = nullptr;
+  Choices remembered;  // what the file keeps: only the player's own choices
+  Choices next;        // what the next game gets: those, or the command line's
   HostGame* game = nullptr;
   GameTimeline timeline;
   bool stop = false;
+  platform::WPARAM gameNumber = 0;  // the game in play, counted from 1
+  bool gameQuit = false;      // it said "gameQuit"
+  bool quitChosen = false;    // the player quit from its menu bar
+  bool failed = false;        // its thread ended by a failure
+  bool silent = false;        // it found no audio device
+  bool toldSilent = false;
+  bool toldUnsaved = false;
 };
+
+void remember(HostState& state) {
+  if (state.memory->save(state.remembered) || state.toldUnsaved) return;
+  state.toldUnsaved = true;
+  state.log->host("cannot remember the choices in " + state.memory->path());
+}
+
+void noticed(HostState& state, platform::WPARAM notice, platform::LPARAM value) {
+  switch (notice) {
+    case kestrune::noticeSound:
+      state.remembered.soundOn = state.next.soundOn = value != 0;
+      state.log->host(value != 0 ? "sound switched on" : "sound switched off");
+      remember(state);
+      break;
+    case kestrune::noticeFullScreen:
+      state.remembered.fullScreen = state.next.fullScreen = value != 0;
+      state.log->host(value != 0 ? "full screen" : "window");
+      remember(state);
+      break;
+    case kestrune::noticeQuit:
+      state.quitChosen = true;
+      state.log->host("quit from the menu bar");
+      break;
+    case kestrune::noticeNoAudioDevice:
+      state.silent = true;
+      state.log->host("sound off: no audio device");
+      if (!state.toldSilent) std::cerr << "brinzel: sound is off: no audio device was found\n";
+      state.toldSilent = true;
+      break;
+    default: break;
+  }
+}
 
 platform::LRESULT hostProcedure(platform::HWND window, platform::UINT message, platform::WPARAM wParam,
                                 platform::LPARAM lParam) {
@@ -52,11 +99,19 @@ platform::LRESULT hostProcedure(platform::HWND window, platform::UINT message, p
       return 0;
     }
     if (message == kestrune::MSG_SOUND_READY) {
-      state->log->host("sound ready");
+      if (!state->silent) state->log->host("sound ready");
+      return 0;
+    }
+    if (message == kestrune::MSG_GAME_NOTICE) {
+      noticed(*state, wParam, lParam);
       return 0;
     }
     if (message == MSG_HOST_QUIT) {
-      state->stop = true;
+      if (wParam == state->gameNumber) state->gameQuit = true;
+      return 0;
+    }
+    if (message == MSG_HOST_GAME_FAILED) {
+      if (wParam == state->gameNumber) state->failed = true;
       return 0;
     }
     if (state->game != nullptr && state->game->follow(message, wParam, lParam, state->timeline)) return 0;
@@ -118,7 +173,8 @@ void choosePublisherKey(const HostOptions& options, const std::string& siteDir) 
   }
 }
 
-std::string gameDocument(const HostOptions& options, const std::string& siteDir) {
+// The document before the host's game data goes in.
+std::string baseDocument(const HostOptions& options, const std::string& siteDir) {
   std::string xml;
   if (!options.xmlFile.empty()) {
     if (!readFile(options.xmlFile, xml)) throw std::runtime_error("cannot read --xml file " + options.xmlFile);
@@ -133,7 +189,36 @@ std::string gameDocument(const HostOptions& options, const std::string& siteDir)
     if (!exists(path)) path = siteDir + "/xml/brinzel_en.xml";
     if (exists(path) && !readFile(path, xml)) throw std::runtime_error("cannot read " + path);
   }
-  return applyGameData(xml, options.seed, options.sfx);
+  return xml;
+}
+
+// No display and no headless driver asked for: SDL would fall back to
+// drawing into memory, and the game would run where nobody sees it.
+bool displayAvailable(EventLog& log) {
+  std::string why;
+  const std::string driver = platform::probeVideoDriver(why);
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  const bool headlessAsked = asked != nullptr && *asked != '\0';
+  if (!driver.empty() && (headlessAsked || (driver != "offscreen" && driver != "dummy"))) return true;
+  std::cerr << "brinzel: no display could be opened";
+  if (!why.empty()) std::cerr << " (" << why << ")";
+  std::cerr << "; is DISPLAY or WAYLAND_DISPLAY set? SDL_VIDEODRIVER=offscreen runs without one\n";
+  log.host("no display" + (why.empty() ? std::string() : ": " + why));
+  return false;
+}
+
+// The window's title and icon on the desktop: the site's icon in the build
+// tree, the installed icon otherwise.
+void showIdentity(const std::string& siteDir, const std::string& exeDir) {
+  std::string png;
+  if (!readFile(siteDir + "/icon/brinzel.png", png)) {
+    readFile(exeDir + "/../share/icons/hicolor/256x256/apps/brinzel.png", png);
+  }
+  platform::DecodedPicture icon;
+  if (!png.empty()) icon = platform::decodePicture(png.data(), png.size(), platform::D3DFMT_A8R8G8B8);
+  if (!icon.ok) icon = {};
+  platform::setViewportIdentity("Brinzel", icon.pixels, static_cast<int>(icon.width),
+                                static_cast<int>(icon.height));
 }
 
 // Takes every message waiting for the host's thread.
@@ -184,6 +269,10 @@ public:
     // Once the game's pump took this, the frame it draws next is the shot:
     // input that follows comes to it after that frame.
     if (asked) deliver(platform::WM_NULL, 0, 0);
+  }
+  void close() override {
+    const bool asked = platform::requestWindowClose(window());
+    state.log->host(asked ? "script close" : "script close refused (no window)");
   }
   void quit() override {
     state.log->host("script quit");
@@ -245,7 +334,11 @@ int runHost(const HostOptions& options) {
     std::cerr << "brinzel: cannot write the event log " << options.eventsFile << "\n";
     return 1;
   }
-  const std::string xml = gameDocument(options, siteDir);
+  const std::string xml = baseDocument(options, siteDir);
+  // Before SDL probes the sound devices; a missing device is told once, below.
+  quietAlsa();
+  if (!displayAvailable(log)) return 1;
+  showIdentity(siteDir, exeDir);
 
   SiteServer site(siteDir);
   std::string serverAddress = options.server;
@@ -280,8 +373,14 @@ int runHost(const HostOptions& options) {
     return 1;
   }
 
+  const RememberedChoices memory(RememberedChoices::defaultFolder());
   HostState state;
   state.log = &log;
+  state.memory = &memory;
+  state.remembered = memory.load();
+  state.next = state.remembered;
+  if (options.sfx) state.next.soundOn = *options.sfx == 1;
+  if (options.fullScreen) state.next.fullScreen = options.fullScreen;
   platform::WindowClass hostClass;
   hostClass.name = "brinzelHost";
   hostClass.procedure = &hostProcedure;
@@ -301,24 +400,41 @@ int runHost(const HostOptions& options) {
   host.setWindow(window);
   state.game = &host;
 
-  kestrune::LaunchSettings settings;
-  settings.width = options.width;
-  settings.height = options.height;
-  settings.serverAddress = toBstr(serverAddress);
-  settings.xmlDocument = toBstr(xml);
-  kestrune::KestruneApp* game = create(&host, window, &settings);
-  platform::sysFreeString(settings.serverAddress);  // the game copied what it needs
-  platform::sysFreeString(settings.xmlDocument);
-
-  int status = 0;
-  if (game == nullptr) {
-    log.host("game not created");
-    status = 1;
-  } else if (host.creationFailed()) {
-    status = 2;
-  } else {
+  kestrune::KestruneApp* game = nullptr;
+  // Creates and starts the next game; its status when that fails, else 0.
+  const auto launch = [&]() -> int {
+    state.gameNumber += 1;
+    host.setGameNumber(state.gameNumber);
+    if (state.gameNumber > 1) {
+      // What the last game posted goes first: its ticks belong to its time.
+      pumpHost(state);
+      if (state.stop) return 0;  // closed or signalled meanwhile: no new game
+      // The new game counts its ticks from 0 again; the script's clock goes on.
+      state.timeline.nextGame();
+    }
+    state.gameQuit = state.quitChosen = state.failed = state.silent = false;
+    std::optional<int> sfx;
+    if (state.next.soundOn) sfx = *state.next.soundOn ? 1 : 0;
+    kestrune::LaunchSettings settings;
+    settings.width = options.width;
+    settings.height = options.height;
+    settings.serverAddress = toBstr(serverAddress);
+    settings.xmlDocument = toBstr(applyGameData(xml, options.seed, sfx, state.next.fullScreen));
+    game = create(&host, window, &settings);
+    platform::sysFreeString(settings.serverAddress);  // the game copied what it needs
+    platform::sysFreeString(settings.xmlDocument);
+    if (game == nullptr) {
+      log.host("game not created");
+      return 1;
+    }
+    if (host.creationFailed()) return 2;
     start();
     log.host("started");
+    return 0;
+  };
+
+  int status = launch();
+  if (status == 0) {
     const auto begin = std::chrono::steady_clock::now();
     const auto limit = std::chrono::duration<double>(options.quitAfterSeconds);
     ScriptTarget target(gameWindow, state);
@@ -341,6 +457,23 @@ int runHost(const HostOptions& options) {
       if (signalled) {
         log.host("signal");
         state.stop = true;
+      }
+      if (state.failed && !state.stop) {
+        log.host("the game stopped after a failure");
+        status = 1;
+        state.stop = true;
+      }
+      if (state.gameQuit && !state.stop) {
+        if (options.oneGame || state.quitChosen) {
+          state.stop = true;
+        } else {
+          // The packs are cached by now, so the next title is up at once.
+          log.host("new game");
+          destroy();
+          game = nullptr;
+          status = launch();
+          if (status != 0) state.stop = true;
+        }
       }
       if (options.quitAfterSeconds > 0 && std::chrono::steady_clock::now() - begin >= limit) {
         std::ostringstream text;

@@ -246,6 +246,11 @@ void App::setUp() {
   platform::setWindowUserData(target, this);
   command = target;
 
+  // Read before the viewport opens: the host may ask for full screen.
+  const GameData data = GameData::read(xmlDocument);
+  gameProgress.seed = data.seed;
+  soundOn = data.soundOn;
+  fullScreen = data.fullScreen;
   if (options.subsystems || options.direct3D) {
     view = Viewport::openForGame(*this, fullScreen, width, height, window,
                                  options.direct3D ? options.direct3D() : platform::createDirect3D());
@@ -256,9 +261,6 @@ void App::setUp() {
     SoundSystem::instance().init(getWindow(), access, this);
     I18n::initialise(xmlDocument);
   }
-  const GameData data = GameData::read(xmlDocument);
-  gameProgress.seed = data.seed;
-  soundOn = data.soundOn;
   // Keys are read from the viewport's window; without one there are none.
   if (options.subsystems && getWindow() != nullptr && getWindow() != platform::desktopWindow()) {
     keyboard = std::make_unique<Keyboard>(getWindow());
@@ -369,9 +371,11 @@ void App::runMenuBar() {
     if (click.toggleSound) {
       soundOn = !soundOn;
       if (sounds) sounds->setSoundOn(soundOn);
+      notifyHost(noticeSound, soundOn ? 1 : 0);
     }
     quitArmed = click.quitArmed;
     if (click.confirmQuit) {
+      notifyHost(noticeQuit, 0);
       gameProgress.ended = 1;
       gameProgress.won = 0;
       current()->quitConfirmed();
@@ -441,6 +445,7 @@ void App::switchScreenMode(bool full) {
     view->open();  // same window and device, new style and back buffer
   }
   fullScreen = full;
+  notifyHost(noticeFullScreen, full ? 1 : 0);
   applyDeviceState();
   frameWanted = true;
 }
@@ -453,7 +458,13 @@ void App::soundReady(SoundResult result) {
     if (host != nullptr) host->reportError(7, "");
     return;
   }
+  // Sent, like the ready notice, so the host hears it first.
+  if (result.silent) platform::sendMessage(hostWindow, MSG_GAME_NOTICE, noticeNoAudioDevice, 0);
   platform::sendMessage(hostWindow, MSG_SOUND_READY, 0, 0);
+}
+
+void App::notifyHost(GameNotice notice, platform::LPARAM value) {
+  if (hostWindow != nullptr) platform::postMessage(hostWindow, MSG_GAME_NOTICE, notice, value);
 }
 
 void App::keyUp(int key) {
@@ -479,6 +490,15 @@ platform::LRESULT App::handleMessage(platform::HWND window, platform::UINT messa
       break;
     case WM_PAINT:
       frameWanted = true;
+      break;
+    case WM_CLOSE:
+      // The player closed the game's own window: ending the game is the
+      // host's call. Destroying the window here would leave the game
+      // running without its GL context.
+      if (hostWindow != nullptr) {
+        platform::postMessage(hostWindow, WM_CLOSE, 0, 0);
+        return 0;
+      }
       break;
     case WM_SYSCOMMAND:
       if (wParam == SC_SIZE || wParam == SC_MOVE || wParam == SC_MAXIMIZE || wParam == SC_KEYMENU ||

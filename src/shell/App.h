@@ -144,6 +144,8 @@ private:
   void screenEntered(int index);
   void runMenuBar();
   void recordFailure(const std::string& text);
+  // Posts a player's choice to the host's window (MSG_GAME_NOTICE).
+  void notifyHost(GameNotice notice, platform::LPARAM value);
   static platform::LRESULT commandProcedure(platform::HWND window, platform::UINT message, platform::WPARAM wParam,
                                             platform::LPARAM lParam);
 

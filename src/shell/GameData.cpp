@@ -14,6 +14,8 @@ GameData GameData::read(const std::string& xml) {
   int sfx = 1;
   if (element->QueryIntAttribute("sfx", &sfx) != tinyxml2::XML_SUCCESS) sfx = 1;
   data.soundOn = sfx == 1;
+  int full = 0;
+  data.fullScreen = element->QueryIntAttribute("fullscreen", &full) == tinyxml2::XML_SUCCESS && full == 1;
   return data;
 }
 

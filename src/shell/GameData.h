@@ -8,6 +8,9 @@ namespace kestrune {
 struct GameData {
   int seed = 0;
   bool soundOn = true;
+  // "fullscreen" = 1: open the viewport in full screen (a standalone host's
+  // remembered choice).
+  bool fullScreen = false;
 
   // Keeps the defaults for what the document lacks or cannot say.
   static GameData read(const std::string& xml);

@@ -111,6 +111,7 @@ TEST_F(SoundSystemTest, DownloadsVerifiesAndStartsOnTheSilentDeviceThenReusesThe
   SoundResult first = start();
   EXPECT_FALSE(first.failed) << first.message;
   EXPECT_EQ(first.message, "");
+  EXPECT_TRUE(first.silent) << "no output device: the host is told sound is off";
   EXPECT_TRUE(SoundSystem::instance().isLoaded());
   EXPECT_TRUE(SoundSystem::instance().isInitialised());
   EXPECT_EQ(SoundSystem::instance().libraryPath(), cachedLibrary());
@@ -127,6 +128,13 @@ TEST_F(SoundSystemTest, DownloadsVerifiesAndStartsOnTheSilentDeviceThenReusesThe
   EXPECT_FALSE(second.failed) << second.message;
   EXPECT_TRUE(SoundSystem::instance().isInitialised());
   EXPECT_NE(testsupport::readBytes(cachedLibrary()), garbage);
+}
+
+TEST_F(SoundSystemTest, AnOutputDeviceIsNotReportedSilent) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  SoundResult result = start();
+  EXPECT_FALSE(result.failed) << result.message;
+  EXPECT_FALSE(result.silent);
 }
 
 TEST_F(SoundSystemTest, LibraryThatDoesNotCheckOutIsNeverLoaded) {

@@ -9,6 +9,9 @@ the host logged. One case per invocation:
   screenshots   every screen into the screenshot folder (screenshots.script)
   install       cmake --install into a fresh prefix; the installed host finds
                 its libraries and site, and documents every option
+  player        around the games: another game once one ends, closing the
+                window, quitting from the menu bar, the remembered sound
+                switch and screen mode, a signal, and no display
 """
 import argparse
 import json
@@ -16,8 +19,10 @@ import os
 import re
 import shutil
 import struct
+import signal
 import subprocess
 import sys
+import time
 import zlib
 
 failures = []
@@ -30,22 +35,44 @@ def check(condition, what):
     return condition
 
 
-def run_host(args, work, name, site, script, cache, extra=(), wall_limit=110):
-    """Runs the host once; returns (exit status, log records, stderr text)."""
-    log_path = os.path.join(work, name + ".jsonl")
-    if os.path.exists(log_path):
-        os.remove(log_path)
+def host_env(cache, config):
     env = dict(os.environ)
     env.update({
         "SDL_VIDEODRIVER": "offscreen",
         "SDL_AUDIODRIVER": env.get("SDL_AUDIODRIVER", "dummy"),
         "KESTRUNE_NONINTERACTIVE": "1",
         "XDG_CACHE_HOME": cache,
+        "XDG_CONFIG_HOME": config,
         "LANG": "en_GB.UTF-8",
     })
+    return env
+
+
+def read_log(path):
+    records = []
+    if os.path.exists(path):
+        with open(path) as log:
+            for line in log:
+                try:
+                    records.append(json.loads(line))
+                except ValueError:
+                    pass  # a line being written
+    return records
+
+
+def run_host(args, work, name, site, script, cache, extra=(), wall_limit=110, config=None, one_game=True,
+             more_env=None):
+    """Runs the host once; returns (exit status, log records, stderr text).
+    The player's remembered choices live in config, by default a fresh
+    folder of the run's own; one_game stops the host when the game quits."""
+    log_path = os.path.join(work, name + ".jsonl")
+    if os.path.exists(log_path):
+        os.remove(log_path)
+    env = host_env(cache, config or fresh(os.path.join(work, name + "_config")))
+    env.update(more_env or {})
     command = [args.host] + (["--site", site] if site else []) + ["--script", script, "--events", log_path,
                "--time-scale", str(args.time_scale), "--seed", "7",
-               "--quit-after", str(wall_limit)] + list(extra)
+               "--quit-after", str(wall_limit)] + (["--one-game"] if one_game else []) + list(extra)
     print("run:", " ".join(command), flush=True)
     with open(os.path.join(work, name + ".stderr"), "w") as err:
         try:
@@ -297,6 +324,136 @@ def case_screenshots(args, work):
     print("screenshots in", out, ":", " ".join(sorted(f for f in os.listdir(out) if f.endswith(".png"))))
 
 
+def host_lines(records):
+    return [r["host"] for r in records if "host" in r]
+
+
+def case_player(args, work):
+    cache = fresh(os.path.join(work, "cache"))
+    config = fresh(os.path.join(work, "config"))
+    choices = os.path.join(config, "brinzel", "choices")
+
+    def script(name):
+        return os.path.join(args.scripts, name)
+
+    def remembered():
+        if not os.path.exists(choices):
+            return ""
+        with open(choices) as f:
+            return f.read()
+
+    # Two games in a row: the first plays itself to its end without input,
+    # the next one starts on the title screen, and the script leaves there.
+    _, log, _ = run_host(args, work, "two_games", args.site, script("two_games.script"), cache, config=config,
+                         one_game=False)
+    lines = host_lines(log)
+    check(events(log, "gameStart") == ["", ""], "two games started: %r" % events(log, "gameStart"))
+    check(events(log, "gameQuit") == [""] and len(events(log, "gameEnd")) == 1, "the first one ended")
+    check(lines.count("new game") == 1 and lines.count("started") == 2, "and the host began another: %r" % lines)
+    quit_at = next((i for i, r in enumerate(log) if r.get("event") == "gameQuit"), len(log))
+    second_at = [i for i, r in enumerate(log) if r.get("event") == "gameStart"][-1]
+    check(quit_at < second_at, "the second game started after the first quit")
+    check(errors(log) == [], "no error report over two games: %r" % errors(log))
+    check(lines[-2:] == ["script quit", "stopped"], "stopped by the script, not by the game: %r" % lines[-2:])
+    check(len(cache_files(cache)) == 3, "the packs and the sound library are cached once")
+    check(remembered() == "", "nothing chosen, nothing remembered: %r" % remembered())
+
+    # The window's close button, on the title and in play: the host stops
+    # by itself and cleanly, with nothing left running.
+    for name in ("close_on_title", "close_in_play"):
+        _, log, stderr = run_host(args, work, name, args.site, script(name + ".script"), cache, config=config,
+                                  one_game=False, wall_limit=60)
+        lines = host_lines(log)
+        check("window closed" in lines and lines[-1:] == ["stopped"], "%s: stopped on the close: %r" %
+              (name, lines[-4:]))
+        check("script quit" not in lines and not any(line.startswith("quit after") for line in lines),
+              "%s: by the close alone: %r" % (name, lines[-4:]))
+        check("Assertion" not in stderr and "Aborted" not in stderr, "%s: no abort: %r" % (name, stderr[-300:]))
+    check(any(r.get("event") == "playData" and r["payload"].startswith("10,") for r in log),
+          "the close came during play")
+
+    # The menu bar: sound off, then quit. The host ends when that game has
+    # quit, and keeps the sound switch for the next run.
+    _, log, _ = run_host(args, work, "menu_quit", args.site, script("menu_quit.script"), cache, config=config,
+                         one_game=False)
+    lines = host_lines(log)
+    check("sound switched off" in lines and "quit from the menu bar" in lines, "both choices logged: %r" % lines)
+    check(events(log, "playData")[-1:] == ["1984,0,0=0"], "the game ended with sound off")
+    check(events(log, "gameQuit") == [""] and "new game" not in lines and lines[-1:] == ["stopped"],
+          "the host stopped when the game quit: %r" % lines)
+    check("sound=off" in remembered(), "the sound switch is remembered: %r" % remembered())
+    _, log, _ = run_host(args, work, "sound_remembered", args.site, script("quit_only.script"), cache, config=config,
+                         one_game=False)
+    check(events(log, "playData")[-1:] == ["1984,0,0=0"], "the next run starts with sound off: %r" %
+          events(log, "playData")[-1:])
+    _, log, _ = run_host(args, work, "sound_option", args.site, script("quit_only.script"), cache, config=config,
+                         extra=["--sfx", "1"], one_game=False)
+    check(events(log, "playData")[-1:] == ["1984,1,0=0"], "--sfx 1 wins over the remembered switch")
+    check("sound=off" in remembered(), "and does not change what is remembered")
+
+    # The screen mode: chosen on the title, opened that way next time, unless
+    # the command line says otherwise.
+    run_host(args, work, "choose_full_screen", args.site, script("choose_full_screen.script"), cache, config=config)
+    check("screen=full" in remembered(), "full screen is remembered: %r" % remembered())
+    for name, extra, size in (("full_screen_remembered", [], (800, 600)), ("window_option", ["--window"], (736, 584))):
+        shot = os.path.join(work, "start_mode.png")
+        if os.path.exists(shot):
+            os.remove(shot)
+        run_host(args, work, name, args.site, script("title_shot.script"), cache, config=config, extra=extra)
+        if check(os.path.exists(shot), name + ": a screenshot of the title"):
+            width, height, _, _ = png_pixels(shot)
+            check((width, height) == size, "%s: the title is %d x %d" % (name, width, height))
+
+    # No audio device: ALSA finds no PCM at all (an empty configuration), and
+    # the player reads one line about it instead of ALSA's own.
+    empty = os.path.join(work, "empty_alsa.conf")
+    open(empty, "w").close()
+    _, log, stderr = run_host(args, work, "no_audio", args.site, script("title_shot.script"), cache, config=config,
+                              more_env={"SDL_AUDIODRIVER": "alsa", "ALSA_CONFIG_PATH": empty})
+    said = [line for line in stderr.splitlines() if line.strip()]
+    check(said == ["brinzel: sound is off: no audio device was found"], "without audio, one line: %r" % said[:10])
+    lines = host_lines(log)
+    check("sound off: no audio device" in lines and "sound ready" not in lines,
+          "and the log says sound is off, not ready: %r" % [l for l in lines if "sound" in l])
+
+    # A signal on the title screen stops the host as cleanly as a script does.
+    log_path = os.path.join(work, "signal.jsonl")
+    if os.path.exists(log_path):
+        os.remove(log_path)
+    host = subprocess.Popen([args.host, "--site", args.site, "--events", log_path, "--time-scale",
+                             str(args.time_scale), "--quit-after", "100"], env=host_env(cache, config),
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    for _ in range(600):
+        if events(read_log(log_path), "gameStart") or host.poll() is not None:
+            break
+        time.sleep(0.1)
+    host.send_signal(signal.SIGTERM)
+    try:
+        status = host.wait(timeout=60)
+    except subprocess.TimeoutExpired:
+        host.kill()
+        status = "hung"
+    lines = host_lines(read_log(log_path))
+    check(status == 0, "SIGTERM on the title: exit status %s" % status)
+    check(lines[-2:] == ["signal", "stopped"], "SIGTERM on the title: %r" % lines[-3:])
+
+    # No display: said plainly, exit status 1, the game never started.
+    env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER")}
+    env.update({"XDG_CACHE_HOME": cache, "XDG_CONFIG_HOME": config, "KESTRUNE_NONINTERACTIVE": "1"})
+    log_path = os.path.join(work, "no_display.jsonl")
+    try:
+        done = subprocess.run([args.host, "--site", args.site, "--events", log_path, "--quit-after", "60"], env=env,
+                              stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True, timeout=90)
+        status, stderr = done.returncode, done.stderr
+    except subprocess.TimeoutExpired:
+        status, stderr = "hung", ""
+    check(status == 1, "without a display the host exits with status 1 (%s)" % status)
+    check("no display could be opened" in stderr, "and says so: %r" % stderr[-200:])
+    with open(log_path) as f:
+        lines = [json.loads(line).get("host") for line in f]
+    check(lines == ["no display"], "the log says so and nothing started: %r" % lines)
+
+
 def case_install(args, work):
     prefix = os.path.join(work, "prefix")
     shutil.rmtree(prefix, ignore_errors=True)
@@ -342,7 +499,7 @@ def case_install(args, work):
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("case", choices=["play", "failing-site", "screenshots", "install"])
+    parser.add_argument("case", choices=["play", "failing-site", "screenshots", "install", "player"])
     parser.add_argument("--host", required=True)
     parser.add_argument("--site", required=True)
     parser.add_argument("--scripts", required=True)
@@ -355,7 +512,7 @@ def main():
     args = parser.parse_args()
     os.makedirs(args.work, exist_ok=True)
     cases = {"play": case_play, "failing-site": case_failing_site, "screenshots": case_screenshots,
-             "install": case_install}
+             "install": case_install, "player": case_player}
     cases[args.case](args, args.work)
     if failures:
         print("%d check(s) failed" % len(failures))

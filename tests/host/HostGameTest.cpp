@@ -6,6 +6,8 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "host/EventLog.h"
 #include "host/GameTimeline.h"
@@ -79,6 +81,47 @@ TEST(HostGame, StampsWhatTheGameReportsWithTheTickThatSentIt) {
   // Scenes are the host's own lines: the game's events stay as they were.
   EXPECT_EQ(text.find("\"event\": \"titleButtons\""), std::string::npos) << text;
   std::remove(path.c_str());
+}
+
+TEST(HostGame, HandsTheGamesEndToTheHostWindowWithTheGameNumber) {
+  const std::string path = ::testing::TempDir() + "host_game_end_test.jsonl";
+  HostWindow host;
+  ASSERT_NE(host.window, nullptr);
+  {
+    EventLog log(path);
+    HostGame game(log, {});
+    game.setWindow(host.window);
+    game.setGameNumber(3);
+    game.sendEvent("gameEnd", "120");
+    game.reportError(7, "");   // sound unavailable: the game goes on
+    game.reportError(-2, "x");  // the game thread ended
+    game.sendEvent("gameQuit", "");
+  }
+  std::vector<std::pair<platform::UINT, platform::WPARAM>> ends;
+  platform::Message message;
+  while (platform::peekMessage(message, true)) {
+    if (message.message == MSG_HOST_QUIT || message.message == MSG_HOST_GAME_FAILED)
+      ends.emplace_back(message.message, message.wParam);
+  }
+  const std::vector<std::pair<platform::UINT, platform::WPARAM>> expected{{MSG_HOST_GAME_FAILED, 3},
+                                                                          {MSG_HOST_QUIT, 3}};
+  EXPECT_EQ(ends, expected);
+  std::remove(path.c_str());
+}
+
+TEST(GameTimeline, AnotherGameCountsOnFromTheRunningTick) {
+  GameTimeline timeline;
+  timeline.tick(0);
+  timeline.tick(90);
+  timeline.sighted("gameStart");
+  timeline.nextGame();
+  timeline.tick(0);  // the new game's first tick comes after the old one's last
+  timeline.sighted("gameStart");
+  timeline.tick(30);
+  const double tick = GameTimeline::msPerTick;
+  EXPECT_EQ(timeline.seenAt("gameStart", 1), 90 * tick);
+  EXPECT_EQ(timeline.seenAt("gameStart", 2), 91 * tick);
+  EXPECT_DOUBLE_EQ(timeline.nowMs(), 121 * tick);
 }
 
 TEST(GameTimeline, NamesEverySceneAsHelpDocumentsIt) {

@@ -20,6 +20,7 @@ struct Recorder : HostScript::Target {
   void button(int b, bool down) override { done.push_back(std::string(down ? "down " : "up ") + (b ? "R" : "L")); }
   void screenshot(const std::string& path) override { done.push_back("shot " + path); }
   void quit() override { done.push_back("quit"); }
+  void close() override { done.push_back("close"); }
   std::vector<std::string> done;
 };
 
@@ -68,6 +69,14 @@ TEST(HostScript, RunsCommandsInOrderAtTimeTickRelativeAndEventMarks) {
   EXPECT_EQ(r.at(6100), (Done{"shot shots/a b.png", "quit"}));
   EXPECT_TRUE(r.script.finished());
   EXPECT_EQ(r.at(6101), Done{});
+}
+
+TEST(HostScript, CloseLeavesTheEndToTheHost) {
+  Runner r{parse("gameStart close\n+1t move 1 1\n")};
+  r.events["gameStart"] = {100};
+  EXPECT_EQ(r.at(100), Done{"close"});
+  EXPECT_FALSE(r.script.finished());  // the host stops once the window is gone
+  EXPECT_EQ(r.at(140), Done{"move 1 1"});
 }
 
 TEST(HostScript, WatchesFireOncePerQuietSpellAndPauseTheSequence) {

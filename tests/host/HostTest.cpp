@@ -125,6 +125,14 @@ TEST(HostOptions, ParsesAndRefusesClearly) {
   EXPECT_EQ(o.sfx, 0);
   EXPECT_EQ(o.language, "de");
   EXPECT_DOUBLE_EQ(o.quitAfterSeconds, 2.5);
+  EXPECT_FALSE(o.fullScreen.has_value());  // left to the remembered choice
+  EXPECT_FALSE(o.oneGame);
+  // Flags take no value; the last screen mode given wins.
+  const HostOptions flags = HostOptions::parse({"--window", "--one-game", "--full-screen", "--seed", "3"});
+  EXPECT_EQ(flags.fullScreen, true);
+  EXPECT_TRUE(flags.oneGame);
+  EXPECT_EQ(flags.seed, 3);
+  EXPECT_EQ(HostOptions::parse({"--full-screen", "--window"}).fullScreen, false);
 
   const std::vector<std::vector<std::string>> bad = {
       {"--width"}, {"--width", "0"}, {"--height", "12x"}, {"--sfx", "2"}, {"--lang", "../../etc"},
@@ -158,7 +166,7 @@ TEST(HostOptions, ParsesAndRefusesClearly) {
   EXPECT_EQ(languageFromLocale("../x"), "");
 }
 
-TEST(LaunchDocument, WritesSeedAndSoundIntoGamedata) {
+TEST(LaunchDocument, WritesSeedSoundAndScreenModeIntoGamedata) {
   EXPECT_EQ(applyGameData("<gamedata/>", std::nullopt, std::nullopt), "<gamedata/>");
   const std::string written =
       applyGameData("<gamedata randomseed=\"1\"><text id=\"a\">b</text></gamedata>", 99, 0);
@@ -166,6 +174,10 @@ TEST(LaunchDocument, WritesSeedAndSoundIntoGamedata) {
   EXPECT_NE(written.find("sfx=\"0\""), std::string::npos);
   EXPECT_NE(written.find("<text id=\"a\">b</text>"), std::string::npos);
   EXPECT_NE(applyGameData("", 3, std::nullopt).find("<gamedata randomseed=\"3\"/>"), std::string::npos);
+  const std::string full = applyGameData("<gamedata sfx=\"1\"/>", std::nullopt, std::nullopt, true);
+  EXPECT_NE(full.find("fullscreen=\"1\""), std::string::npos) << full;
+  EXPECT_NE(full.find("sfx=\"1\""), std::string::npos) << full;
+  EXPECT_NE(applyGameData("", std::nullopt, std::nullopt, false).find("fullscreen=\"0\""), std::string::npos);
   EXPECT_THROW(applyGameData("<gamedata>", 1, 1), std::runtime_error);
   EXPECT_THROW(applyGameData("<other/>", 1, 1), std::runtime_error);
 }

@@ -2,6 +2,9 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "TestWindow.h"
 #include "kestrune/platform/SdlWindow.h"
@@ -113,6 +116,28 @@ TEST_F(SdlWindowTest, WindowAndKeyEventsBecomeMessagesAndKeys) {
   EXPECT_EQ(keys[0].scanCode, KEY_ESCAPE);
   EXPECT_TRUE(keys[0].down);
   EXPECT_FALSE(keys[1].down);
+}
+
+TEST_F(SdlWindowTest, ACloseRequestFromAnotherThreadComesAsTheCloseButtonsWmClose) {
+  std::thread other([this] { EXPECT_TRUE(requestWindowClose(window)); });
+  other.join();
+  Message m = next();
+  EXPECT_EQ(m.hwnd, window);
+  EXPECT_EQ(m.message, WM_CLOSE);
+  EXPECT_FALSE(requestWindowClose(nullptr));
+  EXPECT_FALSE(requestWindowClose(desktopWindow()));  // no SDL window behind it
+}
+
+TEST_F(SdlWindowTest, ViewportsMadeAfterTheIdentityShowItsTitle) {
+  EXPECT_STREQ(SDL_GetWindowTitle(sdlWindow(window)), "viewport");
+  setViewportIdentity("Brinzel", std::vector<std::uint8_t>(2 * 2 * 4, 0xFF), 2, 2);
+  HWND second = createWindow(testClass.name, "viewport", 0, WS_EX_VIEWPORT, 0, 0, 100, 100, nullptr);
+  ASSERT_NE(second, nullptr);
+  EXPECT_STREQ(SDL_GetWindowTitle(sdlWindow(second)), "Brinzel");
+  destroyWindow(second);
+  setViewportIdentity("", {}, 0, 0);
+  std::string why;
+  EXPECT_EQ(probeVideoDriver(why), "offscreen") << why;
 }
 
 TEST_F(SdlWindowTest, LastWindowGoneShutsVideoDown) {

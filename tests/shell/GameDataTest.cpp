@@ -4,11 +4,12 @@
 
 using kestrune::GameData;
 
-TEST(GameData, SeedAndSoundFromTheDocument) {
+TEST(GameData, SeedSoundAndScreenModeFromTheDocument) {
   struct Case {
     const char* xml;
     int seed;
     bool soundOn;
+    bool fullScreen = false;
   } cases[] = {
       {"<gamedata randomseed=\"12\" sfx=\"1\"/>", 12, true},
       {"<gamedata randomseed=\"-5\"/>", -5, true},  // no "sfx": sound on
@@ -18,10 +19,13 @@ TEST(GameData, SeedAndSoundFromTheDocument) {
       {"<root><gamedata randomseed=\"3\" sfx=\"0\"/></root>", 0, true},  // not top-level
       {"<gamedata randomseed=\"3\"", 0, true},  // does not parse
       {"", 0, true},
+      {"<gamedata fullscreen=\"1\"/>", 0, true, true},
+      {"<gamedata fullscreen=\"2\"/>", 0, true, false},  // only 1 means full screen
   };
   for (const Case& c : cases) {
     const GameData data = GameData::read(c.xml);
     EXPECT_EQ(data.seed, c.seed) << c.xml;
     EXPECT_EQ(data.soundOn, c.soundOn) << c.xml;
+    EXPECT_EQ(data.fullScreen, c.fullScreen) << c.xml;
   }
 }

@@ -4,6 +4,10 @@
 // messages. Call these on the window's own thread.
 #pragma once
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "kestrune/platform/Api.h"
 
 struct SDL_Window;
@@ -29,6 +33,20 @@ KPLATFORM_API void setBackBufferSize(HWND window, int width, int height);
 KPLATFORM_API void windowDrawableSize(SDL_Window* window, int& width, int& height);
 // The size of the desktop display; false if SDL video cannot tell.
 KPLATFORM_API bool desktopSize(int& width, int& height);
+// The title and icon that viewport windows made from now on show on the
+// desktop, in place of the window's own title, which only the system sees.
+// Icon pixels are 4 bytes each, a little-endian 0xAARRGGBB, rows top first;
+// an empty icon leaves the window manager's default.
+KPLATFORM_API void setViewportIdentity(const std::string& title, const std::vector<std::uint8_t>& iconPixels,
+                                       int iconWidth, int iconHeight);
+// Asks a viewport window to close as the window manager does when its close
+// button is pressed: the owner's pump turns it into WM_CLOSE. Safe from any
+// thread; false if the window has no SDL window.
+KPLATFORM_API bool requestWindowClose(HWND window);
+// Starts video once to see whether a display can be opened: the name of the
+// driver SDL chose ("x11", "wayland", "offscreen", ...), or empty with SDL's
+// reason in `error`.
+KPLATFORM_API std::string probeVideoDriver(std::string& error);
 // Maps an SDL scancode to a set-1 scan code (Escape = 1); 0 if it has none.
 KPLATFORM_API int scanCodeFromSdlScancode(int sdlScancode);
 

@@ -74,6 +74,11 @@ struct PlatformState {
   std::unordered_map<ThreadId, std::shared_ptr<ThreadQueue>> threads;
   std::unordered_map<unsigned, HWND> sdlWindows;  // by SDL window id
   ThreadId nextThreadId = 1;
+  // What viewport windows show on the desktop (setViewportIdentity).
+  std::string viewportTitle;
+  std::vector<std::uint8_t> iconPixels;
+  int iconWidth = 0;
+  int iconHeight = 0;
 };
 
 PlatformState& state();

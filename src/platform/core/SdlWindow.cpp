@@ -163,6 +163,19 @@ bool startVideo() {
   return SDL_InitSubSystem(kSubsystems) == 0;
 }
 
+void applyIdentity(SDL_Window* sdl) {
+  std::lock_guard lock(state().mutex);
+  const PlatformState& s = state();
+  if (!s.viewportTitle.empty()) SDL_SetWindowTitle(sdl, s.viewportTitle.c_str());
+  if (s.iconPixels.empty()) return;
+  // SDL copies the pixels into the window's icon property.
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(s.iconPixels.data()), s.iconWidth,
+                                                         s.iconHeight, 32, s.iconWidth * 4, SDL_PIXELFORMAT_ARGB8888);
+  if (icon == nullptr) return;
+  SDL_SetWindowIcon(sdl, icon);
+  SDL_FreeSurface(icon);
+}
+
 HWND checkedSdlWindow(HWND window) {
   std::lock_guard lock(state().mutex);
   return liveLocked(window) && window->sdl != nullptr ? window : nullptr;
@@ -194,6 +207,7 @@ bool createSdlWindow(HWND window, int width, int height) {
     return false;
   }
   pinDriverLibraries();
+  applyIdentity(sdl);
   std::lock_guard lock(state().mutex);
   window->sdl = sdl;
   window->sdlId = SDL_GetWindowID(sdl);
@@ -271,6 +285,41 @@ bool desktopSize(int& width, int& height) {
   }
   SDL_QuitSubSystem(kSubsystems);
   return ok;
+}
+
+void setViewportIdentity(const std::string& title, const std::vector<std::uint8_t>& iconPixels, int iconWidth,
+                         int iconHeight) {
+  const bool iconFits = iconWidth > 0 && iconHeight > 0 &&
+                        iconPixels.size() == static_cast<std::size_t>(iconWidth) * iconHeight * 4;
+  std::lock_guard lock(state().mutex);
+  state().viewportTitle = title;
+  state().iconPixels = iconFits ? iconPixels : std::vector<std::uint8_t>();
+  state().iconWidth = iconFits ? iconWidth : 0;
+  state().iconHeight = iconFits ? iconHeight : 0;
+}
+
+bool requestWindowClose(HWND window) {
+  SDL_Event e{};
+  {
+    std::lock_guard lock(state().mutex);
+    if (!liveLocked(window) || window->sdl == nullptr) return false;
+    e.window.windowID = window->sdlId;
+  }
+  // SDL's queue takes events from any thread.
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = SDL_WINDOWEVENT_CLOSE;
+  return SDL_PushEvent(&e) == 1;
+}
+
+std::string probeVideoDriver(std::string& error) {
+  if (!startVideo()) {
+    error = SDL_GetError();
+    return {};
+  }
+  const char* name = SDL_GetCurrentVideoDriver();
+  std::string driver = name != nullptr ? name : "";
+  SDL_QuitSubSystem(kSubsystems);
+  return driver;
 }
 
 }  // namespace platform
