@@ -36,7 +36,13 @@ public:
     if (descriptor < 0)
       throw KestruneException(unit, 80, "open write handle failed for " + target + ",  error " + std::to_string(errno));
     path = name.data();
-    ::fchmod(descriptor, 0644);
+    // mkstemp makes it private; the cache is read back as an ordinary file.
+    if (::fchmod(descriptor, 0644) != 0) {
+      const int error = errno;
+      ::close(descriptor);
+      ::unlink(path.c_str());
+      throw KestruneException(unit, 80, "open write handle failed for " + target + ",  error " + std::to_string(error));
+    }
   }
   ~PartialFile() {
     if (descriptor >= 0) ::close(descriptor);

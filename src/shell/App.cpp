@@ -276,7 +276,9 @@ void App::releaseEngine() {
   sounds.reset();
   if (options.subsystems) seams::destroySoundSystem();
   art.reset();
-  states.clear();
+  // Off the list before they go: a screen's destructor still serves notices.
+  auto screens = std::move(states);
+  screens.clear();
   keyboard.reset();
   parcelMap.clear();
   graphics2D.reset();
@@ -471,6 +473,8 @@ brinzel::State* App::current() {
 void App::notifyDownload(platform::WPARAM index, platform::LPARAM lParam) {
   const int value = static_cast<int>(lParam);
   const bool known = index < states.size();
+  // A screen that is no longer current has given up its downloads.
+  if (known && index != static_cast<platform::WPARAM>(currentState)) return;
   if (value < 100) {
     if (known) states[index]->downloadProgress(static_cast<float>(value / 100.0));
   } else if (value == 100) {
