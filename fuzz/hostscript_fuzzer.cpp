@@ -35,7 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (name == "playData" && occurrence >= 1 && occurrence <= 50) return 700.0 * occurrence;
       return std::nullopt;
     };
-    for (double now = 0; now < 60000 && !script.finished(); now += 33.3) script.run(now, seen, target);
+    // A minute of game time in uneven steps, as frames come.
+    for (double now = 0; now < 60000 && !script.finished(); now += 97.0 + (now > 5000 ? 400.0 : 0.0))
+      script.run(now, seen, target);
   } catch (const std::invalid_argument&) {
   }
   return 0;

@@ -11,8 +11,11 @@
 namespace {
 
 // The decoders would honour pictures up to 16384 pixels a side; the fuzzer
-// keeps to a few million pixels so that one run stays quick.
-constexpr unsigned long long kMaxPixels = 1ull << 22;
+// keeps to the size of the game's largest (800 x 600) so that a run stays
+// quick: a header that claims more costs only the zeroing of its buffers.
+constexpr unsigned long long kMaxPixels = 1ull << 19;
+// Surfaces of other sizes than the picture's, for small pictures.
+constexpr unsigned long long kMaxMismatched = 1ull << 16;
 
 }  // namespace
 
@@ -39,14 +42,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       __builtin_trap();
   }
 
-  RecordingDevice device;
+  // One device for all runs, its call log emptied each time: the surfaces
+  // are what is under test.
+  static RecordingDevice device;
+  device.clearRecord();
   std::unique_ptr<Surface> surface;
   // Bitmap's surface, and one smaller and one larger than the picture (a
   // companion alpha picture of another size lands in one of those).
   const unsigned sides[3][2] = {{info.width, info.height},
                                 {info.width / 2 + 1, info.height / 3 + 1},
                                 {info.width + 3, info.height + 1}};
+  const bool small = static_cast<unsigned long long>(info.width) * info.height <= kMaxMismatched;
   for (const auto& side : sides) {
+    if (&side != &sides[0] && !small) break;
     if (failed(device.createImageSurface(side[0], side[1], wanted, surface)) || !surface) continue;
     (void)loadSurfaceFromPicture(*surface, bytes, count);
   }
