@@ -133,7 +133,8 @@ void App::startGame() {
 }
 
 void App::performStart() {
-  if (started) return;
+  // No screens: the teardown has begun (its joins still serve sent messages).
+  if (started || states.empty()) return;
   try {
     applyDeviceState();
     states[static_cast<std::size_t>(currentState)]->enter();
