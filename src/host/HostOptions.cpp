@@ -2,7 +2,10 @@
 
 #include <cctype>
 #include <cmath>
+#include <fstream>
 #include <stdexcept>
+
+#include "kestrune/platform/Url.h"
 
 namespace brinzel::host {
 namespace {
@@ -54,7 +57,17 @@ HostOptions HostOptions::parse(const std::vector<std::string>& arguments) {
     const std::string& value = arguments[++i];
     if (option == "--width") options.width = toInt(option, value, 1, 8192);
     else if (option == "--height") options.height = toInt(option, value, 1, 8192);
-    else if (option == "--server") options.server = value;
+    else if (option == "--server") {
+      platform::Url url;
+      std::string why;
+      if (!platform::Url::parseServer(value, url, why))
+        throw std::invalid_argument("--server: " + why + ": \"" + value + "\"");
+      options.server = value;
+    } else if (option == "--ca-file") {
+      if (!std::ifstream(value, std::ios::binary).good())
+        throw std::invalid_argument("--ca-file: cannot read \"" + value + "\"");
+      options.caFile = value;
+    }
     else if (option == "--site") options.site = value;
     else if (option == "--xml") options.xmlFile = value;
     else if (option == "--lang") {
@@ -75,9 +88,6 @@ HostOptions HostOptions::parse(const std::vector<std::string>& arguments) {
       throw std::invalid_argument(option + ": unknown option");
     }
   }
-  if (!options.server.empty() && options.server.rfind("http://", 0) != 0 && options.server.rfind("https://", 0) != 0) {
-    throw std::invalid_argument("--server: expected an http:// or https:// address, got \"" + options.server + "\"");
-  }
   return options;
 }
 
@@ -86,7 +96,11 @@ std::string HostOptions::usage() {
          "Runs the game in a window, serving its site locally unless --server is given.\n"
          "\n"
          "  --width N, --height N   window and drawing size (default 736 x 584)\n"
-         "  --server URL            use this game server instead of the embedded one\n"
+         "  --server URL            use this game server instead of the embedded one:\n"
+         "                          http://host[:port][/base/path/], https://..., or a bare\n"
+         "                          host name (plain http); the game's files are below it\n"
+         "  --ca-file FILE          also trust the certificate authorities in this PEM file\n"
+         "                          for https (as KESTRUNE_CA_FILE does)\n"
          "  --site DIR              folder the embedded server serves (default: the site\n"
          "                          beside the program, <exe dir>/../site, or when installed\n"
          "                          <prefix>/share/brinzel/site)\n"
@@ -100,13 +114,19 @@ std::string HostOptions::usage() {
          "  --events FILE           write the event log (JSON lines) here instead of stdout\n"
          "  --script FILE           play scripted input: one command a line, each at a time\n"
          "                          mark (1500ms, 45t, +250ms after the previous one) or once\n"
-         "                          an event was seen (gameStart, playData#3+2t); actions:\n"
+         "                          an event was seen (gameStart, playData#3+2t) or a scene\n"
+         "                          the host logs (title, titleButtons, page1, page2, level1\n"
+         "                          to level5, intermission, gameOver, downloadFailed:\n"
+         "                          page2+2t, intermission#3+90t); actions:\n"
          "                          move X Y, press|release|click left|right, screenshot FILE,\n"
          "                          pause DURATION, quit; repeat N ... end repeats lines;\n"
          "                          \"when EVENT quiet DURATION ACTION\" acts each time the\n"
-         "                          event has stopped coming for that long; # comments.\n"
-         "                          Times are game time, pointer positions window pixels;\n"
-         "                          {n} in a screenshot's name numbers the shots\n"
+         "                          event or scene has stopped coming for that long;\n"
+         "                          # comments. Times are game time, the game's ticks (so\n"
+         "                          they follow --time-scale and a game that falls behind),\n"
+         "                          from its first tick; \"+\" counts from when the game took\n"
+         "                          the previous command. Pointer positions are window\n"
+         "                          pixels; {n} in a screenshot's name numbers the shots\n"
          "  --quit-after SECONDS    stop the game after this long\n"
          "  --time-scale N          run the game's clocks N times as fast (also\n"
          "                          KESTRUNE_TIME_SCALE)\n"

@@ -99,6 +99,8 @@ private:
   int revealTick = -1;
   int leaveTick = -1;
   bool gameDownloadStarted = false;
+  bool refetched[2] = {false, false};  // title, game pack: fetched again after failing to open
+  bool refetchPending = false;
   int pointerX = 0;
   int pointerY = 0;
   // Set from the start of leave (or destruction) until the next enter: the
