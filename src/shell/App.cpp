@@ -498,8 +498,9 @@ brinzel::State* App::current() {
 void App::notifyDownload(platform::WPARAM index, platform::LPARAM lParam) {
   const int value = static_cast<int>(lParam);
   const bool known = index < states.size();
-  // A screen that is no longer current has given up its downloads.
-  if (known && index != static_cast<platform::WPARAM>(currentState)) return;
+  // A screen that is no longer current has given up its downloads: a late
+  // progress or completion must not run it. A failure is still reported.
+  if (known && value <= 100 && index != static_cast<platform::WPARAM>(currentState)) return;
   if (value < 100) {
     if (known) states[index]->downloadProgress(static_cast<float>(value / 100.0));
   } else if (value == 100) {
