@@ -1,5 +1,6 @@
 #include "shell/App.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "common/StringConversions.h"
@@ -274,9 +275,25 @@ void App::mainLoop() {
   while (!stopEvent->wait(0)) {
     pumpMessages();
     switchStates();
-    if (started && states[static_cast<std::size_t>(currentState)]->isActive()) timer.run();
-    platform::sleepMs(active ? 0 : 16);
+    // Frames follow the ticks: between two ticks nothing changes, so the
+    // loop waits for the next one (or a message) instead of drawing the
+    // same picture again. Sleeping 0 ms here, as a blocking present once
+    // allowed, would spin the processor at hundreds of frames a second.
+    double waitMs = 16.0;
+    if (started && states[static_cast<std::size_t>(currentState)]->isActive()) {
+      if (frameWanted.exchange(false)) timer.requestFrame();
+      timer.run();
+      waitMs = timer.msUntilNextTick();
+    }
+    waitForWork(waitMs);
   }
+}
+
+void App::waitForWork(double gameMs) {
+  // The game's clocks may run faster than real time (the host's time scale).
+  const double realMs = gameMs / platform::timeScale();
+  const int wholeMs = static_cast<int>(realMs + 0.999);
+  if (wholeMs > 0) platform::waitMessage(std::min(wholeMs, 100));
 }
 
 void App::pumpMessages() {
@@ -372,7 +389,10 @@ void App::render(int tickCount, float fraction) {
   if (!active) return;  // nothing is drawn while inactive or minimised
   performance.renderStarted();
   platform::Device* device = seams::viewportDevice(view.get());
-  if (device != nullptr && !deviceReady(*device)) return;
+  if (device != nullptr && !deviceReady(*device)) {
+    frameWanted = true;  // the frame is owed once the device is back
+    return;
+  }
   if (device != nullptr && device->beginScene() >= 0) {
     device->clear(0, nullptr, platform::D3DCLEAR_TARGET | platform::D3DCLEAR_ZBUFFER, 0xFF000000u, 1.0f, 0);
     seams::resetDrawStatistics(graphics2D.get());
@@ -398,7 +418,10 @@ bool App::deviceReady(platform::Device& device) {
   if (level >= 0) return true;
   try {
     if (level == platform::D3DERR_DEVICENOTRESET) {
-      if (seams::restoreDevice(view.get())) applyDeviceState();
+      if (seams::restoreDevice(view.get())) {
+        applyDeviceState();
+        frameWanted = true;
+      }
     } else if (level == platform::D3DERR_DEVICELOST) {
       platform::sleepMs(128);  // wait for the device instead of spinning
     } else {
@@ -416,6 +439,7 @@ void App::switchScreenMode(bool full) {
   seams::setFullScreen(view.get(), full);
   fullScreen = full;
   applyDeviceState();
+  frameWanted = true;
 }
 
 // ---- input and notifications -------------------------------------------------
@@ -444,9 +468,14 @@ platform::LRESULT App::handleMessage(platform::HWND window, platform::UINT messa
   switch (message) {
     case WM_SIZE:
       active = !(wParam == SIZE_MINIMIZED || wParam == SIZE_MAXHIDE);
+      frameWanted = true;
       break;
     case WM_ACTIVATEAPP:
       active = (wParam & 1) != 0;
+      frameWanted = true;
+      break;
+    case WM_PAINT:
+      frameWanted = true;
       break;
     case WM_SYSCOMMAND:
       if (wParam == SC_SIZE || wParam == SC_MOVE || wParam == SC_MAXIMIZE || wParam == SC_KEYMENU ||

@@ -130,6 +130,8 @@ private:
   void pumpMessages();
   void notifyDownload(platform::WPARAM index, platform::LPARAM value);
   void switchScreenMode(bool full);
+  // Waits for a message, at most gameMs of game time (the next tick).
+  void waitForWork(double gameMs);
   void screenEntered(int index);
   void runMenuBar();
   void recordFailure(const std::string& text);
@@ -145,6 +147,9 @@ private:
   bool fullScreen = false;
   std::atomic<bool> started{false};
   std::atomic<bool> active{true};
+  // The window needs a frame though no tick ran (exposed, resized, device
+  // reset, screen mode switched).
+  std::atomic<bool> frameWanted{false};
   bool failed = false;
   seams::Owned<brinzel::LevelArt> art;
   seams::Owned<Graphics2D> graphics2D;
