@@ -71,8 +71,12 @@ void EelManager::update() {
   for (auto it = eels.begin(); it != eels.end();) {
     (*it)->update(tickCount);
     reach = std::max(reach, (*it)->maxBottom());
-    if ((*it)->finished()) it = eels.erase(it);
-    else ++it;
+    if ((*it)->finished()) {
+      forget(**it);
+      it = eels.erase(it);
+    } else {
+      ++it;
+    }
   }
   // Rear halves split off in this update move in the same tick.
   for (auto& e : newEels) {
@@ -148,6 +152,17 @@ void EelManager::segmentKilled(EelSegment* s, bool scored) {
     points += value;
     addPopup(-1, value >> 16, static_cast<int>(cx), static_cast<int>(cy));
   }
+}
+
+void EelManager::forget(const Eel& eel) {
+  // No effects and no points: the eel swam out. Listeners still must not
+  // keep an address the next eel may be given.
+  std::vector<EelSegment*> gone = eel.segments();
+  gone.insert(gone.end(), eel.dying().begin(), eel.dying().end());
+  std::vector<EelListener*> told(listeners.begin(), listeners.end());
+  for (EelSegment* s : gone)
+    for (EelListener* l : told)
+      if (listeners.count(l)) l->segmentKilled(s);
 }
 
 void EelManager::scoreRun(Eel* eel, int combo, int removed) {

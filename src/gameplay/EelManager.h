@@ -82,6 +82,9 @@ public:
   int points = 0;          // 16.16 accumulator, emptied by the level
 
 private:
+  // Tells the listeners of every segment of an eel about to be deleted.
+  void forget(const Eel& eel);
+
   bool demo;
   std::vector<std::unique_ptr<ScorePopup>> popups;
   const GameplayArt* art;

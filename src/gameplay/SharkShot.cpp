@@ -42,12 +42,8 @@ bool SharkShot::onTouch(EelSegment* segment) {
 
 void SharkShot::update(int tick, int) {
   if (dead) return;
-  // An eel that swims out through the bottom is deleted without its segments
-  // being killed, so no listener hears of it: let go of a head that is gone.
-  if (prey && eels) {
-    const auto segments = eels->allSegments();
-    if (std::find(segments.begin(), segments.end(), prey) == segments.end()) prey = nullptr;
-  }
+  // The manager tells of every segment it deletes, an eel that swims out
+  // included, so prey is never a stale address here.
   if (!struck && !prey && eels) {
     int best = 0;
     for (EelSegment* h : eels->headSegments()) {

@@ -27,7 +27,15 @@ std::string applyGameData(const std::string& xml, std::optional<int> seed, std::
   if (fullScreen) gamedata->SetAttribute("fullscreen", *fullScreen ? 1 : 0);
   tinyxml2::XMLPrinter printer;
   document.Print(&printer);
-  return printer.CStr();
+  // The parser accepts some documents it cannot print back as well-formed
+  // XML (text after the root element): the game would then read none of
+  // what we wrote, so say so rather than start it without the choices.
+  const std::string written = printer.CStr();
+  tinyxml2::XMLDocument check;
+  if (check.Parse(written.c_str(), written.size()) != tinyxml2::XML_SUCCESS)
+    throw std::runtime_error("the game's XML document cannot be rewritten with the seed and sound choice: " +
+                             std::string(check.ErrorStr()));
+  return written;
 }
 
 }  // namespace brinzel::host

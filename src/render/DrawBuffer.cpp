@@ -34,7 +34,8 @@ DrawBuffer::DrawBuffer(Device& device) : device(device) {
         b, static_cast<std::uint16_t>(b + 1), static_cast<std::uint16_t>(b + 2)};
     std::memcpy(index + 6 * q, pattern, sizeof pattern);
   }
-  indexBuffer->unlock();
+  hr = indexBuffer->unlock();
+  if (failed(hr)) throw KestruneException("DrawBuffer", 58, "unlock index buffer failed", hr);
   lockVertices(64);
 }
 
@@ -100,8 +101,9 @@ void DrawBuffer::flush() {
   // The batch is dropped whatever happens below: its vertices are gone once
   // the buffer is unlocked, and a failed batch must not be drawn twice.
   queued = 0;
-  vertexBuffer->unlock();
+  const HRESULT unlocked = vertexBuffer->unlock();
   locked = nullptr;
+  if (failed(unlocked)) throw KestruneException("DrawBuffer", 196, "unlock vertex buffer failed", unlocked);
   if (failed(device.setVertexShader(KESTRUNE_FVF)))
     throw KestruneException("DrawBuffer", 199, "set shader fail");
   if (failed(device.setStreamSource(0, vertexBuffer.get(), KESTRUNE_VERTEX_SIZE)))

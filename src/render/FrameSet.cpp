@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "render/Bitmap.h"
@@ -32,9 +33,17 @@ void FrameSet::load() {
   Bitmap bitmap(device, *parcel, name, D3DFMT_A8R8G8B8);
   sheetW = bitmap.width();
   sheetH = bitmap.height();
+  if (frameW <= 0 || frameH <= 0) throw KestruneException("FrameSet", 100, "bad frame size", frameW);
+  // Packs come from the network: a sheet smaller than one frame would make
+  // the frame copies below overrun the scratch buffer.
+  if (sheetW < frameW || sheetH < frameH)
+    throw KestruneException("FrameSet", 102, "picture smaller than its frames",
+                            KestruneException::Detail{name + " is " + std::to_string(sheetW) + " x " +
+                                                      std::to_string(sheetH) + ", frames " +
+                                                      std::to_string(frameW) + " x " +
+                                                      std::to_string(frameH)});
   std::vector<std::uint32_t> scratch(static_cast<std::size_t>(sheetW + 2) *
                                      static_cast<std::size_t>(sheetH + 2));
-  if (frameW <= 0 || frameH <= 0) throw KestruneException("FrameSet", 100, "bad frame size", frameW);
   int pitch = 0;
   std::uint32_t* pixels = nullptr;
   bitmap.lock(pitch, pixels);

@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "common/StringConversions.h"
+#include "render/GlyphCoverage.h"
 #include "render/MD5Digest.h"
 #include "resources/Parcel.h"
 #include "common/KestruneException.h"
@@ -86,12 +88,17 @@ void Text::load() {
     if (FT_Load_Char(face, c, FT_LOAD_RENDER)) continue;
     const FT_GlyphSlot slot = face->glyph;
     const FT_Bitmap& bm = slot->bitmap;
+    if (!GlyphCoverage::supported(bm))
+      throw KestruneException("Text", 80, "unsupported glyph bitmap",
+                              KestruneException::Detail{fontName + ", pixel mode " +
+                                                        std::to_string(static_cast<int>(bm.pixel_mode))});
+    const std::vector<unsigned char> coverage = GlyphCoverage::read(bm);
     std::fill(cell.begin(), cell.end(), 0u);
     // Rows are not clipped: a wide glyph runs on into the next cell row, as
     // long as it stays inside the cell.
     for (unsigned r = 0; r < bm.rows; ++r)
       for (unsigned col = 0; col < bm.width; ++col) {
-        const unsigned char v = bm.buffer[static_cast<std::ptrdiff_t>(r) * bm.pitch + static_cast<int>(col)];
+        const unsigned char v = coverage[static_cast<std::size_t>(r) * bm.width + col];
         if (v == 0) continue;
         const long long index = (8LL + r) * d + 4 + col;
         if (index < 0 || index >= static_cast<long long>(cellSize)) continue;

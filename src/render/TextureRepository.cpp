@@ -224,7 +224,9 @@ void TextureRepository::place(int pageId, RepositoryNode& node, PendingBitmap& b
     std::memcpy(dest + static_cast<std::ptrdiff_t>(r) * lockedRect.pitch,
                 b.pixels.data() + static_cast<std::size_t>(r) * static_cast<std::size_t>(b.width),
                 static_cast<std::size_t>(b.width) * 4);
-  page.texture->unlockRect(0);
+  // The unlock is where the pixels reach the device: a failure means no upload.
+  const HRESULT unlocked = page.texture->unlockRect(0);
+  if (failed(unlocked)) throw KestruneException("TextureRepository", 980, "cannot unlock texture", unlocked);
   std::vector<std::uint32_t>().swap(b.pixels);
 }
 

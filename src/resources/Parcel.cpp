@@ -58,7 +58,13 @@ Parcel::Parcel(const std::string& path) {
     throw KestruneException(unit, 23, "error opening parcel", code);
   }
   zip_error_fini(&error);
-  readDirectory();
+  // A constructor that throws runs no destructor: give back what is open.
+  try {
+    readDirectory();
+  } catch (...) {
+    release();
+    throw;
+  }
 }
 
 Parcel Parcel::fromMemory(const unsigned char* bytes, std::size_t size) {
@@ -88,11 +94,15 @@ Parcel::Parcel(Parcel&& other) noexcept
   other.streams.clear();
 }
 
-Parcel::~Parcel() {
+Parcel::~Parcel() { release(); }
+
+void Parcel::release() noexcept {
   for (auto& [handle, open] : streams) zip_fclose(open.entry);
   streams.clear();
   if (archive != nullptr) zip_discard(archive);
+  archive = nullptr;
   if (file >= 0) ::close(file);
+  file = -1;
 }
 
 void Parcel::readDirectory() {
@@ -186,7 +196,8 @@ DataBuffer<unsigned char> Parcel::streamRead(int handle, int count) {
 
 void Parcel::streamSeek(int handle, long long position) {
   OpenStream& open = stream(handle, 233);
-  zip_fseek(open.entry, position, SEEK_SET);
+  if (zip_fseek(open.entry, position, SEEK_SET) != 0)
+    throw KestruneException(unit, 237, "error seek resource stream", errorCode(zip_file_get_error(open.entry)));
 }
 
 void Parcel::streamClose(int handle) {

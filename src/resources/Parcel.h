@@ -58,6 +58,7 @@ private:
   };
   Parcel() = default;
   void readDirectory();
+  void release() noexcept;
   OpenStream& stream(int handle, int line);
   const OpenStream& stream(int handle, int line) const;
 

@@ -74,7 +74,11 @@ StateTitle::StateTitle(kestrune::IGame* app) : StateTitle(app, std::make_unique<
 StateTitle::StateTitle(kestrune::IGame* app, std::unique_ptr<TitleServices> services)
     : State(app, 0), services(std::move(services)) {}
 
-StateTitle::~StateTitle() = default;
+StateTitle::~StateTitle() {
+  // Before any member goes: a join may still deliver a notice.
+  closing = true;
+  stopDownloads();
+}
 
 void StateTitle::enter() {
   hoverFullScreen = hoverWindowed = false;
@@ -90,10 +94,9 @@ void StateTitle::enter() {
   gameDownloadStarted = false;
   refetched[0] = refetched[1] = refetchPending = false;
   pointerX = pointerY = 0;
-  gameThread.reset();
-  titleThread.reset();
-  gameDownload.reset();
-  titleDownload.reset();
+  closing = true;
+  stopDownloads();
+  closing = false;
 
   folder = services->cacheFolder();
   localPath = folder + kestrune::GameDirectory::titleParcelFile;
@@ -108,7 +111,15 @@ void StateTitle::startDownload(const char* remotePath, std::unique_ptr<kestrune:
   thread->start();
 }
 
+void StateTitle::stopDownloads() {
+  gameThread.reset();
+  gameDownload.reset();
+  titleThread.reset();
+  titleDownload.reset();
+}
+
 void StateTitle::downloadProgress(float fraction) {
+  if (closing) return;
   progress = fraction;
   // Rounded: a truncated 0.53f * 100 would read 52.
   const long percent = std::lround(fraction * 100.0f);
@@ -116,6 +127,7 @@ void StateTitle::downloadProgress(float fraction) {
 }
 
 void StateTitle::downloadFinished() {
+  if (closing) return;
   leaving = false;
   if (app->graphics() == nullptr) throw kestrune::KestruneException("StateTitle", __LINE__, "no graphics");
   std::unique_ptr<kestrune::Parcel> parcel;
@@ -277,13 +289,11 @@ void StateTitle::drawButton(const kestrune::FrameSet* button, float x, bool hove
 }
 
 void StateTitle::leave() {
+  closing = true;
   active = false;
   kestrune::Graphics2D* graphics = app->graphics();
   if (graphics != nullptr) graphics->unloadGroup(loadGroup);
-  gameThread.reset();
-  gameDownload.reset();
-  titleThread.reset();
-  titleDownload.reset();
+  stopDownloads();
 
   // Nothing may keep reading the title pack once it is gone.
   kestrune::ParcelMap& parcels = app->parcels();

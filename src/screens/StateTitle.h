@@ -70,6 +70,7 @@ public:
 private:
   void startDownload(const char* remotePath, std::unique_ptr<kestrune::HttpFileDownload>& job,
                      std::unique_ptr<kestrune::Thread>& thread);
+  void stopDownloads();
   void prepare(int tickNumber);
   void drawButton(const kestrune::FrameSet* button, float x, bool hover, const std::string& label,
                   float fade) const;
@@ -102,6 +103,10 @@ private:
   bool refetchPending = false;
   int pointerX = 0;
   int pointerY = 0;
+  // Set from the start of leave (or destruction) until the next enter: the
+  // joins keep serving sent messages, and a notice still in flight must not
+  // rebuild what is being torn down.
+  bool closing = false;
   // The threads run the downloads: declared last, they end first.
   std::unique_ptr<kestrune::HttpFileDownload> gameDownload;
   std::unique_ptr<kestrune::HttpFileDownload> titleDownload;

@@ -124,7 +124,8 @@ void App::startGame() {
 }
 
 void App::performStart() {
-  if (started) return;
+  // No screens: the teardown has begun (its joins still serve sent messages).
+  if (started || states.empty()) return;
   try {
     applyDeviceState();
     states[static_cast<std::size_t>(currentState)]->enter();
@@ -314,7 +315,9 @@ void App::releaseEngine() {
   sounds.reset();
   if (options.subsystems) SoundSystem::destroy();
   art.reset();
-  states.clear();
+  // Off the list before they go: a screen's destructor still serves notices.
+  auto screens = std::move(states);
+  screens.clear();
   keyboard.reset();
   parcelMap.clear();
   graphics2D.reset();
@@ -550,6 +553,9 @@ brinzel::State* App::current() {
 void App::notifyDownload(platform::WPARAM index, platform::LPARAM lParam) {
   const int value = static_cast<int>(lParam);
   const bool known = index < states.size();
+  // A screen that is no longer current has given up its downloads: a late
+  // progress or completion must not run it. A failure is still reported.
+  if (known && value <= 100 && index != static_cast<platform::WPARAM>(currentState)) return;
   if (value < 100) {
     if (known) states[index]->downloadProgress(static_cast<float>(value / 100.0));
   } else if (value == 100) {

@@ -1,5 +1,6 @@
 // The thirteen functions the host calls. Each forwards to the one game, or
-// does nothing when there is none; no exception leaves an export.
+// does nothing when there is none; no exception of any type leaves an
+// export (the host is C, and an escaping throw would end its process).
 #include <new>
 
 #include "kestrune/HostInterface.h"
@@ -9,6 +10,25 @@
 namespace {
 
 kestrune::KestruneApp* theGame = nullptr;
+
+// Runs one command; a failure inside it stays here. The game reports its own
+// failures to the host, so there is nothing left to say.
+template <typename Result, typename Body>
+Result guarded(Result fallback, Body body) noexcept {
+  try {
+    return body();
+  } catch (...) {
+    return fallback;
+  }
+}
+
+template <typename Body>
+void guarded(Body body) noexcept {
+  try {
+    body();
+  } catch (...) {
+  }
+}
 
 }  // namespace
 
@@ -32,47 +52,73 @@ kestrune::KestruneApp* GAME_Create(kestrune::GameHost* host, platform::HWND pare
 void GAME_Destroy() {
   kestrune::KestruneApp* game = theGame;
   theGame = nullptr;
-  delete game;
+  guarded([game] { delete game; });
 }
 
 void GAME_StartGame() {
-  if (theGame != nullptr) theGame->startGame();
+  guarded([&] {
+    if (theGame != nullptr) theGame->startGame();
+  });
 }
 
 void GAME_StopGame() {
-  if (theGame != nullptr) theGame->stopGame();
+  guarded([&] {
+    if (theGame != nullptr) theGame->stopGame();
+  });
 }
 
 void GAME_SetGameFocus() {
-  if (theGame != nullptr) theGame->setGameFocus();
+  guarded([&] {
+    if (theGame != nullptr) theGame->setGameFocus();
+  });
 }
 
 void GAME_SetGameVariable(std::uint32_t a, std::uint32_t b) {
-  if (theGame != nullptr) theGame->setGameVariable(a, b);
+  guarded([&] {
+    if (theGame != nullptr) theGame->setGameVariable(a, b);
+  });
 }
 
 void GAME_SetServerTime(std::uint32_t a, std::uint32_t b) {
-  if (theGame != nullptr) theGame->setServerTime(a, b);
+  guarded([&] {
+    if (theGame != nullptr) theGame->setServerTime(a, b);
+  });
 }
 
 void GAME_StartTime() {
-  if (theGame != nullptr) theGame->startTime();
+  guarded([&] {
+    if (theGame != nullptr) theGame->startTime();
+  });
 }
 
-platform::HWND GAME_GetWindow() { return theGame != nullptr ? theGame->getWindow() : nullptr; }
+platform::HWND GAME_GetWindow() {
+  return guarded<platform::HWND>(nullptr, [] { return theGame != nullptr ? theGame->getWindow() : nullptr; });
+}
 
 kestrune::IUnknownPtr GAME_GetIUnknown() {
-  return theGame != nullptr ? theGame->getIUnknown() : kestrune::IUnknownPtr();
+  return guarded(kestrune::IUnknownPtr(),
+                 [] { return theGame != nullptr ? theGame->getIUnknown() : kestrune::IUnknownPtr(); });
 }
 
-std::string GAME_GetXML() { return theGame != nullptr ? theGame->getXML() : std::string(); }
+std::string GAME_GetXML() {
+  // Even the empty answer is built inside the guard.
+  try {
+    return theGame != nullptr ? theGame->getXML() : std::string();
+  } catch (...) {
+    return {};
+  }
+}
 
 void GAME_SetContextMenu(std::uint32_t a) {
-  if (theGame != nullptr) theGame->setContextMenu(a);
+  guarded([&] {
+    if (theGame != nullptr) theGame->setContextMenu(a);
+  });
 }
 
 void GAME_OnSupportFileDownloadProgress(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
-  if (theGame != nullptr) theGame->onSupportFileDownloadProgress(a, b, c);
+  guarded([&] {
+    if (theGame != nullptr) theGame->onSupportFileDownloadProgress(a, b, c);
+  });
 }
 
 }

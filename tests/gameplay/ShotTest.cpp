@@ -157,8 +157,12 @@ TEST_F(Shots, ASharkLetsGoOfAHeadWhoseEelSwamOutThroughTheBottom) {
   auto* shark = dynamic_cast<SharkShot*>(&only());
   shots.update(1, 13);
   ASSERT_NE(shark->target(), nullptr);
-  eels.update();  // the tail follows: the eel is finished and deleted without a kill
+  eels.update();  // the tail follows: the eel is finished and deleted
   ASSERT_EQ(eels.eelCount(), 0);
-  shots.update(2, 13);
+  // Let go at once, before the shark next looks: the old address may be
+  // handed to the next eel straight away.
   EXPECT_EQ(shark->target(), nullptr);
+  Eel* next = add(10, 19, EelDirection::Down, 2);
+  for (EelSegment* s : next->segments()) EXPECT_FALSE(shark->onTouch(s) || shark->hasStruck());
+  for (EelSegment* s : next->segments()) EXPECT_FALSE(s->killMark);
 }

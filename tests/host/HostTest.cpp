@@ -181,3 +181,12 @@ TEST(LaunchDocument, WritesSeedSoundAndScreenModeIntoGamedata) {
   EXPECT_THROW(applyGameData("<gamedata>", 1, 1), std::runtime_error);
   EXPECT_THROW(applyGameData("<other/>", 1, 1), std::runtime_error);
 }
+
+TEST(LaunchDocument, ADocumentThatCannotBeWrittenBackIsRefused) {
+  // Found by fuzzing: accepted as read, printed back as text after the root
+  // element, which the game's parser then refuses (and with it the seed).
+  EXPECT_THROW(applyGameData("<gamedata></gamedata>y</t>", 5, 1), std::runtime_error);
+  EXPECT_THROW(applyGameData("<gamedata></gamedata>y</t>", std::nullopt, 0), std::runtime_error);
+  // Left alone when there is nothing to write.
+  EXPECT_EQ(applyGameData("<gamedata></gamedata>y</t>", std::nullopt, std::nullopt), "<gamedata></gamedata>y</t>");
+}

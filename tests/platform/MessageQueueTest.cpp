@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <stdexcept>
 
 #include "TestWindow.h"
 
@@ -178,6 +179,26 @@ TEST_F(MessageQueueTest, WaitMessageTimesOutAndWakesForAPost) {
   ASSERT_TRUE(peekMessage(m, true));
   EXPECT_EQ(m.message, kPing);
   EXPECT_EQ(m.hwnd, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MessageQueueTest, AProcedureThatThrowsStillReleasesItsSender) {
+  // Whatever the owner's procedure throws while serving a send, the sender
+  // gets 0; the throw ends the owner's loop and later sends return at once.
+  for (bool engineStyle : {false, true}) {
+    Handler throwing = [&](HWND, UINT m, WPARAM, LPARAM) -> LRESULT {
+      if (m != kPing) return 1;
+      if (engineStyle) throw 42;
+      throw std::runtime_error("not an engine failure");
+    };
+    PumpThread owner(throwing, testClass.name);
+    EXPECT_EQ(sendMessage(owner.window, kPing, 0, 0), 0);
+    EXPECT_TRUE(owner.thread.join(5000));
+    EXPECT_EQ(sendMessage(owner.window, kPong, 0, 0), 0);
+  }
 }
 
 }  // namespace

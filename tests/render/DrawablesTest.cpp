@@ -237,6 +237,30 @@ TEST_F(DrawablesTest, PivotOutsideTheSheetIsRefused) {
   EXPECT_NO_THROW(graphics->loadQueued());
 }
 
+// A pack may pair any picture with any frame table: a sheet smaller than one
+// frame is refused by name before anything is copied.
+TEST_F(DrawablesTest, SheetsSmallerThanTheirFramesAreRefusedByName) {
+  use({{"small.png", rendertest::solidPng(16, 16)}});
+  struct Case {
+    int frameW, frameH;
+  };
+  for (const Case c : {Case{64, 64}, Case{64, 16}, Case{16, 64}, Case{17, 1}}) {
+    FrameSet* frames = graphics->createFrameSet("small.png", 1, c.frameW, c.frameH);
+    try {
+      frames->load();
+      ADD_FAILURE() << c.frameW << " x " << c.frameH;
+    } catch (const KestruneException& e) {
+      EXPECT_NE(e.message().find("small.png"), std::string::npos) << e.message();
+      EXPECT_NE(e.message().find("16 x 16"), std::string::npos) << e.message();
+    }
+    EXPECT_FALSE(frames->isLoaded());
+  }
+  // Exactly one frame still fits.
+  FrameSet* one = graphics->createFrameSet("small.png", 1, 16, 16);
+  EXPECT_NO_THROW(one->load());
+  EXPECT_EQ(one->frameCount(), 1);
+}
+
 TEST_F(DrawablesTest, CompanionPicturesGiveTheAlphaChannel) {
   EXPECT_EQ(Bitmap::companionName("intro_screen.jpg"), "intro_screen_alpha.png");
   EXPECT_EQ(Bitmap::companionName("a.b.jpg"), "a.b_alpha.png");

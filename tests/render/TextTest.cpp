@@ -17,6 +17,24 @@ namespace {
 const char* kType1 = "/usr/share/fonts/X11/Type1/NimbusSans-Regular.pfb";
 const char* kTrueType = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono-Bold.ttf";
 
+// A bitmap font FreeType hands out as 1-bit glyphs: 12 px wide rows take two
+// bytes each. A and B share a picture, C is a checkerboard.
+std::vector<unsigned char> bdfFont() {
+  auto glyph = [](const char* name, int code, const char* even, const char* odd) {
+    std::string g = std::string("STARTCHAR ") + name + "\nENCODING " + std::to_string(code) +
+                    "\nSWIDTH 1000 0\nDWIDTH 13 0\nBBX 12 12 0 -2\nBITMAP\n";
+    for (int r = 0; r < 12; ++r) g += std::string(r % 2 ? odd : even) + "\n";
+    return g + "ENDCHAR\n";
+  };
+  const std::string text =
+      "STARTFONT 2.1\nFONT -test-tiny-medium-r-normal--12-120-75-75-c-130-iso10646-1\n"
+      "SIZE 12 75 75\nFONTBOUNDINGBOX 12 12 0 -2\nSTARTPROPERTIES 4\nPIXEL_SIZE 12\n"
+      "FONT_ASCENT 10\nFONT_DESCENT 2\nDEFAULT_CHAR 65\nENDPROPERTIES\nCHARS 3\n" +
+      glyph("A", 65, "FFF0", "FFF0") + glyph("B", 66, "FFF0", "FFF0") + glyph("C", 67, "AAA0", "5550") +
+      "ENDFONT\n";
+  return {text.begin(), text.end()};
+}
+
 class TextTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -24,6 +42,7 @@ class TextTest : public ::testing::Test {
     graphics = std::make_unique<Graphics2D>(device);
     pack = std::make_unique<Parcel>(rendertest::parcel({{"sans.pfb", rendertest::fontFile(kType1)},
                                                         {"mono.ttf", rendertest::fontFile(kTrueType)},
+                                                        {"tiny.bdf", bdfFont()},
                                                         {"junk.ttf", std::vector<unsigned char>(512, 'j')}}));
     graphics->setParcel(pack.get());
   }
@@ -151,6 +170,21 @@ TEST_F(TextTest, WrapsGreedilyAndCentres) {
   const auto plain = drawn([&] { t->draw("abc", p); });
   const auto centred = drawn([&] { drawInWidth("abc", 65, p, *t, true); });
   EXPECT_FLOAT_EQ(centred[0].first, plain[0].first + 17.0f);
+}
+
+TEST_F(TextTest, OneBitGlyphsAreReadBitByBit) {
+  Text* t = font("tiny.bdf", 12);
+  ASSERT_TRUE(t->isLoaded());
+  const Text::Glyph* a = t->glyph(u'A');
+  const Text::Glyph* b = t->glyph(u'B');
+  const Text::Glyph* c = t->glyph(u'C');
+  ASSERT_TRUE(a && b && c);
+  EXPECT_EQ(a->left, -8);
+  EXPECT_EQ(a->top, 10 + 8);
+  EXPECT_FLOAT_EQ(a->advance, 13.0f);
+  EXPECT_EQ(b->drawnFrame(), a->drawnFrame());
+  EXPECT_NE(c->drawnFrame(), a->drawnFrame());
+  EXPECT_EQ(drawn([&] { t->draw("ABC", DrawParams{}); }).size(), 3u);
 }
 
 TEST_F(TextTest, FontFailures) {

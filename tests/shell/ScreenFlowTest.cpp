@@ -99,10 +99,12 @@ TEST_F(ScreenFlow, ActivationAndRefusedSystemCommands) {
 
 TEST_F(ScreenFlow, DownloadNotifications) {
   send(MSG_DOWNLOAD, 0, 42);
-  send(MSG_DOWNLOAD, 1, 100);
+  send(MSG_DOWNLOAD, 0, 100);
+  send(MSG_DOWNLOAD, 1, 100);  // not the current screen: a late notice is dropped
+  send(MSG_DOWNLOAD, 1, 99);
   send(MSG_DOWNLOAD, 5, 100);  // no such screen
   send(MSG_DOWNLOAD, 5, 50);
-  EXPECT_EQ(log.take(), (Lines{"0 progress 0.420000", "1 finished"}));
+  EXPECT_EQ(log.take(), (Lines{"0 progress 0.420000", "0 finished"}));
   EXPECT_FALSE(app->hasFailed());
 
   send(MSG_DOWNLOAD, 0, 250);

@@ -94,8 +94,18 @@ bool serveSentMessages(std::unique_lock<std::mutex>& lock, ThreadQueue& queue) {
     auto sent = queue.sent.front();
     queue.sent.pop_front();
     lock.unlock();
-    LRESULT result = callProcedure(sent->message.hwnd, sent->message.message, sent->message.wParam,
-                                   sent->message.lParam);
+    LRESULT result = 0;
+    try {
+      result = callProcedure(sent->message.hwnd, sent->message.message, sent->message.wParam,
+                             sent->message.lParam);
+    } catch (...) {
+      // The message is off the queue already, so nothing else would release
+      // its sender: answer 0 before the exception travels on.
+      lock.lock();
+      sent->done = true;
+      state().changed.notify_all();
+      throw;
+    }
     lock.lock();
     sent->result = result;
     sent->done = true;
