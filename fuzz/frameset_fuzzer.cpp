@@ -16,7 +16,7 @@
 #include "render/Graphics2D.h"
 #include "render/Image.h"
 #include "resources/Parcel.h"
-#include "shell/KestruneException.h"
+#include "common/KestruneException.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 5) return 0;

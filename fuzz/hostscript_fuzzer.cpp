@@ -18,6 +18,7 @@ struct Target : brinzel::host::HostScript::Target {
     if (path.empty()) __builtin_trap();  // the parser lets no empty path through
   }
   void quit() override {}
+  void close() override {}
 };
 
 }  // namespace

@@ -21,7 +21,7 @@
 #include "render/Text.h"
 #include "resources/Parcel.h"
 #include "screens/LevelArt.h"
-#include "shell/KestruneException.h"
+#include "common/KestruneException.h"
 
 extern "C" std::size_t LLVMFuzzerMutate(std::uint8_t* data, std::size_t size, std::size_t maxSize);
 

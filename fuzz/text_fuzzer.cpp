@@ -11,7 +11,7 @@
 #include "render/Graphics2D.h"
 #include "render/Text.h"
 #include "resources/Parcel.h"
-#include "shell/KestruneException.h"
+#include "common/KestruneException.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 1) return 0;

@@ -10,7 +10,7 @@
 #include "kestrune/platform/RecordingDevice.h"
 #include "render/DrawBuffer.h"
 #include "render/TextureRepository.h"
-#include "shell/KestruneException.h"
+#include "common/KestruneException.h"
 
 using namespace kestrune;
 using namespace platform;
