@@ -52,7 +52,7 @@ StateGame::StateGame(kestrune::IGame* app) : State(app, 2), playRecorder(std::ma
 StateGame::~StateGame() { release(); }
 
 void StateGame::enter() {
-  buttons[0] = buttons[1] = false;
+  buttons.clear();
   fadeInEnd = 0;
   pointerX = pointerY = 0;
   downloadFinished();
@@ -135,7 +135,7 @@ void StateGame::downloadFinished() {
   }
 
   drawer = std::make_unique<FrameSetDrawer>();
-  buttons[0] = buttons[1] = false;
+  buttons.clear();
   active = true;
 }
 
@@ -177,8 +177,9 @@ void StateGame::tick(int tickNumber) {
   if (!active || !level || level->isFinished()) return;
   GameProgress& progress = *app->progress();
   const int before = progress.score;
-  const bool left = buttons[0];
-  const bool right = buttons[1];
+  const bool left = buttons.held(0);
+  const bool right = buttons.held(1);
+  buttons.tickDone();
 
   const Playfield::Outcome outcome = level->tick(pointerX, pointerY, left, right);
   const int tickCount = level->ticks();
@@ -325,11 +326,11 @@ void StateGame::quitConfirmed() {
 }
 
 void StateGame::buttonDown(int button) {
-  if (button == 0 || button == 1) buttons[button] = true;
+  buttons.press(button);
 }
 
 void StateGame::buttonUp(int button) {
-  if (button == 0 || button == 1) buttons[button] = false;
+  buttons.release(button);
 }
 
 void StateGame::setPointer(int x, int y) {

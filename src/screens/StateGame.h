@@ -6,6 +6,7 @@
 #include "gameplay/GameplayArt.h"
 #include "gameplay/LevelTable.h"
 #include "gameplay/Playfield.h"
+#include "screens/ButtonLatch.h"
 #include "screens/State.h"
 
 namespace kestrune {
@@ -100,7 +101,7 @@ private:
   std::unique_ptr<kestrune::DistortionMesh> meshes[2];
   const kestrune::Parcel* mainParcel = nullptr;
   kestrune::IFloat fade;
-  bool buttons[2] = {false, false};
+  ButtonLatch buttons;
   int fadeInEnd = -1;
   bool endShown = false;
   bool outroShown = false;
