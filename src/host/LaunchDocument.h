@@ -10,4 +10,9 @@ namespace brinzel::host {
 // Throws std::runtime_error when the document is not well-formed XML.
 std::string applyGameData(const std::string& xml, std::optional<int> seed, std::optional<int> sfx);
 
+// The event log's record of what the game reads from the document, for a
+// replay to start from: "game data randomseed=<n> sfx=<n>", read as the game
+// reads them (0 and 1 when absent or not integers).
+std::string gameDataLine(const std::string& xml);
+
 }  // namespace brinzel::host

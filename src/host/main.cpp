@@ -221,6 +221,7 @@ int runHost(const HostOptions& options) {
     return 1;
   }
   const std::string xml = gameDocument(options, siteDir);
+  log.host(gameDataLine(xml));
 
   SiteServer site(siteDir);
   std::string serverAddress = options.server;

@@ -148,3 +148,10 @@ TEST(LaunchDocument, WritesSeedAndSoundIntoGamedata) {
   EXPECT_THROW(applyGameData("<gamedata>", 1, 1), std::runtime_error);
   EXPECT_THROW(applyGameData("<other/>", 1, 1), std::runtime_error);
 }
+
+TEST(LaunchDocument, GameDataLineSaysWhatTheGameReads) {
+  EXPECT_EQ(gameDataLine("<gamedata randomseed=\"-42\" sfx=\"0\"/>"), "game data randomseed=-42 sfx=0");
+  EXPECT_EQ(gameDataLine("<gamedata randomseed=\"x\"/>"), "game data randomseed=0 sfx=1");
+  EXPECT_EQ(gameDataLine(applyGameData("", 7, std::nullopt)), "game data randomseed=7 sfx=1");
+  EXPECT_EQ(gameDataLine("<broken"), "game data randomseed=0 sfx=1");
+}
