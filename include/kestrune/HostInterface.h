@@ -20,6 +20,24 @@ inline constexpr platform::UINT MSG_SOUND_READY = platform::WM_USER + 7;   // 0x
 // percent, 100 done, above 100 failed.
 inline constexpr platform::UINT MSG_DOWNLOAD = platform::WM_USER + 57;     // 0x439
 
+// Posted to the host's window as the game goes on, for a host that follows
+// it (scripted play); the game never waits for them. MSG_GAME_TICK: a tick
+// begins, wParam its number (0 at the first). MSG_GAME_SCENE: wParam a
+// GameScene, lParam its number (the page, the level) or 0.
+inline constexpr platform::UINT MSG_GAME_TICK = platform::WM_USER + 58;    // 0x43A
+inline constexpr platform::UINT MSG_GAME_SCENE = platform::WM_USER + 59;   // 0x43B
+
+// What a player could act on next: a screen entered, or a change within one.
+enum class GameScene : std::uint32_t {
+  title = 0,         // the title screen, downloading
+  titleButtons = 1,  // its buttons are shown and take clicks
+  instructions = 2,  // an instruction page (1 or 2) is shown
+  level = 3,         // a level (1 to 5) begins
+  intermission = 4,  // the map after a level (its number)
+  gameOver = 5,      // the end screen
+  downloadFailed = 6,  // a pack could not be fetched; the screen stays
+};
+
 // The host's launch block. Only the four named fields are read; the rest is
 // padding that keeps them at the offsets hosts were built against.
 struct LaunchSettings {
@@ -122,8 +140,18 @@ KESTRUNE_EXPORT void GAME_SetGameVariable(std::uint32_t a, std::uint32_t b);
 KESTRUNE_EXPORT void GAME_SetServerTime(std::uint32_t a, std::uint32_t b);
 KESTRUNE_EXPORT void GAME_StartTime();
 KESTRUNE_EXPORT platform::HWND GAME_GetWindow();
+// These two hand C++ values across the C-linkage boundary on purpose: C
+// linkage only keeps the exported names unmangled, and both sides are C++
+// built by the same compiler.
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wreturn-type-c-linkage"
+#endif
 KESTRUNE_EXPORT kestrune::IUnknownPtr GAME_GetIUnknown();
 KESTRUNE_EXPORT std::string GAME_GetXML();
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
 KESTRUNE_EXPORT void GAME_SetContextMenu(std::uint32_t a);
 KESTRUNE_EXPORT void GAME_OnSupportFileDownloadProgress(std::uint32_t a, std::uint32_t b, std::uint32_t c);
 }

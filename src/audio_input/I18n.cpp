@@ -56,7 +56,8 @@ std::string I18n::format(const std::string& id, const std::vector<std::string>& 
   if (found == texts.end()) return "[" + id + "]";
   std::string text = found->second;
   for (std::size_t n = 0; n < arguments.size(); ++n) {
-    const std::string placeholder = "{" + std::to_string(n) + "}";
+    // A char, not "{": g++ 12 at -O3 reports a false -Wrestrict on "{" + std::string&&.
+    const std::string placeholder = '{' + std::to_string(n) + '}';
     // Resuming two characters past the start of the insertion is the rule
     // the texts were written against (an empty argument leaves one
     // placeholder of a doubled pair in place).

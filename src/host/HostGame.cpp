@@ -20,16 +20,38 @@ void HostGame::sendEvent(const char* name, const std::string& payload) {
 }
 
 void HostGame::sighted(const std::string& name) {
-  std::lock_guard guard(seenLock);
-  seen[name].push_back(platform::tickCount());
+  {
+    std::lock_guard guard(pendingLock);
+    pending.push_back(name);
+  }
+  // The host's thread stamps it with the game's tick when it takes this,
+  // after the tick messages posted before it.
+  if (hostWindow != nullptr) platform::postMessage(hostWindow, MSG_HOST_SIGHTED, 0, 0);
 }
 
-std::optional<std::uint32_t> HostGame::seenAt(const std::string& name, int occurrence) const {
-  std::lock_guard guard(seenLock);
-  auto it = seen.find(name);
-  if (it == seen.end() || occurrence < 1 || static_cast<std::size_t>(occurrence) > it->second.size())
-    return std::nullopt;
-  return it->second[static_cast<std::size_t>(occurrence - 1)];
+bool HostGame::follow(platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam,
+                      GameTimeline& timeline) {
+  if (message == kestrune::MSG_GAME_TICK) {
+    timeline.tick(static_cast<int>(wParam));
+    return true;
+  }
+  if (message == kestrune::MSG_GAME_SCENE) {
+    const std::string name =
+        GameTimeline::sceneName(static_cast<kestrune::GameScene>(wParam), static_cast<int>(lParam));
+    log.host("scene " + name);
+    timeline.sighted(name);
+    return true;
+  }
+  if (message != MSG_HOST_SIGHTED) return false;
+  std::string name;
+  {
+    std::lock_guard guard(pendingLock);
+    if (pending.empty()) return true;
+    name = std::move(pending.front());
+    pending.pop_front();
+  }
+  timeline.sighted(name);
+  return true;
 }
 
 }  // namespace brinzel::host

@@ -2,22 +2,25 @@
 
 #include <atomic>
 #include <cstdint>
-#include <map>
+#include <deque>
 #include <mutex>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "host/EventLog.h"
+#include "host/GameTimeline.h"
 #include "kestrune/HostInterface.h"
 
 namespace brinzel::host {
 
 // Posted to the host's window when the game asks to end.
 inline constexpr platform::UINT MSG_HOST_QUIT = platform::WM_USER + 0x200;
+// Posted to the host's window for each event or error report, in order with
+// the game's tick messages; follow() takes it.
+inline constexpr platform::UINT MSG_HOST_SIGHTED = platform::WM_USER + 0x201;
 
 // The host's side of the callback interface: logs what the game reports and
-// hands "gameQuit" over to the host's own thread.
+// hands "gameQuit" and every sighting over to the host's own thread.
 class HostGame : public kestrune::GameHost {
 public:
   HostGame(EventLog& log, kestrune::ServerAccess access) : log(log), access(std::move(access)) {}
@@ -28,9 +31,10 @@ public:
   void sendEvent(const char* name, const std::string& payload) override;
 
   bool creationFailed() const { return createFailure; }
-  // The game clock (platform::tickCount) when the occurrence-th (from 1) event
-  // of that name arrived; error reports count as "error".
-  std::optional<std::uint32_t> seenAt(const std::string& name, int occurrence) const;
+  // On the host's thread, for a message to its window: feeds the game's
+  // ticks, scenes (logged as "scene NAME") and this object's sightings into
+  // the timeline in the order the game posted them. False for other messages.
+  bool follow(platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam, GameTimeline& timeline);
 
 private:
   EventLog& log;
@@ -38,8 +42,8 @@ private:
   platform::HWND hostWindow = nullptr;
   std::atomic<bool> createFailure{false};
   void sighted(const std::string& name);
-  mutable std::mutex seenLock;
-  std::map<std::string, std::vector<std::uint32_t>> seen;
+  std::mutex pendingLock;
+  std::deque<std::string> pending;
 };
 
 }  // namespace brinzel::host

@@ -188,6 +188,7 @@ HostScript HostScript::parse(std::istream& in, const std::string& name) {
       release.mark = Mark::After;
       release.ms = clickHoldMs;
       release.action = Action::Release;
+      release.endsClick = true;
       script.commands.push_back(c);
       c = release;
     } else if (action == "screenshot") {
@@ -235,8 +236,9 @@ void HostScript::perform(const Command& c, double now, Target& target) {
   }
 }
 
-void HostScript::run(double now, const Sightings& seen, Target& target) {
+void HostScript::run(const Clock& clock, const Sightings& seen, Target& target) {
   if (stopped) return;
+  double now = clock();
   for (Watch& w : watchers) {
     if (next < w.from) continue;
     while (const std::optional<double> at = seen(w.event, w.known + 1)) {
@@ -252,11 +254,12 @@ void HostScript::run(double now, const Sightings& seen, Target& target) {
       w.firedAt = w.known;
       perform(w.command, now, target);
       if (stopped) return;
+      now = clock();
     }
   }
-  if (now < pausedUntil) return;
   while (next < commands.size()) {
     const Command& c = commands[next];
+    if (now < pausedUntil && !c.endsClick) return;
     double due = 0;
     if (c.mark == Mark::At) {
       due = c.ms;
@@ -269,9 +272,10 @@ void HostScript::run(double now, const Sightings& seen, Target& target) {
     }
     if (now < due) return;
     ++next;
-    lastRan = now;
     perform(c, now, target);
     if (stopped) return;
+    now = clock();
+    lastRan = now;
   }
 }
 

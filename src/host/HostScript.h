@@ -10,12 +10,16 @@
 namespace brinzel::host {
 
 // Scripted input: one command a line, run in order, each when its mark is
-// reached. Times are game time (they follow --time-scale):
+// reached. Times are game time: the game's ticks (30 a second), so they follow
+// --time-scale and wait for a game that falls behind:
 //
 //   1500ms move 368 390        at 1.5 s after the game was started
 //   45t press left             at tick 45 (30 ticks a second)
 //   +250ms release left        250 ms after the previous command ran
 //   gameStart click left       once the event "gameStart" has been seen
+//   page2+2t click left        the same for a scene the host reports:
+//                              title, titleButtons, page1, page2, level1 to
+//                              level5, intermission, gameOver, downloadFailed
 //   playData#3+2t quit         2 ticks after the third "playData"
 //   quit                       no mark: right after the previous command
 //   repeat 10 ... end          the lines between, ten times over
@@ -26,7 +30,8 @@ namespace brinzel::host {
 // Actions: move X Y (window pixels), press/release left|right, click
 // left|right (a press, the release 100 ms later), screenshot FILE ("{n}" in
 // it numbers the shots: 001, 002, ...), quit; and in a "when" line also
-// pause DURATION, which holds the sequence for that long.
+// pause DURATION, which holds the sequence for that long (but lets a click
+// that has begun end: a button is not left held through it).
 // "#" starts a comment; blank lines are skipped.
 class HostScript {
 public:
@@ -42,6 +47,7 @@ public:
     int button = 0;         // Press, Release: 0 left, 1 right
     std::string path;       // Screenshot
     double pauseMs = 0;     // Pause
+    bool endsClick = false;  // the release of a "click": a pause does not hold it
     int line = 0;
   };
   // A "when" line: fires once per quiet spell of its event.
@@ -71,8 +77,16 @@ public:
   // Throws std::invalid_argument "<name>:<line>: <what is wrong>".
   static HostScript parse(std::istream& in, const std::string& name);
 
-  // Runs every command that is due at now (game ms since the start).
-  void run(double now, const Sightings& seen, Target& target);
+  // Game ms since the start.
+  using Clock = std::function<double()>;
+
+  // Runs every command that is due. The clock is read again after each
+  // command: the host hands input over to the game and learns the tick that
+  // took it, so "+100ms" counts from there.
+  void run(const Clock& now, const Sightings& seen, Target& target);
+  void run(double now, const Sightings& seen, Target& target) {
+    run([now] { return now; }, seen, target);
+  }
   bool finished() const { return stopped || next >= commands.size(); }
   const std::vector<Command>& all() const { return commands; }
   const std::vector<Watch>& watches() const { return watchers; }

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "host/EventLog.h"
+#include "host/GameTimeline.h"
 #include "host/HostGame.h"
 #include "host/HostOptions.h"
 #include "host/HostScript.h"
@@ -36,6 +37,8 @@ void onSignal(int) { signalled = true; }
 
 struct HostState {
   EventLog* log = nullptr;
+  HostGame* game = nullptr;
+  GameTimeline timeline;
   bool stop = false;
 };
 
@@ -56,6 +59,7 @@ platform::LRESULT hostProcedure(platform::HWND window, platform::UINT message, p
       state->stop = true;
       return 0;
     }
+    if (state->game != nullptr && state->game->follow(message, wParam, lParam, state->timeline)) return 0;
   }
   return platform::defWindowProc(window, message, wParam, lParam);
 }
@@ -132,24 +136,36 @@ std::string gameDocument(const HostOptions& options, const std::string& siteDir)
   return applyGameData(xml, options.seed, options.sfx);
 }
 
+// Takes every message waiting for the host's thread.
+void pumpHost(HostState& state) {
+  platform::Message message;
+  while (platform::peekMessage(message, true)) {
+    if (message.message == platform::WM_QUIT) state.stop = true;
+    platform::dispatchMessage(message);
+  }
+}
+
 // Carries out a script's commands: mouse messages go to the game's window in
-// its pixels, as the pump would post them; screenshots are the device's next
-// presented frame.
+// its pixels, as its pump would post them; screenshots are the device's next
+// presented frame. Each is handed over with a blocking send and then the
+// host's queue is emptied: the tick messages the game posted before it took
+// the command are in by then, so the script's clock says when it landed, and
+// the next command cannot reach the game in the same pass.
 class ScriptTarget : public HostScript::Target {
 public:
   using GetWindow = platform::HWND (*)();
-  ScriptTarget(GetWindow window, EventLog& log, bool& stop) : window(window), log(log), stop(stop) {}
+  ScriptTarget(GetWindow window, HostState& state) : window(window), state(state) {}
 
   void move(int x, int y) override {
     px = x;
     py = y;
-    platform::postMessage(window(), platform::WM_MOUSEMOVE, held(), platform::makeLParam(x, y));
+    deliver(platform::WM_MOUSEMOVE, held(), platform::makeLParam(x, y));
   }
   void button(int which, bool down) override {
     static constexpr platform::UINT messages[2][2] = {{platform::WM_LBUTTONUP, platform::WM_LBUTTONDOWN},
                                                       {platform::WM_RBUTTONUP, platform::WM_RBUTTONDOWN}};
     buttons[which] = down;
-    platform::postMessage(window(), messages[which][down ? 1 : 0], held(), platform::makeLParam(px, py));
+    deliver(messages[which][down ? 1 : 0], held(), platform::makeLParam(px, py));
   }
   void screenshot(const std::string& pattern) override {
     // "{n}" numbers the shots of a repeated line: 001, 002, ...
@@ -164,20 +180,27 @@ public:
     const std::filesystem::path parent = std::filesystem::path(path).parent_path();
     if (!parent.empty()) std::filesystem::create_directories(parent, ignored);
     const bool asked = platform::requestFrameCapture(window(), path);
-    log.host((asked ? "screenshot " : "screenshot refused (no device) ") + path);
+    state.log->host((asked ? "screenshot " : "screenshot refused (no device) ") + path);
+    // Once the game's pump took this, the frame it draws next is the shot:
+    // input that follows comes to it after that frame.
+    if (asked) deliver(platform::WM_NULL, 0, 0);
   }
   void quit() override {
-    log.host("script quit");
-    stop = true;
+    state.log->host("script quit");
+    state.stop = true;
   }
 
 private:
   platform::WPARAM held() const {
     return (buttons[0] ? platform::MK_LBUTTON : 0) | (buttons[1] ? platform::MK_RBUTTON : 0);
   }
+  void deliver(platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam) {
+    if (state.stop) return;
+    platform::sendMessage(window(), message, wParam, lParam);
+    pumpHost(state);
+  }
   GetWindow window;
-  EventLog& log;
-  bool& stop;
+  HostState& state;
   bool buttons[2] = {false, false};
   int px = 0;
   int py = 0;
@@ -275,6 +298,7 @@ int runHost(const HostOptions& options) {
   access.serverUrl = serverAddress;
   HostGame host(log, access);
   host.setWindow(window);
+  state.game = &host;
 
   kestrune::LaunchSettings settings;
   settings.width = options.width;
@@ -296,28 +320,22 @@ int runHost(const HostOptions& options) {
     log.host("started");
     const auto begin = std::chrono::steady_clock::now();
     const auto limit = std::chrono::duration<double>(options.quitAfterSeconds);
-    const std::uint32_t scriptStart = platform::tickCount();
-    ScriptTarget target(gameWindow, log, state.stop);
-    const HostScript::Sightings seen = [&](const std::string& name, int occurrence) -> std::optional<double> {
-      const std::optional<std::uint32_t> at = host.seenAt(name, occurrence);
-      if (!at) return std::nullopt;
-      return static_cast<double>(static_cast<std::int32_t>(*at - scriptStart));
+    ScriptTarget target(gameWindow, state);
+    const HostScript::Clock gameTime = [&state] { return state.timeline.nowMs(); };
+    const HostScript::Sightings seen = [&state](const std::string& name, int occurrence) {
+      return state.timeline.seenAt(name, occurrence);
     };
     bool scriptEnded = false;
-    platform::Message message;
     while (!state.stop) {
       // A script wants its marks met closely; otherwise there is no hurry.
       platform::waitMessage(script && !scriptEnded ? 2 : 20);
-      if (script && !scriptEnded) {
-        script->run(static_cast<double>(platform::tickCount() - scriptStart), seen, target);
+      pumpHost(state);
+      if (script && !scriptEnded && !state.stop) {
+        script->run(gameTime, seen, target);
         if (script->finished() && !state.stop) {
           log.host("script done");
           scriptEnded = true;
         }
-      }
-      while (platform::peekMessage(message, true)) {
-        if (message.message == platform::WM_QUIT) state.stop = true;
-        platform::dispatchMessage(message);
       }
       if (signalled) {
         log.host("signal");

@@ -13,8 +13,7 @@ std::string Bitmap::companionName(const std::string& name) {
   return (dot == std::string::npos ? name : name.substr(0, dot)) + "_alpha.png";
 }
 
-Bitmap::Bitmap(Device& device, const Parcel& parcel, const std::string& name, D3DFORMAT format)
-    : parcel(parcel), device(device) {
+Bitmap::Bitmap(Device& device, const Parcel& parcel, const std::string& name, D3DFORMAT format) {
   const std::string companion = companionName(name);
   DataBuffer<unsigned char> bytes = parcel.read(name);
   D3DCAPS caps;

@@ -30,10 +30,8 @@ class Bitmap {
   platform::Surface* surface() { return pixels.get(); }
 
  private:
-  const Parcel& parcel;
   int pictureWidth = 0;
   int pictureHeight = 0;
-  platform::Device& device;
   std::unique_ptr<platform::Surface> pixels;
 };
 

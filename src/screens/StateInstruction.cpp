@@ -163,6 +163,7 @@ void StateInstruction::tick(int) {
         pageOneEnd = -1;
         pageTwoEnd = tickCounter + pageTicks;
         pageTwoShown.reset(1.0f);
+        app->sceneReached(kestrune::GameScene::instructions, 2);
       }
       demoStep();
       break;

@@ -162,6 +162,7 @@ void StateTitle::tick(int t) {
     menuShown = true;
     autoStartTick = t + autoStart;
     menuFadeEnd = t + menuTicks;
+    app->sceneReached(kestrune::GameScene::titleButtons, 0);
   }
   if (leaving) {
     menuFade.set(static_cast<float>(std::max(0, leaveTick - t)) / menuTicks);

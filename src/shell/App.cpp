@@ -138,6 +138,7 @@ void App::performStart() {
     applyDeviceState();
     states[static_cast<std::size_t>(currentState)]->enter();
     started = true;
+    screenEntered(currentState);
   } catch (const KestruneException& e) {
     recordFailure(e.message());
   }
@@ -155,6 +156,24 @@ void App::showError(const std::string& text) {
 
 void App::sendHostEvent(const char* name, const std::string& payload) {
   if (host != nullptr) host->sendEvent(name, payload);
+}
+
+void App::sceneReached(GameScene scene, int number) {
+  if (hostWindow != nullptr) {
+    platform::postMessage(hostWindow, MSG_GAME_SCENE, static_cast<platform::WPARAM>(scene),
+                          static_cast<platform::LPARAM>(number));
+  }
+}
+
+void App::screenEntered(int index) {
+  const brinzel::GameProgress& progress = gameProgress;
+  switch (index) {
+    case 0: sceneReached(GameScene::title, 0); break;
+    case 1: sceneReached(GameScene::instructions, 1); break;
+    case 2: sceneReached(GameScene::level, progress.level); break;
+    case 3: sceneReached(GameScene::intermission, progress.level); break;
+    default: sceneReached(GameScene::gameOver, 0); break;
+  }
 }
 
 // ---- screens ---------------------------------------------------------------
@@ -178,6 +197,7 @@ void App::switchStates() {
   if (rightDown) next.buttonDown(1); else next.buttonUp(1);
   next.setPointer(pointerX, pointerY);
   currentState = requested;
+  screenEntered(requested);
 }
 
 void App::loadMainResources() {
@@ -305,6 +325,10 @@ platform::LRESULT App::commandProcedure(platform::HWND window, platform::UINT me
 // ---- ticks and frames --------------------------------------------------------
 
 void App::tick(int tickIndex) {
+  // Before the screen's tick, so that what the tick reports follows it.
+  if (hostWindow != nullptr) {
+    platform::postMessage(hostWindow, MSG_GAME_TICK, static_cast<platform::WPARAM>(tickIndex), 0);
+  }
   performance.tickStarted();
   seams::updateKeyboard(keyboard.get());
   if (options.subsystems) seams::updateSoundSystem();
@@ -485,6 +509,7 @@ void App::notifyDownload(platform::WPARAM index, platform::LPARAM lParam) {
     // An unknown index has no text to give; the code still reaches the host.
     const std::string text = known ? states[index]->downloadError() : std::string();
     recordFailure(text + " err code " + std::to_string(value));
+    sceneReached(GameScene::downloadFailed, static_cast<int>(index));
   }
 }
 

@@ -79,6 +79,7 @@ public:
   int nextState() override;
   void gameOver() override { requestedState = 4; }
   void sendHostEvent(const char* name, const std::string& payload) override;
+  void sceneReached(GameScene scene, int number) override;
 
   // Runnable: the game thread's body.
   void run() override;
@@ -129,6 +130,7 @@ private:
   void pumpMessages();
   void notifyDownload(platform::WPARAM index, platform::LPARAM value);
   void switchScreenMode(bool full);
+  void screenEntered(int index);
   void runMenuBar();
   void recordFailure(const std::string& text);
   static platform::LRESULT commandProcedure(platform::HWND window, platform::UINT message, platform::WPARAM wParam,

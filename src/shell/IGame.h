@@ -42,6 +42,9 @@ public:
   virtual void gameOver() = 0;
   virtual int reserved2() { return 42; }
   virtual void sendHostEvent(const char* name, const std::string& payload) = 0;
+  // Tells the host what a player could act on now (not a game event: the
+  // server never sees it).
+  virtual void sceneReached(GameScene /*scene*/, int /*number*/) {}
 
   brinzel::GameProgress gameProgress;
 };

@@ -64,7 +64,7 @@ TEST_F(SignedFile, RefusesWhatDoesNotCheckOut) {
       {"another publisher's key", signedLibrary, stranger.keyHex(), "bad signature"},
       {"no key", signedLibrary, "", "no publisher key"},
       {"short key", signedLibrary, publisher.keyHex().substr(2), "bad publisher key"},
-      {"key with a non-hex digit", signedLibrary, "g" + publisher.keyHex().substr(1), "bad publisher key"},
+      {"key with a non-hex digit", signedLibrary, 'g' + publisher.keyHex().substr(1), "bad publisher key"},
       {"unsigned file", library, publisher.keyHex(), "not signed"},
       {"trailer cut", truncated, publisher.keyHex(), "not signed"},
   };

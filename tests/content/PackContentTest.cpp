@@ -232,7 +232,7 @@ TEST(LocalisedDocuments, EveryLanguageHasEveryTextAndItsPlaceholders)
         kestrune::I18n texts(doc);
         for (const char* id : textIds) {
             const std::string text = texts.lookup(id);
-            EXPECT_NE(text, "{" + std::string(id) + "}") << id;
+            EXPECT_NE(text, '{' + std::string(id) + '}') << id;
             EXPECT_FALSE(text.empty()) << id;
             bool placeholder = false;
             for (const char* p : placeholderIds)

@@ -93,6 +93,48 @@ TEST(HostScript, WatchesFireOncePerQuietSpellAndPauseTheSequence) {
   EXPECT_EQ(r.at(9300), Done{});  // a new spell
 }
 
+// The host hands each command over and learns the game tick that took it: a
+// relative mark counts from there, not from when the pass began.
+TEST(HostScript, RelativeMarksCountFromWhenTheCommandLanded) {
+  HostScript script = parse("page2 move 368 510\n"
+                            "+2t click left\n");
+  double gameMs = 1000;
+  struct Slow : Recorder {
+    double& clock;
+    explicit Slow(double& clock) : clock(clock) {}
+    void move(int x, int y) override {
+      Recorder::move(x, y);
+      clock += 200;  // the game ran six ticks before it took the move
+    }
+  } target(gameMs);
+  const HostScript::Sightings seen = [](const std::string& name, int) -> std::optional<double> {
+    if (name == "page2") return 1000.0;
+    return std::nullopt;
+  };
+  const HostScript::Clock clock = [&gameMs] { return gameMs; };
+  script.run(clock, seen, target);
+  EXPECT_EQ(target.done, Done{"move 368 510"});
+  gameMs = 1266;
+  script.run(clock, seen, target);
+  EXPECT_EQ(target.done, Done{"move 368 510"});
+  gameMs = 1267;  // two ticks after it landed
+  script.run(clock, seen, target);
+  EXPECT_EQ(target.done, (Done{"move 368 510", "down L"}));
+}
+
+// A screen that sees a button held through a pause takes it as a long press.
+TEST(HostScript, APauseLetsABegunClickEnd) {
+  Runner r{parse("when gameOver quiet 0ms pause 1000ms\n"
+                 "10ms click left\n"
+                 "+100ms move 1 1\n")};
+  EXPECT_EQ(r.at(10), Done{"down L"});
+  r.events["gameOver"] = {50};
+  EXPECT_EQ(r.at(60), Done{});  // the pause begins
+  EXPECT_EQ(r.at(110), Done{"up L"});
+  EXPECT_EQ(r.at(1059), Done{});
+  EXPECT_EQ(r.at(1060), Done{"move 1 1"});
+}
+
 TEST(HostScript, RepeatsBlocksAndKeepsMarksRelative) {
   Runner r{parse("repeat 3\n"
                  "  +100ms move 10 520\n"

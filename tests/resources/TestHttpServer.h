@@ -22,7 +22,7 @@ public:
 
   explicit TestHttpServer(std::function<std::uint32_t()> clock = [] { return 0u; }) : clock(std::move(clock)) {
     server.set_keep_alive_max_count(1);
-    server.set_logger([this](const httplib::Request& request, const httplib::Response&) {
+    server.set_logger([](const httplib::Request& request, const httplib::Response&) {
       (void)request;
     });
     server.set_pre_routing_handler([this](const httplib::Request& request, httplib::Response&) {

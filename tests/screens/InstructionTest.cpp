@@ -68,8 +68,11 @@ TEST_F(InstructionTest, PagesTurnAndTheMusicFadesOnTheirOwn) {
   EXPECT_EQ(screen.secondsLeftOnPageOne(), 0);
   run(1);
   EXPECT_EQ(screen.page(), 0);
+  EXPECT_TRUE(game.scenes.empty());
   run(1);  // the 451st tick
   EXPECT_EQ(screen.page(), 1);
+  using Scene = std::pair<kestrune::GameScene, int>;
+  EXPECT_EQ(game.scenes, (std::vector<Scene>{{kestrune::GameScene::instructions, 2}}));
 
   run(449);
   EXPECT_EQ(screen.page(), 1);
@@ -90,6 +93,7 @@ TEST_F(InstructionTest, PagesTurnAndTheMusicFadesOnTheirOwn) {
 
   run(2);  // asks again until the switch happens
   EXPECT_EQ(game.nextStates, 3);
+  EXPECT_EQ(game.scenes.size(), 1u);
 }
 
 TEST_F(InstructionTest, PageOneFadesIn) {

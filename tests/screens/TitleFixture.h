@@ -68,6 +68,7 @@ public:
   }
   void gameOver() override {}
   void sendHostEvent(const char* name, const std::string& payload) override { events.emplace_back(name, payload); }
+  void sceneReached(kestrune::GameScene scene, int number) override { scenes.emplace_back(scene, number); }
 
   platform::RecordingDevice device;
   kestrune::Graphics2D graphics2D;
@@ -77,6 +78,7 @@ public:
   kestrune::ServerAccess access;
   kestrune::ParcelMap parcelMap;
   std::vector<std::pair<std::string, std::string>> events;
+  std::vector<std::pair<kestrune::GameScene, int>> scenes;
   int loads = 0;
   int nextStates = 0;
   int fullScreenEnters = 0;

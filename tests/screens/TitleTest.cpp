@@ -144,8 +144,12 @@ TEST_F(TitleTest, PreparationIsReportedAndTheButtonsWaitForTheClockToCatchUp) {
 
   run(103, 152);
   EXPECT_FALSE(title().isMenuShown());
+  EXPECT_TRUE(game().scenes.empty());
   run(153, 153);  // 51 ticks after the load
   EXPECT_TRUE(title().isMenuShown());
+  // The host learns it in the same tick: a script may click from now on.
+  using Scene = std::pair<kestrune::GameScene, int>;
+  EXPECT_EQ(game().scenes, (std::vector<Scene>{{kestrune::GameScene::titleButtons, 0}}));
   EXPECT_TRUE(title().showsMenuBar());
   EXPECT_NEAR(title().menuOpacity(), 1.0f - 15.0f / 15.0f, 1e-6);
   run(154, 168);
@@ -153,6 +157,7 @@ TEST_F(TitleTest, PreparationIsReportedAndTheButtonsWaitForTheClockToCatchUp) {
   run(169, 200);
   EXPECT_EQ(game().loads, 1);
   EXPECT_EQ(game().events.size(), 2u);
+  EXPECT_EQ(game().scenes.size(), 1u);
 }
 
 TEST_F(TitleTest, ClicksBeforeTheGamePackAreIgnored) {

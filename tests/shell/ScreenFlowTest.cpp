@@ -143,3 +143,59 @@ TEST_F(ScreenFlow, FailedSoundIsReportedAsSeven) {
 TEST_F(ScreenFlow, LoadingMainResourcesWithoutTheMainPackIsAClearError) {
   EXPECT_THROW(app->loadMainResources(), KestruneException);
 }
+
+namespace {
+
+// A host window on the test's thread: what the game posts to it waits in the
+// test's queue.
+struct ToTheHost : AppFixture {
+  static platform::HWND makeHostWindow() {
+    platform::WindowClass windowClass;
+    windowClass.name = "screenFlowHost";
+    platform::registerClass(windowClass);
+    return platform::createWindow("screenFlowHost", "", 0, 0, 0, 0, 0, 0, nullptr);
+  }
+  platform::HWND hostWindow = makeHostWindow();
+  std::unique_ptr<App> app = std::make_unique<App>(&host, hostWindow, &settings, options(false));
+
+  ~ToTheHost() override {
+    app.reset();
+    platform::destroyWindow(hostWindow);
+    platform::unregisterClass("screenFlowHost");
+  }
+  // "scene S N" or "tick N" for each message the host's window got.
+  Lines told() {
+    Lines out;
+    platform::Message m;
+    while (platform::peekMessage(m, true)) {
+      if (m.hwnd != hostWindow) continue;
+      if (m.message == MSG_GAME_SCENE)
+        out.push_back("scene " + std::to_string(m.wParam) + " " + std::to_string(m.lParam));
+      else if (m.message == MSG_GAME_TICK) out.push_back("tick " + std::to_string(m.wParam));
+    }
+    return out;
+  }
+};
+
+}  // namespace
+
+TEST_F(ToTheHost, EachScreenEnteredAndEachTickIsPostedToTheHostWindow) {
+  app->performStart();
+  EXPECT_EQ(told(), Lines{"scene 0 0"});  // the title
+  app->nextState();
+  app->switchStates();
+  app->tick(7);
+  EXPECT_EQ(told(), (Lines{"scene 2 1", "tick 7"}));  // page 1, then the tick
+  app->progress()->level = 2;  // as the level screen's enter sets it
+  app->nextState();
+  app->switchStates();
+  app->nextState();
+  app->switchStates();
+  app->gameOver();
+  app->switchStates();
+  EXPECT_EQ(told(), (Lines{"scene 3 2", "scene 4 2", "scene 5 0"}));
+  // A pack that cannot be fetched: the screen stays, the host hears of it.
+  app->handleMessage(app->getWindow(), MSG_DOWNLOAD, 0, 101);
+  EXPECT_EQ(told(), Lines{"scene 6 0"});
+  EXPECT_TRUE(app->hasFailed());
+}

@@ -49,8 +49,6 @@ struct TimerFixture : ::testing::Test {
   }
 };
 
-constexpr double tickMs = 1000.0 / 30.0;
-
 }  // namespace
 
 TEST_F(TimerFixture, FirstRunTicksOnceThenRendersAtZero) {

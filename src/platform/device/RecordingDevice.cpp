@@ -114,8 +114,10 @@ std::string formatName(D3DFORMAT f) {
   }
 }
 
+// Texts start with the char '(', not the string "(": g++ 12 at -O3 reports a
+// false -Wrestrict inside the library's insert for "(" + std::string&&.
 std::string rectText(const RECT& r) {
-  return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + ")-(" + std::to_string(r.right) + "," +
+  return '(' + std::to_string(r.left) + "," + std::to_string(r.top) + ")-(" + std::to_string(r.right) + "," +
          std::to_string(r.bottom) + ")";
 }
 
@@ -402,7 +404,7 @@ HRESULT RecordingDevice::copyRects(Surface* source, const RECT* sourceRects, UIN
   for (UINT i = 0; sourceRects && i < count; ++i) args.push_back(rectText(sourceRects[i]));
   args.push_back(impl_->label(dest));
   for (UINT i = 0; destPoints && i < count; ++i)
-    args.push_back("(" + std::to_string(destPoints[i].x) + "," + std::to_string(destPoints[i].y) + ")");
+    args.push_back('(' + std::to_string(destPoints[i].x) + "," + std::to_string(destPoints[i].y) + ")");
   const HRESULT hr = impl_->begin("copyRects", std::move(args));
   if (failed(hr)) return hr;
   auto* s = dynamic_cast<MemorySurface*>(source);
