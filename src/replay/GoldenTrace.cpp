@@ -1,10 +1,15 @@
 #include "replay/GoldenTrace.h"
 
+#include <set>
 #include <sstream>
 
 #include "gameplay/BonusListener.h"
 #include "gameplay/BonusManager.h"
+#include "gameplay/HeavyTorpedoShot.h"
 #include "gameplay/Playfield.h"
+#include "gameplay/SharkShot.h"
+#include "gameplay/ShotManager.h"
+#include "gameplay/SpikeShot.h"
 #include "replay/GameReplay.h"
 
 namespace brinzel::replay {
@@ -21,6 +26,13 @@ private:
   std::map<std::string, int>& counts;
 };
 
+const char* weaponOf(const Shot& shot) {
+  if (dynamic_cast<const HeavyTorpedoShot*>(&shot)) return "heavy";
+  if (dynamic_cast<const SharkShot*>(&shot)) return "shark_shot";
+  if (dynamic_cast<const SpikeShot*>(&shot)) return "spike_shot";
+  return "normal";
+}
+
 }  // namespace
 
 GoldenTrace GoldenTrace::record(const RecordedGame& game, int seed) {
@@ -29,14 +41,24 @@ GoldenTrace GoldenTrace::record(const RecordedGame& game, int seed) {
   Checkpoint last;
   CatchCounter counter(trace.collected);
   bool won = false;
+  std::set<const Shot*> flying;  // the shots of the tick before
   const ReplayResult result = GameReplay::run(
       game, seed,
       [&](int tick, const Playfield& level) {
+        std::set<const Shot*> now;
+        for (const auto& shot : level.shots()->shotList()) {
+          now.insert(shot.get());
+          if (!flying.count(shot.get())) trace.fired[weaponOf(*shot)] += 1;
+        }
+        flying = std::move(now);
         last = {tick, level.tally().level, PlayfieldDigest::of(level)};
         if (tick % interval == 0) trace.checkpoints.push_back(last);
         won = level.tally().won != 0;
       },
-      [&](Playfield& level) { level.bonuses()->addListener(&counter); });
+      [&](Playfield& level) {
+        level.bonuses()->addListener(&counter);
+        flying.clear();
+      });
   if (last.tick != 0 && last.tick % interval != 0) trace.checkpoints.push_back(last);
   trace.finalScore = result.finalScore;
   trace.levelsPlayed = static_cast<int>(result.levels.size());
@@ -49,6 +71,8 @@ std::string GoldenTrace::text() const {
   out += "levels " + std::to_string(levelsPlayed) + (won ? " won" : " lost") + "\n";
   out += "collected";
   for (const auto& [name, count] : collected) out += " " + name + "=" + std::to_string(count);
+  out += "\nfired";
+  for (const auto& [name, count] : fired) out += " " + name + "=" + std::to_string(count);
   out += "\n";
   for (const Checkpoint& c : checkpoints)
     out += "tick " + std::to_string(c.tick) + " level " + std::to_string(c.level) + " " + c.digest.text() + "\n";
@@ -78,7 +102,8 @@ bool GoldenTrace::parse(const std::string& text, GoldenTrace& out, std::string& 
       std::string outcome;
       ok = static_cast<bool>(words >> out.levelsPlayed >> outcome) && (outcome == "won" || outcome == "lost");
       out.won = outcome == "won";
-    } else if (key == "collected") {
+    } else if (key == "collected" || key == "fired") {
+      std::map<std::string, int>& counts = key == "fired" ? out.fired : out.collected;
       std::string pair;
       ok = true;
       while (ok && words >> pair) {
@@ -86,7 +111,7 @@ bool GoldenTrace::parse(const std::string& text, GoldenTrace& out, std::string& 
         ok = eq != std::string::npos && eq > 0;
         if (ok) {
           try {
-            out.collected[pair.substr(0, eq)] = std::stoi(pair.substr(eq + 1));
+            counts[pair.substr(0, eq)] = std::stoi(pair.substr(eq + 1));
           } catch (const std::exception&) {
             ok = false;
           }
@@ -129,6 +154,7 @@ std::string GoldenTrace::firstDifference(const GoldenTrace& expected, const Gold
   if (expected.finalScore != actual.finalScore)
     return "final score " + std::to_string(actual.finalScore) + " instead of " + std::to_string(expected.finalScore);
   if (expected.collected != actual.collected) return "other bonuses caught";
+  if (expected.fired != actual.fired) return "other shots fired";
   if (expected.levelsPlayed != actual.levelsPlayed || expected.won != actual.won) return "another outcome";
   return {};
 }

@@ -240,3 +240,32 @@ TEST(RulePins, PowerUpsSpawnedAndBestChainCarryOver) {
   EXPECT_EQ(next.bonuses()->powerUpsCreated, 42);
   EXPECT_EQ(tally.level, 2);
 }
+
+// In a tick the eels' hit pass comes before the shots meet the cells: a shot
+// touching a segment and standing in a bubble's cell destroys the segment
+// and leaves the bubble.
+TEST(RulePins, HitsBeforeCells) {
+  Level level(1, 5);
+  Playfield& play = *level.field;
+  for (int r = 0; r < 19; ++r)
+    for (int c = 0; c < 23; ++c) play.field()->setCell(c, r, BubbleField::Empty);
+  Eel* eel = play.eels()->adopt(std::make_unique<Eel>(play.eels(), 12, 4, EelDirection::Right, 3, 5, 9));
+  play.eels()->baseInterval = 1000;
+  play.tick(700, 520, false, false);  // lays the segments out
+  const EelSegment& head = *eel->segments().front();
+  const kestrune::Rectangle2D bounds = head.bounds;
+  ASSERT_GT(bounds.width, 0);
+  // After its move of 18 pixels up, the right edge of the shot's box (x + 7)
+  // touches the head's left edge, from the cell beside it.
+  const int x = bounds.left() - 7;
+  const int y = bounds.centerY();
+  const int col = x / 32, row = y / 32;
+  ASSERT_FALSE(play.eels()->occupies(col, row)) << head.col << "," << head.row << " bounds " << bounds.x << "," << bounds.y << " " << bounds.width << "x" << bounds.height << " cell " << col << "," << row;
+  play.field()->setCell(col, row, BubbleField::Bubble);
+  play.shots()->fire(x, y + 18, "normal");
+  const std::size_t before = eel->segments().size();
+  play.tick(700, 520, false, false);
+  EXPECT_EQ(play.field()->cell(col, row), BubbleField::Bubble);
+  EXPECT_EQ(eel->segments().size(), before - 1) << eel->dying().size();
+  EXPECT_TRUE(play.shots()->shotList().empty());
+}

@@ -24,6 +24,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--build", default=os.path.join(here, "..", "..", "build"))
     parser.add_argument("--time-scale", default="4")
+    parser.add_argument("--quit-after", default="400", help="wall seconds before the host gives up")
     parser.add_argument("names", nargs="*")
     args = parser.parse_args()
     build = os.path.abspath(args.build)
@@ -44,9 +45,9 @@ def main():
                     "KESTRUNE_NONINTERACTIVE": "1", "XDG_CACHE_HOME": os.path.join(work, "cache"),
                     "LANG": "en_GB.UTF-8"})
         command = [host, "--site", os.path.join(build, "site"), "--script", script, "--events", log,
-                   "--time-scale", args.time_scale, "--seed", seed.group(1), "--quit-after", "400"]
+                   "--time-scale", args.time_scale, "--seed", seed.group(1), "--quit-after", args.quit_after]
         print("record:", " ".join(command), flush=True)
-        subprocess.run(command, cwd=work, env=env, stdout=subprocess.DEVNULL, timeout=500)
+        subprocess.run(command, cwd=work, env=env, stdout=subprocess.DEVNULL, timeout=float(args.quit_after) + 100)
         check = subprocess.run([tool, "verify", log], capture_output=True, text=True)
         print(check.stdout, end="")
         if check.returncode != 0:

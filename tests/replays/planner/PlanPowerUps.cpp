@@ -1,0 +1,154 @@
+// Plans the power-up game of tests/replays: plays whole games headless with
+// a player that sees everything (it steers under the lowest falling
+// power-up, sweeps and fires otherwise, and fires a collected weapon soon
+// after it arrives), for a range of seeds, and writes the host script of
+// the seed that catches every kind soonest. The script times its input from
+// the game's own recorder batches (one "playData" every 20 ticks), so the
+// real host stays close to the plan. The golden recording is what the real
+// host then plays, not this plan.
+//
+//   plan_power_ups FIRST_SEED LAST_SEED > power_ups.script
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "gameplay/Bonus.h"
+#include "gameplay/BonusListener.h"
+#include "gameplay/BonusManager.h"
+#include "gameplay/LevelTable.h"
+#include "gameplay/Playfield.h"
+#include "gameplay/Submarine.h"
+
+using namespace brinzel;
+
+namespace {
+
+struct Input {
+  int x, y, buttons;
+};
+
+struct Catches : BonusListener {
+  void onBonusCollected(const std::string& name, Bonus*) override {
+    if (name == "heavy_torpedo" || name == "shark_shot" || name == "spike_shot" || name == "slowdown")
+      kinds.insert(name);
+  }
+  void onBonusExpired(const std::string&) override {}
+  std::set<std::string> kinds;
+};
+
+bool isPowerUp(const Bonus& b) {
+  const std::string n = b.name();
+  return n == "heavy_torpedo" || n == "shark_shot" || n == "spike_shot" || n == "slowdown";
+}
+
+struct Plan {
+  std::vector<Input> inputs;
+  int allKindsAt = -1;  // tick by which every kind was caught and every weapon fired
+};
+
+Plan play(int seed) {
+  Plan plan;
+  GameTally tally;
+  tally.seed = seed;
+  LevelTable levels;
+  Catches catches;
+  std::set<std::string> fired;
+  int tick = 0;
+  int sweep = 16, direction = 1;
+  int rightDownAt = -100;
+  while (!tally.ended && tick < 20000) {
+    Playfield level(tally, levels, LevelTable::levelCount, {});
+    level.bonuses()->addListener(&catches);
+    Playfield::Outcome outcome = Playfield::Outcome::Playing;
+    while (outcome == Playfield::Outcome::Playing) {
+      const Bonus* target = nullptr;
+      for (const auto& b : level.bonuses()->bonusList())
+        if (b->alive && isPowerUp(*b) && b->y > 150 && (!target || b->y > target->y)) target = b.get();
+      int x;
+      if (target) {
+        x = target->x;
+      } else {
+        sweep += 12 * direction;
+        if (sweep > 720 || sweep < 16) direction = -direction, sweep += 24 * direction;
+        x = sweep;
+      }
+      int buttons = tick % 6 < 3 ? 1 : 0;
+      const Submarine& sub = *level.submarine();
+      if (!sub.queue().empty() && tick - rightDownAt > 30) {
+        rightDownAt = tick;
+        fired.insert(sub.queue().front().name);
+      }
+      if (tick - rightDownAt < 2) buttons = 2;
+      plan.inputs.push_back({x, 505, buttons});
+      outcome = level.tick(x, 505, buttons & 1, buttons & 2);
+      ++tick;
+      if (plan.allKindsAt < 0 && catches.kinds.size() == 4 && fired.size() >= 3) plan.allKindsAt = tick;
+    }
+  }
+  return plan;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: plan_power_ups FIRST_SEED LAST_SEED\n");
+    return 2;
+  }
+  const int first = std::atoi(argv[1]), last = std::atoi(argv[2]);
+  int bestSeed = -1;
+  Plan best;
+  for (int seed = first; seed <= last; ++seed) {
+    Plan plan = play(seed);
+    if (plan.allKindsAt > 0 && (bestSeed < 0 || plan.allKindsAt < best.allKindsAt)) {
+      bestSeed = seed;
+      best = plan;
+    }
+  }
+  if (bestSeed < 0) {
+    std::fprintf(stderr, "no seed in %d..%d catches every kind\n", first, last);
+    return 1;
+  }
+  std::fprintf(stderr, "seed %d: every kind caught and fired by tick %d\n", bestSeed, best.allKindsAt);
+  std::printf("# seed %d\n", bestSeed);
+  std::printf("# Every power-up kind: planned by tests/replays/planner for this seed (every\n"
+              "# kind caught and each weapon fired by tick %d), steering under falling\n"
+              "# power-ups. Each tick's input is posted the tick before it, counted\n"
+              "# from the recorder batch that came before; record it slowly (time\n"
+              "# scale 0.25) so that no tick is late.\n",
+              best.allKindsAt);
+  std::printf("titleButtons move 504 390\n+2t click left\npage1+1000ms click left\n"
+              "page2+1000ms move 368 510\n+2t click left\n");
+  Input last_{-1, -1, 0};
+  for (std::size_t i = 20; i < best.inputs.size(); ++i) {
+    // Sample i is recorded `after` + 1 ticks after the tick that sent batch
+    // `batch` (the event playData#batch+1: the title's text comes first);
+    // input posted once the host sees a tick begin is read in the next.
+    const int t = static_cast<int>(i);
+    const int batch = t / 20;
+    const int after = t % 20;
+    const Input& in = best.inputs[i];
+    std::string lines;
+    char buffer[96];
+    if (in.x != last_.x || in.y != last_.y) {
+      std::snprintf(buffer, sizeof buffer, "move %d %d", in.x, in.y);
+      lines = buffer;
+    }
+    for (int b = 0; b < 2; ++b) {
+      const bool now = (in.buttons >> b) & 1, before = (last_.buttons >> b) & 1;
+      if (now == before) continue;
+      std::snprintf(buffer, sizeof buffer, "%s %s", now ? "press" : "release", b ? "right" : "left");
+      if (!lines.empty()) {
+        std::printf("playData#%d+%dt %s\n", batch + 1, after, lines.c_str());
+      }
+      lines = buffer;
+    }
+    if (!lines.empty()) std::printf("playData#%d+%dt %s\n", batch + 1, after, lines.c_str());
+    last_ = in;
+  }
+  return 0;
+}
