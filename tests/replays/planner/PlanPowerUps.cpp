@@ -4,8 +4,9 @@
 // after it arrives), for a range of seeds, and writes the host script of
 // the seed that catches every kind soonest. The script times its input from
 // the game's own recorder batches (one "playData" every 20 ticks), so the
-// real host stays close to the plan. The golden recording is what the real
-// host then plays, not this plan.
+// real host stays close to the plan while no tick comes late; on a loaded
+// machine some do, and from the first one the game goes its own way. The
+// golden recording is what the real host then played, not this plan.
 //
 //   plan_power_ups FIRST_SEED LAST_SEED > power_ups.script
 
@@ -92,6 +93,15 @@ Plan play(int seed) {
   return plan;
 }
 
+// n ticks after a mark, written a third of a tick short: a whole number of
+// ticks, summed in milliseconds, can round past the tick it means.
+std::string delay(int n) {
+  if (n == 0) return "0t";
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.1fms", n * 1000.0 / 30.0 - 10.0);
+  return buffer;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -143,11 +153,11 @@ int main(int argc, char** argv) {
       if (now == before) continue;
       std::snprintf(buffer, sizeof buffer, "%s %s", now ? "press" : "release", b ? "right" : "left");
       if (!lines.empty()) {
-        std::printf("playData#%d+%dt %s\n", batch + 1, after, lines.c_str());
+        std::printf("playData#%d+%s %s\n", batch + 1, delay(after).c_str(), lines.c_str());
       }
       lines = buffer;
     }
-    if (!lines.empty()) std::printf("playData#%d+%dt %s\n", batch + 1, after, lines.c_str());
+    if (!lines.empty()) std::printf("playData#%d+%s %s\n", batch + 1, delay(after).c_str(), lines.c_str());
     last_ = in;
   }
   return 0;
