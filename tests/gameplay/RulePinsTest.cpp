@@ -269,3 +269,31 @@ TEST(RulePins, HitsBeforeCells) {
   EXPECT_EQ(eel->segments().size(), before - 1) << eel->dying().size();
   EXPECT_TRUE(play.shots()->shotList().empty());
 }
+
+// A shark shot starts at 16 pixels a tick and slows by 110/256 of a pixel
+// each tick until it is down to 6 pixels a tick (8.8 fixed point: 4096,
+// then less 110 while above 1536).
+TEST(RulePins, TheSharkSlowsDownToSixPixelsATick) {
+  GameplayFixture f;
+  f.eels.baseInterval = 100000;  // the eel holds still
+  Eel* eel = f.add(10, 4, EelDirection::Right, 6);
+  f.eels.update();
+  ASSERT_FALSE(f.eels.headSegments().empty());
+  const EelSegment& head = *f.eels.headSegments().front();
+  ASSERT_EQ(head.eel, eel);
+  const int x = head.bounds.centerX();
+  const int startY = 580;
+  f.shots.fire(x, startY, "shark_shot");
+  ASSERT_EQ(f.shots.shotList().size(), 1u);
+  const Shot& shark = *f.shots.shotList().front();
+  long long yFixed = static_cast<long long>(startY) << 16;
+  int speed = 4096;
+  for (int t = 1; t <= 34; ++t) {
+    f.shots.update(t, 100000);
+    yFixed -= static_cast<long long>(speed) * 256;  // speed x (-1.0 in 16.16) >> 8
+    if (speed > 1536) speed -= 110;
+    ASSERT_EQ(shark.x, x) << "tick " << t;
+    ASSERT_EQ(shark.y, static_cast<int>(yFixed >> 16)) << "tick " << t;
+  }
+  EXPECT_EQ(speed, 1456);
+}
