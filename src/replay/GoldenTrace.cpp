@@ -1,6 +1,5 @@
 #include "replay/GoldenTrace.h"
 
-#include <set>
 #include <sstream>
 
 #include "gameplay/BonusListener.h"
@@ -41,15 +40,16 @@ GoldenTrace GoldenTrace::record(const RecordedGame& game, int seed) {
   Checkpoint last;
   CatchCounter counter(trace.collected);
   bool won = false;
-  std::set<const Shot*> flying;  // the shots of the tick before
+  // Shots by weapon in the tick before: a rise counts as shots fired (by
+  // count, not by address, so that every allocator gives the same figures).
+  std::map<std::string, int> flying;
   const ReplayResult result = GameReplay::run(
       game, seed,
       [&](int tick, const Playfield& level) {
-        std::set<const Shot*> now;
-        for (const auto& shot : level.shots()->shotList()) {
-          now.insert(shot.get());
-          if (!flying.count(shot.get())) trace.fired[weaponOf(*shot)] += 1;
-        }
+        std::map<std::string, int> now;
+        for (const auto& shot : level.shots()->shotList()) now[weaponOf(*shot)] += 1;
+        for (const auto& [weapon, count] : now)
+          if (count > flying[weapon]) trace.fired[weapon] += count - flying[weapon];
         flying = std::move(now);
         last = {tick, level.tally().level, PlayfieldDigest::of(level)};
         if (tick % interval == 0) trace.checkpoints.push_back(last);

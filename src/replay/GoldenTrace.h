@@ -26,7 +26,7 @@ struct GoldenTrace {
   int levelsPlayed = 0;
   bool won = false;
   std::map<std::string, int> collected;  // bonuses caught, by name
-  std::map<std::string, int> fired;      // shots, by weapon
+  std::map<std::string, int> fired;      // rises in the live shots, by weapon
   std::vector<Checkpoint> checkpoints;
 
   static GoldenTrace record(const RecordedGame& game, int seed);
