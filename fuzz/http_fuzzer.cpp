@@ -1,44 +1,47 @@
-// A response head line by line as it arrives, then what the download asks
-// of it: status, Content-Length, Last-Modified and the Location to follow.
+// What stays our own parsing around libcurl: the values of the head fields
+// a download reads (Content-Length, Last-Modified), and the checks on
+// server addresses and redirect Locations on top of libcurl's URL parser.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "kestrune/platform/Http.h"
-#include "resources/ServerLocation.h"
+#include "kestrune/platform/Url.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const char* text = reinterpret_cast<const char*>(data);
+  std::string text(reinterpret_cast<const char*>(data), size);
   platform::HttpResponseHead head;
   std::size_t start = 0;
-  for (std::size_t i = 0; i < size; ++i) {
-    if (text[i] == '\n') {
-      head.addLine(text + start, i + 1 - start);
-      start = i + 1;
-    }
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    std::size_t colon = line.find(':');
+    if (colon != std::string::npos) head.addField(line.substr(0, colon), line.substr(colon + 1));
+    if (end == std::string::npos) break;
+    start = end + 1;
   }
-  if (start < size) head.addLine(text + start, size - start);
-
-  int status = head.status();
-  if (status < 0 || status > 999) __builtin_trap();
-  (void)head.contentLength();
+  if (head.contentLength() < -1) __builtin_trap();
   std::int64_t modified = 0;
   (void)head.lastModified(modified);
 
+  platform::Url current;
+  std::string why;
+  if (!platform::Url::parseServer("http://127.0.0.1:8080/base/", current, why)) __builtin_trap();
+  current = current.below("/games/brinzel/brinzel_title.zip");
   std::string location;
-  kestrune::ServerLocation current;
-  current.host = "127.0.0.1";
-  current.port = 8080;
-  current.path = "/games/brinzel/brinzel_title.zip";
   if (head.field("Location", location)) {
-    kestrune::ServerLocation next;
-    if (kestrune::ServerLocation::follow(current, location.substr(0, 384), next)) {
-      if (next.path.empty() || next.path[0] != '/' || next.host.empty() || next.port < 1 || next.port > 65535)
+    platform::Url next;
+    if (current.resolve(location.substr(0, 384), next)) {
+      if (next.path.empty() || next.path[0] != '/' || next.host.empty() || next.port < 1 || next.port > 65535 ||
+          (next.scheme != "http" && next.scheme != "https"))
         __builtin_trap();
-      (void)next.hostText();
     }
   }
-  kestrune::ServerLocation server;
-  (void)kestrune::ServerLocation::fromServerUrl(std::string(text, size), server);
+  platform::Url server;
+  if (platform::Url::parseServer(text, server, why)) {
+    if (server.path.empty() || server.path.back() != '/' || server.path.find('?') != std::string::npos)
+      __builtin_trap();
+    (void)server.below("/x").text();
+  }
   return 0;
 }

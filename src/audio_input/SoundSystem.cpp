@@ -1,11 +1,13 @@
 #include "audio_input/SoundSystem.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
 
 #include "kestrune/platform/SignedFile.h"
 #include "resources/GameDirectory.h"
 #include "resources/HttpFileDownload.h"
+#include "resources/IntegrityRecord.h"
 #include "shell/KestruneException.h"
 #include "shell/SoundSystemHost.h"
 #include "soundlib/KsndApi.h"
@@ -15,7 +17,6 @@ namespace kestrune {
 namespace {
 std::unique_ptr<SoundSystem> current;
 constexpr std::uint32_t outputRate = 44100;
-constexpr int joinTimeoutMs = 5000;
 }  // namespace
 
 SoundSystem& SoundSystem::instance() {
@@ -54,10 +55,24 @@ void SoundSystem::init(platform::HWND parent, const ServerAccess& access, SoundS
   windowCreated = true;
 
   path = GameDirectory().dllDirectory() + GameDirectory::soundLibraryFile;
+  serverAccess = access;
+  startDownload();
+}
 
-  download = std::make_unique<HttpFileDownload>(helperWindow, path, serverFile, &access, notifyCode);
+void SoundSystem::startDownload() {
+  if (downloadThread) {
+    downloadThread->join(-1);
+    downloadThread.reset();
+  }
+  download = std::make_unique<HttpFileDownload>(helperWindow, path, serverFile, &serverAccess, notifyCode);
   download->retryPauseMs[0] = downloadRetryPauseMs[0];
   download->retryPauseMs[1] = downloadRetryPauseMs[1];
+  // A library that does not verify never replaces the cached one.
+  const char* key = std::getenv(publisherKeySetting);
+  download->check = [publisher = std::string(key != nullptr ? key : "")](const std::string& file) {
+    platform::SignedContent checked = platform::readSignedFile(file, publisher);
+    return checked.ok ? std::string() : "signature check failed: " + checked.error;
+  };
   HttpFileDownload* job = download.get();
   downloadThread = std::make_unique<platform::OsThread>([job] {
     try {
@@ -70,6 +85,7 @@ void SoundSystem::init(platform::HWND parent, const ServerAccess& access, SoundS
 
 bool SoundSystem::loadVerified(const std::string& publisherKey) {
   platform::SignedContent checked = platform::readSignedFile(path, publisherKey);
+  unverified = !checked.ok;
   if (!checked.ok) return false;
   // Load from a sealed copy of the checked bytes, never from the file
   // again: it could be swapped between the check and the load.
@@ -110,7 +126,15 @@ platform::LRESULT SoundSystem::handleMessage(platform::HWND window, platform::UI
   if (message == downloadMessage && !closing && host != nullptr) {
     if (lParam == downloadDone) {
       std::string error = startLibrary();
-      host->soundReady(SoundResult{!error.empty(), error});
+      if (unverified && !refetched) {
+        // A cached copy that no longer verifies is dropped and fetched once
+        // more; the job still waits for this notice, so that starts next update.
+        refetched = refetchPending = true;
+        std::remove(path.c_str());
+        IntegrityRecord::remove(path);
+      } else {
+        host->soundReady(SoundResult{!error.empty(), error});
+      }
     } else if (lParam > downloadDone) {
       host->soundReady(SoundResult{true, "bass.dll: download error: " + download->errorText() + " (" +
                                              std::to_string(lParam) + ")"});
@@ -120,6 +144,10 @@ platform::LRESULT SoundSystem::handleMessage(platform::HWND window, platform::UI
 }
 
 void SoundSystem::update() {
+  if (refetchPending && !closing) {
+    refetchPending = false;
+    startDownload();
+  }
   if (initialised) library.update();
 }
 
@@ -131,17 +159,13 @@ SoundSystem::~SoundSystem() {
   // A notification served while we wait for the job must not start anything.
   closing = true;
   if (downloadThread) {
+    // The job gives way to the quit request within a moment, whatever the
+    // server does; it uses the job object, so it ends before that is freed.
     if (!downloadThread->finished()) platform::postQuit(downloadThread->id(), 0);
-    if (downloadThread->join(joinTimeoutMs)) {
-      downloadThread.reset();
-      download.reset();
-    } else {
-      // The job still runs on its thread: leaving it alive is the only
-      // safe choice; the thread is detached.
-      downloadThread.reset();
-      (void)download.release();
-    }
+    downloadThread->join(-1);
+    downloadThread.reset();
   }
+  download.reset();
   if (initialised) library.free();
   library.detach();
   if (windowCreated) {

@@ -58,6 +58,7 @@ private:
   static platform::LRESULT forward(platform::HWND window, platform::UINT message, platform::WPARAM wParam,
                                    platform::LPARAM lParam);
   std::string startLibrary();
+  void startDownload();
   bool loadVerified(const std::string& publisherKey);
 
   BoundSoundLibrary library;
@@ -70,6 +71,10 @@ private:
   bool initialised = false;
   bool windowCreated = false;
   bool closing = false;
+  bool unverified = false;      // the last load failed the signature check
+  bool refetched = false;       // the cached copy was dropped once this start
+  bool refetchPending = false;  // and is fetched again at the next update
+  ServerAccess serverAccess;
 };
 
 }  // namespace kestrune

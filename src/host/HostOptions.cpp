@@ -2,7 +2,10 @@
 
 #include <cctype>
 #include <cmath>
+#include <fstream>
 #include <stdexcept>
+
+#include "kestrune/platform/Url.h"
 
 namespace brinzel::host {
 namespace {
@@ -54,7 +57,17 @@ HostOptions HostOptions::parse(const std::vector<std::string>& arguments) {
     const std::string& value = arguments[++i];
     if (option == "--width") options.width = toInt(option, value, 1, 8192);
     else if (option == "--height") options.height = toInt(option, value, 1, 8192);
-    else if (option == "--server") options.server = value;
+    else if (option == "--server") {
+      platform::Url url;
+      std::string why;
+      if (!platform::Url::parseServer(value, url, why))
+        throw std::invalid_argument("--server: " + why + ": \"" + value + "\"");
+      options.server = value;
+    } else if (option == "--ca-file") {
+      if (!std::ifstream(value, std::ios::binary).good())
+        throw std::invalid_argument("--ca-file: cannot read \"" + value + "\"");
+      options.caFile = value;
+    }
     else if (option == "--site") options.site = value;
     else if (option == "--xml") options.xmlFile = value;
     else if (option == "--lang") {
@@ -75,9 +88,6 @@ HostOptions HostOptions::parse(const std::vector<std::string>& arguments) {
       throw std::invalid_argument(option + ": unknown option");
     }
   }
-  if (!options.server.empty() && options.server.rfind("http://", 0) != 0 && options.server.rfind("https://", 0) != 0) {
-    throw std::invalid_argument("--server: expected an http:// or https:// address, got \"" + options.server + "\"");
-  }
   return options;
 }
 
@@ -86,7 +96,11 @@ std::string HostOptions::usage() {
          "Runs the game in a window, serving its site locally unless --server is given.\n"
          "\n"
          "  --width N, --height N   window and drawing size (default 736 x 584)\n"
-         "  --server URL            use this game server instead of the embedded one\n"
+         "  --server URL            use this game server instead of the embedded one:\n"
+         "                          http://host[:port][/base/path/], https://..., or a bare\n"
+         "                          host name (plain http); the game's files are below it\n"
+         "  --ca-file FILE          also trust the certificate authorities in this PEM file\n"
+         "                          for https (as KESTRUNE_CA_FILE does)\n"
          "  --site DIR              folder the embedded server serves (default: the site\n"
          "                          beside the program, <exe dir>/../site, or when installed\n"
          "                          <prefix>/share/brinzel/site)\n"

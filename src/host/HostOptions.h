@@ -11,6 +11,7 @@ struct HostOptions {
   int width = 736;
   int height = 584;
   std::string server;        // empty: serve the site ourselves
+  std::string caFile;        // extra certificate authorities for https
   std::string site;          // empty: <exe dir>/../site
   std::string xmlFile;       // empty: the localised document of the site
   std::string language;      // empty: from LANG, else "en"

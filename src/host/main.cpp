@@ -237,6 +237,8 @@ int runHost(const HostOptions& options) {
   const std::string siteDir = options.site.empty() ? findSite(exeDir) : options.site;
   std::optional<HostScript> script = loadScript(options.scriptFile);
   choosePublisherKey(options, siteDir);
+  // The game's downloads take the extra authorities from the environment.
+  if (!options.caFile.empty()) setenv("KESTRUNE_CA_FILE", options.caFile.c_str(), 1);
 
   EventLog log(options.eventsFile);
   if (!log.isOpen()) {

@@ -1,13 +1,12 @@
 #include "resources/HttpFileDownload.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <vector>
 
 #include "kestrune/platform/Http.h"
+#include "resources/IntegrityRecord.h"
+#include "resources/PartialFile.h"
 #include "shell/KestruneException.h"
 
 namespace kestrune {
@@ -16,67 +15,6 @@ namespace {
 constexpr const char* unit = "HttpFileDownload";
 constexpr int headerNotFound = 12150;  // the classic "header not found" value
 constexpr int maxRedirects = 3;
-
-std::string folderOf(const std::string& path) {
-  std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// The body lands in a temporary file beside the target and replaces it only
-// once complete, so a failed transfer never leaves a partial file that a
-// later freshness check could take for current.
-class PartialFile {
-public:
-  explicit PartialFile(const std::string& target) : target(target) {
-    std::vector<char> name(target.begin(), target.end());
-    const char suffix[] = ".part-XXXXXX";
-    name.insert(name.end(), suffix, suffix + sizeof suffix);
-    descriptor = ::mkstemp(name.data());
-    if (descriptor < 0)
-      throw KestruneException(unit, 80, "open write handle failed for " + target + ",  error " + std::to_string(errno));
-    path = name.data();
-    ::fchmod(descriptor, 0644);
-  }
-  ~PartialFile() {
-    if (descriptor >= 0) ::close(descriptor);
-    if (!path.empty()) ::unlink(path.c_str());
-  }
-  PartialFile(const PartialFile&) = delete;
-  PartialFile& operator=(const PartialFile&) = delete;
-
-  void write(const unsigned char* bytes, std::size_t count) {
-    while (count > 0) {
-      ssize_t written = ::write(descriptor, bytes, count);
-      if (written < 0 && errno == EINTR) continue;
-      if (written <= 0) fail();
-      bytes += written;
-      count -= static_cast<std::size_t>(written);
-    }
-  }
-
-  void commit() {
-    if (::fsync(descriptor) != 0) fail();
-    int closing = descriptor;
-    descriptor = -1;
-    if (::close(closing) != 0) fail();
-    if (::rename(path.c_str(), target.c_str()) != 0) fail();
-    path.clear();
-    int folder = ::open(folderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder >= 0) {
-      ::fsync(folder);
-      ::close(folder);
-    }
-  }
-
-private:
-  [[noreturn]] void fail() {
-    throw KestruneException(unit, 89, "write file failed for " + target + ", error " + std::to_string(errno));
-  }
-  std::string target;
-  std::string path;
-  int descriptor = -1;
-};
 
 }  // namespace
 
@@ -97,13 +35,14 @@ HttpFileDownload::~HttpFileDownload() = default;
 void HttpFileDownload::run() {
   int code = notifyDone;
   try {
-    ServerLocation where;
-    std::size_t slash = serverUrl.rfind('/');
-    hostText = slash == std::string::npos ? serverUrl : serverUrl.substr(slash + 1);
-    if (!ServerLocation::fromServerUrl(serverUrl, where))
+    // Leftovers of a killed download; a running copy's files stay.
+    PartialFile::removeStale(localPath);
+    platform::Url base;
+    std::string why;
+    if (!platform::Url::parseServer(serverUrl, base, why))
       throw KestruneException(unit, __LINE__, "bad server address", KestruneException::Detail{serverUrl});
-    where.path = serverPath;
-    Result result = request(where, 0);
+    hostText = base.hostText();
+    Result result = request(base.below(serverPath), 0);
     if (result.status != 200 && result.status != 304)
       throw KestruneException(unit, 105, "bad http response", result.status);
   } catch (const KestruneException& e) {
@@ -113,14 +52,16 @@ void HttpFileDownload::run() {
   if (!interrupted) services->notify(notifyWindow, notifyCode, code);
 }
 
-HttpFileDownload::Result HttpFileDownload::request(const ServerLocation& where, int redirects) {
+HttpFileDownload::Result HttpFileDownload::request(const platform::Url& where, int redirects) {
   if (redirects > maxRedirects) throw KestruneException(unit, 159, "redirect limit (3) reached");
   // Failures name the server actually asked, which a redirect may change.
   if (redirects > 0) hostText = where.hostText();
-  ServerLocation next;
+  platform::Url next;
   {
     // The connection is closed before a redirect is followed.
     platform::HttpConnection connection;
+    // A quit request ends every wait on the server, whatever it sends.
+    connection.setInterrupt([this] { return services->quitPending(); });
     sendWithRetries(connection, where);
     const platform::HttpResponseHead& head = connection.head();
     int status = head.status();
@@ -132,13 +73,17 @@ HttpFileDownload::Result HttpFileDownload::request(const ServerLocation& where, 
     std::string location;
     if (!head.field("Location", location))
       throw KestruneException(unit, 348, "error from HttpQueryInfo() [no location header]", headerNotFound);
-    if (!ServerLocation::follow(where, location.substr(0, 384), next))
+    if (!where.resolve(location.substr(0, 384), next))
       throw KestruneException(unit, __LINE__, "unsupported redirect location", KestruneException::Detail{location});
+    // What TLS protects must not be fetched again in the clear.
+    if (where.secure() && !next.secure())
+      throw KestruneException(unit, __LINE__, "redirect from https to plain http refused",
+                              KestruneException::Detail{location});
   }
   return request(next, redirects + 1);
 }
 
-void HttpFileDownload::sendWithRetries(platform::HttpConnection& connection, const ServerLocation& where) {
+void HttpFileDownload::sendWithRetries(platform::HttpConnection& connection, const platform::Url& where) {
   std::vector<std::string> headers;
   if (!cookie.empty()) headers.push_back("Cookie: " + cookie);
   if (!authorization.empty()) headers.push_back("Authorization: " + authorization);
@@ -146,12 +91,10 @@ void HttpFileDownload::sendWithRetries(platform::HttpConnection& connection, con
     if (attempt > 0) {
       services->sleepMs(retryPauseMs[attempt - 1]);
       // A quit during the pause ends the job as one during the body does.
-      if (services->quitPending()) {
-        interrupted = true;
-        throw KestruneException(unit, 418, "download interrupted.");
-      }
+      if (services->quitPending()) throwInterrupted();
     }
-    bool sent = connection.send(where.host, where.port, where.path, headers, timeoutMs);
+    bool sent = connection.send(where.text(), headers, timeoutMs);
+    if (connection.interrupted()) throwInterrupted();
     int status = sent ? connection.head().status() : 0;
     if (sent && (status == 200 || status == 301 || status == 302 || status == 304)) return;
     if (attempt < 2) continue;
@@ -166,6 +109,11 @@ void HttpFileDownload::sendWithRetries(platform::HttpConnection& connection, con
   }
 }
 
+void HttpFileDownload::throwInterrupted() {
+  interrupted = true;
+  throw KestruneException(unit, 418, "download interrupted.");
+}
+
 bool HttpFileDownload::localCopyIsCurrent(const platform::HttpConnection& connection) const {
   std::int64_t modified = 0;
   if (!connection.head().lastModified(modified)) return false;
@@ -178,7 +126,9 @@ bool HttpFileDownload::localCopyIsCurrent(const platform::HttpConnection& connec
     localSize = static_cast<long long>(info.st_size);
     localTime = static_cast<long long>(info.st_mtim.tv_sec) * 10000 + info.st_mtim.tv_nsec / 100000;
   }
-  return localSize == length && localTime >= static_cast<long long>(modified) * 10000;
+  if (localSize != length || localTime < static_cast<long long>(modified) * 10000) return false;
+  // A copy that is no longer what was committed counts as missing.
+  return IntegrityRecord::matches(localPath);
 }
 
 void HttpFileDownload::receiveBody(platform::HttpConnection& connection) {
@@ -189,11 +139,9 @@ void HttpFileDownload::receiveBody(platform::HttpConnection& connection) {
   std::uint32_t lastTime = services->nowMs();
   std::vector<unsigned char> chunk(64 * 1024);
   for (;;) {
-    if (services->quitPending()) {
-      interrupted = true;
-      throw KestruneException(unit, 418, "download interrupted.");
-    }
+    if (services->quitPending()) throwInterrupted();
     platform::HttpConnection::Body state = connection.waitBody(50);
+    if (connection.interrupted()) throwInterrupted();
     if (state == platform::HttpConnection::Body::waiting) continue;
     if (state == platform::HttpConnection::Body::failed)
       throw KestruneException(unit, 433, "error from InternetReadFile()", connection.errorCode());
@@ -218,7 +166,28 @@ void HttpFileDownload::receiveBody(platform::HttpConnection& connection) {
   }
   if (length >= 0 && position != length)
     throw KestruneException(unit, __LINE__, "body shorter than its Content-Length", static_cast<int>(position));
+  file.finish();
+  // Only a file that opens and reads as its user will read it replaces the
+  // cached copy; the old copy stays otherwise.
+  if (check) {
+    std::string problem = check(file.temporaryPath());
+    if (!problem.empty())
+      throw KestruneException(unit, __LINE__, "downloaded file failed its check", KestruneException::Detail{problem});
+  }
+  IntegrityRecord record;
+  bool measured = IntegrityRecord::measure(file.temporaryPath(), record);
+  std::int64_t modified = 0;
+  if (connection.head().lastModified(modified)) record.lastModified = modified;
+  // The old record goes first: a new file under an old record reads as
+  // missing, never as current.
+  IntegrityRecord::remove(localPath);
   file.commit();
+  try {
+    if (measured) record.save(localPath);
+  } catch (const KestruneException&) {
+    // The file is good for this start; without a record the next start
+    // fetches it again.
+  }
 }
 
 }  // namespace kestrune

@@ -1,13 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "kestrune/platform/Api.h"
 #include "resources/DownloadServices.h"
 #include "resources/PlatformDownloadServices.h"
-#include "resources/ServerLocation.h"
+#include "kestrune/platform/Url.h"
 #include "shell/Runnable.h"
 
 namespace platform {
@@ -17,7 +18,8 @@ class HttpConnection;
 namespace kestrune {
 
 // Fetches one file from the game server into localPath, skipping the
-// transfer when the local copy is current, and reports to notifyWindow with
+// transfer when the local copy is current (size and date as the server's,
+// and content as its integrity record says), and reports to notifyWindow with
 // message 0x439: wParam = notifyCode, lParam = percent 0-99, 100 done,
 // 101 failed (errorText() says why). Runs on a thread of its own.
 class HttpFileDownload : public Runnable {
@@ -47,15 +49,19 @@ public:
   // Pauses before the second and third attempt, and the connection time-out.
   int retryPauseMs[2] = {5000, 10000};
   int timeoutMs = 10000;
+  // Run on a downloaded file before it may replace the cached copy: empty
+  // when it is good, else what is wrong. Unset: every complete body is good.
+  std::function<std::string(const std::string& path)> check;
 
 private:
   struct Result {
     int status = 0;
   };
-  Result request(const ServerLocation& where, int redirects);
-  void sendWithRetries(platform::HttpConnection& connection, const ServerLocation& where);
+  Result request(const platform::Url& where, int redirects);
+  void sendWithRetries(platform::HttpConnection& connection, const platform::Url& where);
   bool localCopyIsCurrent(const platform::HttpConnection& connection) const;
   void receiveBody(platform::HttpConnection& connection);
+  [[noreturn]] void throwInterrupted();
 
   platform::HWND notifyWindow;
   bool interrupted = false;

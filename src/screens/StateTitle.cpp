@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdint>
 
 #include "audio_input/I18n.h"
@@ -13,6 +14,8 @@
 #include "render/Text.h"
 #include "resources/GameDirectory.h"
 #include "resources/HttpFileDownload.h"
+#include "resources/IntegrityRecord.h"
+#include "resources/PackCheck.h"
 #include "resources/Parcel.h"
 #include "shell/ClockSource.h"
 #include "shell/EngineSeams.h"
@@ -39,7 +42,9 @@ public:
   std::unique_ptr<kestrune::HttpFileDownload> makeDownload(const std::string& localPath,
                                                           const std::string& remotePath, int index) override {
     platform::HWND window = kestrune::seams::viewportWindow(app->viewport());
-    return std::make_unique<kestrune::HttpFileDownload>(window, localPath, remotePath, app->serverAccess(), index);
+    auto job = std::make_unique<kestrune::HttpFileDownload>(window, localPath, remotePath, app->serverAccess(), index);
+    job->check = &kestrune::PackCheck::problems;  // a broken pack never replaces the cached one
+    return job;
   }
 
   kestrune::ClockSource& clock() override { return kestrune::ClockSource::system(); }
@@ -83,6 +88,7 @@ void StateTitle::enter() {
   smallFont = largeFont = nullptr;
   prepareCountdown = revealTick = leaveTick = -1;
   gameDownloadStarted = false;
+  refetched[0] = refetched[1] = refetchPending = false;
   pointerX = pointerY = 0;
   gameThread.reset();
   titleThread.reset();
@@ -112,7 +118,19 @@ void StateTitle::downloadProgress(float fraction) {
 void StateTitle::downloadFinished() {
   leaving = false;
   if (app->graphics() == nullptr) throw kestrune::KestruneException("StateTitle", __LINE__, "no graphics");
-  auto parcel = std::make_unique<kestrune::Parcel>(localPath);
+  std::unique_ptr<kestrune::Parcel> parcel;
+  try {
+    parcel = std::make_unique<kestrune::Parcel>(localPath);
+  } catch (const kestrune::KestruneException&) {
+    // A cached pack that does not open costs one more download, once a
+    // start; the job still waits for this notice, so it restarts next tick.
+    bool& again = refetched[gameDownloadStarted ? 1 : 0];
+    if (again) throw;
+    again = refetchPending = true;
+    std::remove(localPath.c_str());
+    kestrune::IntegrityRecord::remove(localPath);
+    return;
+  }
   kestrune::ParcelMap& parcels = app->parcels();
   kestrune::Graphics2D* graphics = app->graphics();
 
@@ -158,6 +176,11 @@ void StateTitle::buttonUp(int) {
 }
 
 void StateTitle::tick(int t) {
+  if (refetchPending) {
+    refetchPending = false;
+    if (gameDownloadStarted) startDownload(gamePack, gameDownload, gameThread);
+    else startDownload(titlePack, titleDownload, titleThread);
+  }
   if (t == revealTick) {
     menuShown = true;
     autoStartTick = t + autoStart;

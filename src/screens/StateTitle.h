@@ -98,6 +98,8 @@ private:
   int revealTick = -1;
   int leaveTick = -1;
   bool gameDownloadStarted = false;
+  bool refetched[2] = {false, false};  // title, game pack: fetched again after failing to open
+  bool refetchPending = false;
   int pointerX = 0;
   int pointerY = 0;
   // The threads run the downloads: declared last, they end first.

@@ -8,12 +8,11 @@ Thread::Thread(Runnable* runnable) : runnable(runnable) {}
 
 Thread::~Thread() {
   if (thread == nullptr) return;
-  if (runnable != nullptr && !runnable->finished) {
-    platform::postQuit(thread->id(), 0);
-    // A body that ignores the quit request cannot be killed safely: the
-    // platform thread's destructor gives it another 5 s and then detaches it.
-    thread->join(5000);
-  }
+  // Every body gives way to the quit request within a moment (downloads
+  // interrupt their waits on the server), and the body may use what our
+  // owner is about to free: wait for it, however long, never leave it behind.
+  if (runnable != nullptr && !runnable->finished) platform::postQuit(thread->id(), 0);
+  thread->join(-1);
 }
 
 void Thread::start() {

@@ -9,7 +9,7 @@ namespace kestrune {
 class Runnable;
 
 // Runs a Runnable on its own operating-system thread. Destroying it while
-// the body still runs asks the thread to quit and waits up to 5 s.
+// the body still runs asks the thread to quit and waits until it has ended.
 class Thread {
 public:
   explicit Thread(Runnable* runnable);

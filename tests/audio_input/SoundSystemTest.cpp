@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <fstream>
 #include <mutex>
 #include <thread>
 
@@ -81,6 +82,7 @@ protected:
         platform::translateMessage(message);
         platform::dispatchMessage(message);
       }
+      sound.update();  // as the game does once a tick
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     if (reporter->results.size() != 1) {
@@ -147,13 +149,62 @@ TEST_F(SoundSystemTest, LibraryThatDoesNotCheckOutIsNeverLoaded) {
     if (c.key == nullptr) unsetenv(SoundSystem::publisherKeySetting);
     SoundResult result = start();
     EXPECT_TRUE(result.failed) << c.what;
-    EXPECT_EQ(result.message, "bass.dll: init failed") << c.what;
+    // Checked before it may enter the cache: the download itself fails.
+    EXPECT_EQ(result.message.rfind("bass.dll: download error: ", 0), 0u) << result.message;
+    EXPECT_NE(result.message.find("downloaded file failed its check [signature check failed"), std::string::npos)
+        << result.message;
+    EXPECT_FALSE(std::ifstream(cachedLibrary()).good()) << c.what;
     EXPECT_FALSE(SoundSystem::instance().isLoaded()) << c.what;
     EXPECT_FALSE(SoundSystem::instance().isInitialised()) << c.what;
     SoundSystem::instance().update();  // harmless without a library
     SoundSystem::destroy();
     setenv(SoundSystem::publisherKeySetting, publisher.keyHex().c_str(), 1);
   }
+}
+
+TEST_F(SoundSystemTest, ALibraryThatDoesNotVerifyNeverReplacesTheCachedOne) {
+  const std::vector<unsigned char> good = served;
+  ASSERT_FALSE(start().failed);
+  SoundSystem::destroy();
+  testsupport::TestPublisher stranger;
+  std::vector<unsigned char> foreign = stranger.sign(testsupport::readBytes(KSND_LIBRARY));
+  foreign.push_back(0);  // another size: the cached copy is not current
+  serve(foreign);
+  SoundResult result = start();
+  EXPECT_TRUE(result.failed);
+  EXPECT_NE(result.message.find("failed its check"), std::string::npos) << result.message;
+  EXPECT_EQ(testsupport::readBytes(cachedLibrary()), good);
+  SoundSystem::destroy();
+
+  // The server repaired: the kept copy is current and starts.
+  serve(good);
+  SoundResult repaired = start();
+  EXPECT_FALSE(repaired.failed) << repaired.message;
+  EXPECT_TRUE(SoundSystem::instance().isInitialised());
+}
+
+TEST_F(SoundSystemTest, ACachedLibraryThatNoLongerVerifiesIsFetchedAgainOnce) {
+  ASSERT_FALSE(start().failed);
+  SoundSystem::destroy();
+  // The publisher changed keys: the cached copy is current by size, date and
+  // record, but no longer verifies; the server has the newly signed one.
+  testsupport::TestPublisher successor;
+  const std::vector<unsigned char> resigned = successor.sign(testsupport::readBytes(KSND_LIBRARY));
+  ASSERT_EQ(resigned.size(), served.size());
+  serve(resigned);
+  setenv(SoundSystem::publisherKeySetting, successor.keyHex().c_str(), 1);
+  SoundResult result = start();
+  EXPECT_FALSE(result.failed) << result.message;
+  EXPECT_TRUE(SoundSystem::instance().isInitialised());
+  EXPECT_EQ(testsupport::readBytes(cachedLibrary()), resigned);
+  SoundSystem::destroy();
+
+  // Fetched again only once: a server copy that fails too is a failed start.
+  testsupport::TestPublisher nobody;
+  setenv(SoundSystem::publisherKeySetting, nobody.keyHex().c_str(), 1);
+  SoundResult failed = start();
+  EXPECT_TRUE(failed.failed);
+  EXPECT_NE(failed.message.find("failed its check"), std::string::npos) << failed.message;
 }
 
 TEST_F(SoundSystemTest, OtherVersionIsRejected) {

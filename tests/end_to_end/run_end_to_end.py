@@ -254,7 +254,9 @@ def case_failing_site(args, work):
     cache = fresh(os.path.join(work, "cache_bad_sound"))
     status, log, stderr = run_host(args, work, "bad_sound", site, os.path.join(args.scripts, "short_play.script"), cache)
     check(errors(log) == [(7, "")], "only the sound failure, as 7: %r" % errors(log))
-    check("bass.dll: init failed" in stderr, "the player is told \"bass.dll: init failed\"")
+    # Checked before it may enter the cache, so the download itself fails.
+    check("bass.dll: download error: " in stderr and "failed its check" in stderr,
+          "the player is told the sound library failed its check")
     check(not any(r.get("host") == "sound ready" for r in log), "no sound-ready message")
     check(events(log, "gameStart") == [""], "the game starts without sound")
     samples, _ = recorder_points(log)

@@ -4,6 +4,7 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <stdexcept>
@@ -132,6 +133,26 @@ TEST(HostOptions, ParsesAndRefusesClearly) {
     EXPECT_THROW(HostOptions::parse(arguments), std::invalid_argument) << arguments[0];
   }
   EXPECT_NE(HostOptions::usage().find("--publisher-key"), std::string::npos);
+
+  // Server addresses as people write them; the rest refused, naming the option.
+  for (const char* server : {"http://host", "http://host/", "http://127.0.0.1:8080/", "https://cdn.example/base/path/",
+                             "games.example.org", "localhost:8080"}) {
+    EXPECT_EQ(HostOptions::parse({"--server", server}).server, server);
+  }
+  for (const char* server : {"ftp://host/", "http://user:pw@host/", "http://host/?v=1", "http://host/#top", "http://host:0/",
+                             "https://", ""}) {
+    try {
+      HostOptions::parse({"--server", server});
+      ADD_FAILURE() << server << " accepted";
+    } catch (const std::invalid_argument& e) {
+      EXPECT_EQ(std::string(e.what()).rfind("--server: ", 0), 0u) << e.what();
+    }
+  }
+  EXPECT_THROW(HostOptions::parse({"--ca-file", "/nonexistent/ca.pem"}), std::invalid_argument);
+  const std::string authorities = ::testing::TempDir() + "extra-ca.pem";
+  std::ofstream(authorities) << "-----BEGIN CERTIFICATE-----\n";
+  EXPECT_EQ(HostOptions::parse({"--ca-file", authorities}).caFile, authorities);
+  std::remove(authorities.c_str());
   EXPECT_EQ(languageFromLocale("de_DE.UTF-8"), "de");
   EXPECT_EQ(languageFromLocale("C"), "");
   EXPECT_EQ(languageFromLocale("../x"), "");

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "StallingServer.h"
 #include "TestHttpServer.h"
 #include "kestrune/platform/Http.h"
 
@@ -16,7 +17,7 @@ TEST(HttpConnection, HoldsBackAndResumesWhenTheReaderFallsBehind) {
   server.start();
 
   HttpConnection connection;
-  ASSERT_TRUE(connection.send("127.0.0.1", server.port, "/big", {}, 2000)) << connection.errorText();
+  ASSERT_TRUE(connection.send(server.url() + "/big", {}, 2000)) << connection.errorText();
   EXPECT_EQ(connection.head().status(), 200);
   EXPECT_EQ(connection.head().contentLength(), static_cast<long long>(body.size()));
 
@@ -38,19 +39,25 @@ TEST(HttpConnection, HoldsBackAndResumesWhenTheReaderFallsBehind) {
 
 TEST(HttpConnection, RefusesAddressesThatWouldChangeTheUrl) {
   HttpConnection connection;
-  for (const char* host : {"evil.example/x?", "user@host", "", "a b"}) {
-    EXPECT_FALSE(connection.send(host, 80, "/f", {}, 100)) << host;
+  for (const char* url : {"http://evil.example/x y", "http://user@host/f", "", "ftp://127.0.0.1/f", "file:///etc/passwd",
+                          "127.0.0.1/f", "http://127.0.0.1:0/f"}) {
+    EXPECT_FALSE(connection.send(url, {}, 100)) << url;
+    EXPECT_EQ(connection.errorCode(), 3) << url;  // malformed, nothing was sent
   }
-  EXPECT_FALSE(connection.send("127.0.0.1", 80, "no-slash", {}, 100));
-  EXPECT_FALSE(connection.send("127.0.0.1", 80, "/a b", {}, 100));
-  EXPECT_FALSE(connection.send("127.0.0.1", 0, "/f", {}, 100));
 }
 
-TEST(HttpResponseHead, ParsesStatusFieldsAndDates) {
-  platform::HttpResponseHead head;
-  for (const char* line : {"HTTP/1.1 100 Continue\r\n", "\r\n", "HTTP/1.1 302 Found\r\n", "location:  /x/y \r\n",
-                           "Content-Length: 12\r\n", "Last-Modified: Wed, 21 Oct 2015 07:28:00 GMT\r\n", "\r\n"})
-    head.addLine(line, std::char_traits<char>::length(line));
+TEST(HttpConnection, TheHeadComesFromTheFinalResponse) {
+  TestHttpServer server;
+  server.routes().Get("/f", [](const httplib::Request&, httplib::Response& r) {
+    r.status = 302;
+    r.set_header("Location", "/x/y");
+    r.set_header("Last-Modified", "Wed, 21 Oct 2015 07:28:00 GMT");
+    r.set_content("twelve bytes", "x/y");
+  });
+  server.start();
+  HttpConnection connection;
+  ASSERT_TRUE(connection.send(server.url() + "/f", {}, 2000)) << connection.errorText();
+  const platform::HttpResponseHead& head = connection.head();
   EXPECT_TRUE(head.complete());
   EXPECT_EQ(head.status(), 302);
   std::string value;
@@ -60,11 +67,46 @@ TEST(HttpResponseHead, ParsesStatusFieldsAndDates) {
   std::int64_t seconds = 0;
   ASSERT_TRUE(head.lastModified(seconds));
   EXPECT_EQ(seconds, 1445412480);
+}
 
+TEST(HttpResponseHead, MalformedValuesAreRefused) {
   platform::HttpResponseHead bad;
-  for (const char* line : {"HTTP/1.1 2x0 OK\r\n", "Content-Length: -5\r\n", "Last-Modified: never\r\n", "\r\n"})
-    bad.addLine(line, std::char_traits<char>::length(line));
-  EXPECT_EQ(bad.status(), 0);
+  bad.addField("Content-Length", "-5");
+  bad.addField("Last-Modified", "never");
+  std::int64_t seconds = 0;
   EXPECT_EQ(bad.contentLength(), -1);
   EXPECT_FALSE(bad.lastModified(seconds));
+}
+
+TEST(HttpConnection, AnInterruptEndsTheWaitAtEveryStageOfAStalledServer) {
+  // The time-out is far off and the server never trips it: only the
+  // interrupt can end these waits.
+  for (StallingServer::Stage stage :
+       {StallingServer::Stage::connect, StallingServer::Stage::headers, StallingServer::Stage::body}) {
+    StallingServer server(stage);
+    HttpConnection connection;
+    int asks = 0;
+    // Once the server has answered as far as it goes (or, still connecting,
+    // after a few polls), ask the connection to stop.
+    connection.setInterrupt([&] {
+      ++asks;
+      return stage == StallingServer::Stage::connect ? asks > 5 : server.stalled() > 0 && asks > 5;
+    });
+    bool sent = connection.send(server.url() + "/f", {}, 600000);
+    if (stage == StallingServer::Stage::body) {
+      ASSERT_TRUE(sent) << connection.errorText();
+      EXPECT_FALSE(connection.interrupted());
+      HttpConnection::Body state;
+      while ((state = connection.waitBody(1000)) != HttpConnection::Body::failed) {
+        unsigned char byte = 0;
+        if (state == HttpConnection::Body::data) connection.read(&byte, 1);
+        ASSERT_NE(state, HttpConnection::Body::end);
+      }
+    } else {
+      EXPECT_FALSE(sent);
+    }
+    EXPECT_TRUE(connection.interrupted()) << static_cast<int>(stage);
+    EXPECT_EQ(connection.errorText(), "interrupted");
+    EXPECT_EQ(connection.waitBody(0), HttpConnection::Body::failed);
+  }
 }

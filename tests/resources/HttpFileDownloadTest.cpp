@@ -5,9 +5,14 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <sys/file.h>
 
+#include "StallingServer.h"
 #include "TestHttpServer.h"
+#include "ZipFixture.h"
 #include "resources/HttpFileDownload.h"
+#include "resources/IntegrityRecord.h"
+#include "resources/PackCheck.h"
 
 using namespace kestrune;
 namespace fs = std::filesystem;
@@ -108,6 +113,7 @@ protected:
                                              access.serverUrl, 3,
                                              std::make_unique<FakeServices>(&clock, step, &seen, quit));
     job->timeoutMs = 2000;
+    job->check = check;
     job->run();
     return seen;
   }
@@ -123,6 +129,7 @@ protected:
   fs::path dir;
   fs::path target;
   std::unique_ptr<HttpFileDownload> job;
+  std::function<std::string(const std::string&)> check;
 };
 
 const Notification finished{3, 100};
@@ -152,7 +159,7 @@ TEST_F(HttpFileDownloadTest, StoresTheBodyAndReportsProgressOnlyWithContentLengt
   fs::remove(target);
   EXPECT_EQ(download("/without", {}, 200), std::vector<Notification>{finished});
   EXPECT_EQ(slurp(target), body);
-  EXPECT_EQ(filesInDir(), std::vector<fs::path>{"brinzel_title.par"});
+  EXPECT_EQ(filesInDir(), (std::vector<fs::path>{"brinzel_title.par", "brinzel_title.par.sum"}));
 }
 
 TEST_F(HttpFileDownloadTest, BodyLargerThanTheReadBufferArrivesWhole) {
@@ -174,36 +181,48 @@ TEST_F(HttpFileDownloadTest, ProgressIsRateLimited) {
   EXPECT_EQ(download("/f", {}, 1), std::vector<Notification>{finished});
 }
 
-TEST_F(HttpFileDownloadTest, FreshnessDecidesOnSizeAndDate) {
+TEST_F(HttpFileDownloadTest, FreshnessDecidesOnSizeDateAndTheIntegrityRecord) {
   const std::string body = pattern(5000);
-  std::atomic<int> bodies{0};
   server.routes().Get("/f", [&](const httplib::Request&, httplib::Response& r) {
     r.set_header("Last-Modified", "Wed, 21 Oct 2015 07:28:00 GMT");
-    r.set_content_provider(body.size(), "application/octet-stream",
-                           [&](std::size_t offset, std::size_t, httplib::DataSink& sink) {
-                             ++bodies;
-                             sink.write(body.data() + offset, body.size() - offset);
-                             return true;
-                           });
+    r.set_content(body, "application/octet-stream");
   });
   server.start();
+  // 1 when the job replaced the file (a new one is renamed in), 0 when it kept it.
+  auto fetch = [&] {
+    struct stat before {};
+    ::stat(target.c_str(), &before);
+    EXPECT_EQ(download("/f"), std::vector<Notification>{finished}) << job->errorText();
+    EXPECT_TRUE(slurp(target) == body);
+    struct stat after {};
+    ::stat(target.c_str(), &after);
+    return before.st_ino == after.st_ino ? 0 : 1;
+  };
 
-  // Same size, written after Last-Modified: kept, one request.
-  std::string local(5000, 'L');
-  std::ofstream(target, std::ios::binary) << local;
-  EXPECT_EQ(download("/f"), std::vector<Notification>{finished});
-  EXPECT_EQ(slurp(target), local);
-  EXPECT_EQ(server.requests().size(), 1u);
+  // Same size, newer than Last-Modified, but no record of ours: fetched.
+  std::ofstream(target, std::ios::binary) << std::string(5000, 'L');
+  EXPECT_EQ(fetch(), 1);
+  // Now committed with its record: one request, kept.
+  std::size_t before = server.requests().size();
+  EXPECT_EQ(fetch(), 0);
+  EXPECT_EQ(server.requests().size(), before + 1);
 
-  // Same size but older than the server's copy: transferred.
+  // Changed in place, size and date kept (bit rot): counts as missing.
+  auto written = fs::last_write_time(target);
+  {
+    std::fstream rot(target, std::ios::binary | std::ios::in | std::ios::out);
+    rot.seekp(1234);
+    rot.put('#');
+  }
+  fs::last_write_time(target, written);
+  EXPECT_EQ(fetch(), 1);
+  EXPECT_EQ(fetch(), 0);
+
+  // Older than the server's copy, or another size: fetched whatever the record.
   fs::last_write_time(target, fs::file_time_type::clock::now() - std::chrono::hours(24 * 365 * 20));
-  EXPECT_EQ(download("/f"), std::vector<Notification>{finished});
-  EXPECT_EQ(slurp(target), body);
-
-  // A different size: transferred whatever the date.
-  std::ofstream(target, std::ios::binary) << "short";
-  EXPECT_EQ(download("/f"), std::vector<Notification>{finished});
-  EXPECT_EQ(slurp(target), body);
+  EXPECT_EQ(fetch(), 1);
+  fs::resize_file(target, 4000);
+  EXPECT_EQ(fetch(), 1);
 }
 
 TEST_F(HttpFileDownloadTest, NotModifiedKeepsTheFile) {
@@ -335,6 +354,28 @@ TEST_F(HttpFileDownloadTest, QuitDuringTheBodyReportsNothingAndKeepsTheFile) {
   EXPECT_EQ(filesInDir(), std::vector<fs::path>{"brinzel_title.par"});
 }
 
+TEST_F(HttpFileDownloadTest, AQuitEndsTheJobWhereverTheServerStalls) {
+  // Header lines or body bytes every 4 s keep the no-progress time-out from
+  // ever firing, and the connect time-out is far off: only the quit request
+  // can end these jobs.
+  for (StallingServer::Stage stage :
+       {StallingServer::Stage::connect, StallingServer::Stage::headers, StallingServer::Stage::body}) {
+    StallingServer stalling(stage);
+    int asks = 0;
+    auto quit = [&] { return ++asks > 5 && (stage == StallingServer::Stage::connect || stalling.stalled() > 0); };
+    std::vector<Notification> seen;
+    job = std::make_unique<HttpFileDownload>(nullptr, target.string(), "/f", "", "", stalling.url(), 3,
+                                             std::make_unique<FakeServices>(&clock, 0, &seen, quit));
+    job->timeoutMs = 600000;
+    job->run();
+    EXPECT_TRUE(job->wasInterrupted()) << static_cast<int>(stage) << " " << job->errorText();
+    EXPECT_EQ(job->errorText(), "HttpFileDownload (line 418) : download interrupted.");
+    EXPECT_TRUE(seen.empty());
+    EXPECT_EQ(stalling.stalled(), stage == StallingServer::Stage::connect ? 0 : 1);
+    EXPECT_TRUE(filesInDir().empty());
+  }
+}
+
 TEST_F(HttpFileDownloadTest, BodyCutShortFailsAndKeepsTheFile) {
   const std::string body = pattern(100000);
   server.routes().Get("/f", [&](const httplib::Request&, httplib::Response& r) {
@@ -364,6 +405,153 @@ TEST_F(HttpFileDownloadTest, UnwritableTargetFails) {
                                    0),
             0u)
       << job->errorText();
+}
+
+TEST_F(HttpFileDownloadTest, ServerAddressesAsPeopleWriteThem) {
+  server.routes().Get(R"(/.*)", [](const httplib::Request&, httplib::Response& r) { r.set_content("x", "x/y"); });
+  server.start();
+  const std::string hostPort = server.host();
+  struct Case {
+    std::string serverUrl;
+    std::string seenPath;
+  };
+  const Case cases[] = {
+      {server.url(), "/games/x.zip"},
+      {server.url() + "/", "/games/x.zip"},
+      {hostPort, "/games/x.zip"},  // a bare host name means plain http
+      {server.url() + "/brinzel", "/brinzel/games/x.zip"},
+      {server.url() + "/cdn/brinzel/", "/cdn/brinzel/games/x.zip"},
+  };
+  for (const Case& c : cases) {
+    std::size_t before = server.requests().size();
+    EXPECT_EQ(download("/games/x.zip", {"", "", c.serverUrl}), std::vector<Notification>{finished})
+        << c.serverUrl << ": " << job->errorText();
+    ASSERT_EQ(server.requests().size(), before + 1) << c.serverUrl;
+    EXPECT_EQ(server.requests().back().path, c.seenPath) << c.serverUrl;
+  }
+  for (const std::string& refused : {server.url() + "/?v=1", "http://user:pw@" + hostPort + "/", "ftp://" + hostPort}) {
+    EXPECT_EQ(download("/games/x.zip", {"", "", refused}), std::vector<Notification>{failedReport}) << refused;
+    EXPECT_NE(job->errorText().find("bad server address"), std::string::npos) << job->errorText();
+  }
+}
+
+TEST_F(HttpFileDownloadTest, ABrokenPackNeverReplacesTheCachedCopy) {
+  const fs::path zip = dir / "source.zip";
+  std::string noise(50000, '\0');
+  std::uint32_t seed = 7;
+  for (char& c : noise) c = static_cast<char>((seed = seed * 1103515245 + 12345) >> 24);
+  writeZip(zip, {{"a.txt", noise.substr(0, 30000)}, {"b.bin", noise.substr(30000), false}});
+  const std::vector<unsigned char> good = readBytes(zip);
+  fs::remove(zip);
+  std::vector<unsigned char> flipped = good;  // same size, 16 bytes inside the stored entry
+  for (std::size_t i = 0; i < 16; ++i) flipped[flipped.size() - 12000 + i] ^= 0x5a;
+  const std::string goodText(good.begin(), good.end());
+  const std::string flippedText(flipped.begin(), flipped.end());
+  server.routes().Get("/good", [&](const httplib::Request&, httplib::Response& r) { r.set_content(goodText, "x/y"); });
+  server.routes().Get("/flipped", [&](const httplib::Request&, httplib::Response& r) {
+    r.set_content(flippedText, "x/y");
+  });
+  server.routes().Get("/short-length", [&](const httplib::Request&, httplib::Response& r) {
+    // Content-Length smaller than the body: the transfer ends torn.
+    r.set_content_provider(goodText.size() - 5000, "x/y", [&](std::size_t, std::size_t, httplib::DataSink& sink) {
+      sink.write(goodText.data(), goodText.size());
+      return true;
+    });
+  });
+  server.start();
+  check = &PackCheck::problems;
+
+  ASSERT_EQ(download("/good"), std::vector<Notification>{finished}) << job->errorText();
+  IntegrityRecord committed;
+  ASSERT_TRUE(IntegrityRecord::load(target.string(), committed));
+  for (const char* path : {"/flipped", "/short-length"}) {
+    fs::last_write_time(target, fs::file_time_type::clock::now() - std::chrono::hours(24));  // makes it stale
+    EXPECT_EQ(download(path), std::vector<Notification>{failedReport}) << path;
+    EXPECT_NE(job->errorText().find("downloaded file failed its check"), std::string::npos) << job->errorText();
+    EXPECT_TRUE(readBytes(target) == good) << path;
+    EXPECT_TRUE(IntegrityRecord::matches(target.string())) << path;
+    EXPECT_EQ(filesInDir(), (std::vector<fs::path>{"brinzel_title.par", "brinzel_title.par.sum"}));
+  }
+}
+
+TEST_F(HttpFileDownloadTest, ADamagedCachedCopyIsFetchedAgainOnce) {
+  const std::string body = pattern(40000);
+  server.routes().Get("/f", [&](const httplib::Request&, httplib::Response& r) {
+    r.set_header("Last-Modified", "Wed, 21 Oct 2015 07:28:00 GMT");
+    r.set_content(body, "x/y");
+  });
+  server.start();
+  ASSERT_EQ(download("/f"), std::vector<Notification>{finished});
+  // Sixteen flipped bytes, size and date kept, as a damaged copy would be.
+  std::string damaged = body;
+  for (std::size_t i = 0; i < 16; ++i) damaged[20000 + i] ^= 0x5a;
+  auto written = fs::last_write_time(target);
+  std::ofstream(target, std::ios::binary | std::ios::trunc) << damaged;
+  fs::last_write_time(target, written);
+  std::size_t before = server.requests().size();
+  EXPECT_EQ(download("/f"), std::vector<Notification>{finished});
+  EXPECT_TRUE(slurp(target) == body);
+  EXPECT_EQ(server.requests().size(), before + 1);
+}
+
+TEST_F(HttpFileDownloadTest, StaleTemporaryFilesOfOursGoEverythingElseStays) {
+  server.routes().Get("/f", [](const httplib::Request&, httplib::Response& r) { r.set_content("x", "x/y"); });
+  server.start();
+  for (const char* name : {"brinzel_title.par.part-Ab12Cd", "brinzel_title.par.sum.part-zz99ZZ",
+                           "brinzel_game.par.part-Ab12Cd", "brinzel_title.par.part-toolong1", "notes.txt",
+                           "brinzel_title.par.partial"})
+    std::ofstream(dir / name) << "left over";
+  // One still being written by another running copy: locked.
+  const fs::path busy = dir / "brinzel_title.par.part-Busy01";
+  std::ofstream(busy) << "in progress";
+  int writer = ::open(busy.c_str(), O_RDONLY);
+  ASSERT_EQ(::flock(writer, LOCK_EX), 0);
+
+  EXPECT_EQ(download("/f"), std::vector<Notification>{finished}) << job->errorText();
+  ::close(writer);
+  std::vector<fs::path> files = filesInDir();
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files, (std::vector<fs::path>{"brinzel_game.par.part-Ab12Cd", "brinzel_title.par",
+                                          "brinzel_title.par.part-Busy01", "brinzel_title.par.part-toolong1",
+                                          "brinzel_title.par.partial", "brinzel_title.par.sum", "notes.txt"}));
+}
+
+TEST_F(HttpFileDownloadTest, TwoCopiesOnOneCacheBothFinishAndNoneReadsATornFile) {
+  const std::string oldBody = pattern(300000);
+  std::string newBody = oldBody;
+  std::reverse(newBody.begin(), newBody.end());
+  server.routes().Get("/f", [&](const httplib::Request&, httplib::Response& r) { serveInPieces(r, newBody, true, 20); });
+  server.start();
+  std::ofstream(target, std::ios::binary) << oldBody;
+
+  std::atomic<bool> done{false};
+  std::atomic<int> torn{0}, reads{0};
+  std::thread reader([&] {
+    while (!done) {
+      std::string seen = slurp(target);
+      if (seen != oldBody && seen != newBody) ++torn;
+      ++reads;
+    }
+  });
+  auto copy = [&](std::vector<Notification>* seen, std::unique_ptr<HttpFileDownload>* slot) {
+    *slot = std::make_unique<HttpFileDownload>(nullptr, target.string(), "/f", "", "", server.url(), 3,
+                                               std::make_unique<FakeServices>(&clock, 0, seen, nullptr));
+    (*slot)->run();
+  };
+  std::vector<Notification> firstSeen, secondSeen;
+  std::unique_ptr<HttpFileDownload> first, second;
+  std::thread a(copy, &firstSeen, &first), b(copy, &secondSeen, &second);
+  a.join();
+  b.join();
+  done = true;
+  reader.join();
+  EXPECT_EQ(firstSeen.back(), finished) << first->errorText();
+  EXPECT_EQ(secondSeen.back(), finished) << second->errorText();
+  EXPECT_GT(reads.load(), 0);
+  EXPECT_EQ(torn.load(), 0);
+  EXPECT_TRUE(slurp(target) == newBody);
+  EXPECT_TRUE(IntegrityRecord::matches(target.string()));
+  EXPECT_EQ(filesInDir().size(), 2u);
 }
 
 }  // namespace

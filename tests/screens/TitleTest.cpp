@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -246,12 +247,45 @@ TEST_F(TitleTest, LeavingDropsTheTitlePackAndItsPictures) {
   EXPECT_EQ(game().graphics2D.groupSize(StateTitle::loadGroup), 0);
 }
 
-TEST_F(TitleTest, MissingPackFailsTheFinishedDownload) {
-  std::filesystem::remove(folder + "/brinzel_title.par");
+TEST_F(TitleTest, APackThatDoesNotOpenIsFetchedAgainOnceThenFails) {
+  const std::string pack = folder + "/brinzel_title.par";
+  const std::string record = pack + ".sum";
+  std::ofstream(pack, std::ios::binary | std::ios::trunc) << "not a zip at all";
+  std::ofstream(record) << "stale";
   title().enter();
+  EXPECT_NO_THROW(title().downloadFinished());
+  EXPECT_FALSE(std::filesystem::exists(pack));
+  EXPECT_FALSE(std::filesystem::exists(record));
+  EXPECT_EQ(scene->services->requested.size(), 1u);
+  title().tick(1);  // the finished job is let go before it starts again
+  EXPECT_EQ(scene->services->requested,
+            (std::vector<std::string>{"/games/brinzel/brinzel_title.zip", "/games/brinzel/brinzel_title.zip"}));
+  EXPECT_FALSE(title().isActive());
+
+  // The second copy fails too: now the download fails, as a missing pack does.
+  std::ofstream(pack, std::ios::binary | std::ios::trunc) << "still not a zip";
   EXPECT_THROW(title().downloadFinished(), kestrune::KestruneException);
   EXPECT_FALSE(title().isActive());
   EXPECT_TRUE(game().parcelMap.empty());
+  title().tick(2);
+  EXPECT_EQ(scene->services->requested.size(), 2u);
+}
+
+TEST_F(TitleTest, AFetchedAgainPackIsUsed) {
+  const std::string game = folder + "/brinzel_game.par";
+  const std::string good = folder + "/good.par";
+  std::filesystem::copy_file(game, good);
+  title().enter();
+  title().downloadFinished();
+  std::ofstream(game, std::ios::binary | std::ios::trunc) << "torn";
+  title().downloadFinished();
+  title().tick(1);
+  EXPECT_EQ(scene->services->requested.back(), "/games/brinzel/brinzel_game.zip");
+  EXPECT_EQ(scene->services->requested.size(), 3u);
+  std::filesystem::rename(good, game);  // what the new download brings
+  title().downloadFinished();
+  EXPECT_TRUE(title().isMainReady());
+  EXPECT_TRUE(this->game().parcelMap.count("main"));
 }
 
 // Reports go nowhere; no pauses between attempts.

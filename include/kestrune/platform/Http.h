@@ -1,10 +1,11 @@
-// HTTP for the downloads: one GET at a time on a connection, no automatic
-// redirects, status and headers before the body, the body pulled in chunks
-// so the caller can stop early.
+// HTTP and HTTPS for the downloads: one GET at a time on a connection, no
+// automatic redirects, status and headers before the body, the body pulled
+// in chunks so the caller can stop early.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,22 +14,23 @@
 
 namespace platform {
 
-// The status line and header fields of one response, fed line by line as
-// they arrive (interim 1xx responses are forgotten).
+// The status and header fields of the final response (interim 1xx ones
+// are forgotten), as libcurl read them.
 class KPLATFORM_API HttpResponseHead {
 public:
-  // One header line, with or without its CR LF. A line starting "HTTP/"
-  // begins a new response.
-  void addLine(const char* text, std::size_t length);
   bool complete() const { return done; }
-  int status() const { return code; }  // 0 until a valid status line came
+  int status() const { return code; }  // 0 until a response came
   // First field of that name, compared without letter case.
   bool field(const std::string& name, std::string& value) const;
   // Content-Length, or -1 when absent or malformed.
   long long contentLength() const;
   // Last-Modified as seconds since 1970, or false when absent or unreadable.
   bool lastModified(std::int64_t& seconds) const;
+
   void clear();
+  void setStatus(int status) { code = status; }
+  void addField(std::string name, std::string value) { fields.emplace_back(std::move(name), std::move(value)); }
+  void markComplete() { done = true; }
 
 private:
   int code = 0;
@@ -39,21 +41,31 @@ private:
 class KPLATFORM_API HttpConnection {
 public:
   enum class Body { data, waiting, end, failed };
+  // Names a PEM file of further certificate authorities to trust for https,
+  // beside the system's own.
+  static constexpr const char* caFileSetting = "KESTRUNE_CA_FILE";
 
   HttpConnection();
   ~HttpConnection();
   HttpConnection(const HttpConnection&) = delete;
   HttpConnection& operator=(const HttpConnection&) = delete;
 
-  // Connects to host:port, sends "GET path" with the extra header lines
-  // ("Name: value", no CR LF) and waits for the response head. timeoutMs
-  // bounds connecting, sending and every later wait without progress.
-  // False on a transport failure; errorText() says why.
-  bool send(const std::string& host, int port, const std::string& path,
-            const std::vector<std::string>& headers, int timeoutMs);
+  // Asked at least every 50 ms while send() or waitBody() waits: true ends
+  // the wait at once with a failure and interrupted() true. This is how a
+  // quitting thread gets out of a server that answers slowly for ever.
+  void setInterrupt(std::function<bool()> check) { interrupt = std::move(check); }
+  bool interrupted() const { return wasInterrupted; }
+
+  // Sends "GET" for an absolute http:// or https:// URL with the extra
+  // header lines ("Name: value", no CR LF) and waits for the response head.
+  // An https URL is only ever fetched over TLS with the peer verified against
+  // the system's trust store (and the CA file setting). timeoutMs bounds
+  // connecting, sending and every later wait without progress. False on a
+  // transport failure; errorText() says why.
+  bool send(const std::string& url, const std::vector<std::string>& headers, int timeoutMs);
   const HttpResponseHead& head() const { return response; }
 
-  // Waits up to waitMs for body bytes. data: read() returns at least one.
+  // Waits up to waitMs (at most 50) for body bytes. data: read() returns at least one.
   Body waitBody(int waitMs);
   std::size_t read(unsigned char* out, std::size_t capacity);
 
@@ -61,9 +73,14 @@ public:
   int errorCode() const { return errorNumber; }
 
 private:
+  bool checkInterrupt();
+  void fail(int code, std::string text);
+
   struct Impl;
   Impl* impl;
   HttpResponseHead response;
+  std::function<bool()> interrupt;
+  bool wasInterrupted = false;
   std::string error;
   int errorNumber = 0;
 };

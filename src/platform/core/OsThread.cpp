@@ -1,5 +1,6 @@
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <thread>
 
@@ -7,8 +8,7 @@
 
 namespace platform {
 
-// Shared with the running thread, so a detached thread never touches freed
-// memory.
+// Shared with the running thread: its queue outlives the join.
 struct OsThreadShared {
   std::function<void()> body;
   std::shared_ptr<ThreadQueue> queue;
@@ -59,14 +59,14 @@ OsThread::OsThread(std::function<void()> body) : impl(new Impl) {
 
 OsThread::~OsThread() {
   if (impl->thread.joinable()) {
-    if (!finished()) postQuit(id(), 0);
-    if (!join(5000) && impl->thread.joinable()) {
-      // It will not stop: let it run on rather than hang our caller. It
-      // holds its own share of the state, so nothing it uses is freed.
-      std::fprintf(stderr, "thread %llu did not end in time; detached\n",
-                   static_cast<unsigned long long>(id()));
-      impl->thread.detach();
+    // A detached body would run on inside objects its owner frees next, so
+    // the thread is always joined; bodies end their waits on a quit request.
+    if (impl->thread.get_id() == std::this_thread::get_id()) {
+      std::fprintf(stderr, "thread %llu destroyed from inside itself\n", static_cast<unsigned long long>(id()));
+      std::abort();
     }
+    if (!finished()) postQuit(id(), 0);
+    join(-1);
   }
   delete impl;
 }

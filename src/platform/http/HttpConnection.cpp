@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <mutex>
 
 #include "kestrune/platform/Http.h"
+#include "kestrune/platform/Url.h"
 
 namespace platform {
 namespace {
@@ -14,29 +18,22 @@ namespace {
 // body at its own pace and memory stays bounded.
 constexpr std::size_t pendingLimit = 256 * 1024;
 
+// The longest single wait inside libcurl, so an interrupt is seen in time.
+constexpr int pollSliceMs = 50;
+
 using Clock = std::chrono::steady_clock;
 
-void globalInit() {
+// Once per process; a failure stays and fails every request that follows.
+CURLcode globalInit() {
   static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+  static CURLcode result = CURLE_OK;
+  std::call_once(once, [] { result = curl_global_init(CURL_GLOBAL_DEFAULT); });
+  return result;
 }
 
-// Host and path come partly from the server (Location); nothing in them may
-// change what the URL means.
-bool safeHost(const std::string& host) {
-  if (host.empty()) return false;
-  for (unsigned char c : host) {
-    if (c <= 0x20 || c >= 0x7f || std::strchr("/?#@\\[]%", c) != nullptr) return false;
-  }
-  return true;
-}
-
-bool safePath(const std::string& path) {
-  if (path.empty() || path[0] != '/') return false;
-  for (unsigned char c : path) {
-    if (c <= 0x20 || c >= 0x7f || c == '#') return false;
-  }
-  return true;
+bool readable(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return in.good();
 }
 
 }  // namespace
@@ -77,11 +74,28 @@ struct HttpConnection::Impl {
 
   std::size_t buffered() const { return pending.size() - pendingStart; }
 
+  // libcurl parses the head; the blank line that ends one is all we look
+  // for, and only a final (not 1xx) response completes it.
   static std::size_t onHeader(char* text, std::size_t size, std::size_t count, void* self) {
     auto* impl = static_cast<Impl*>(self);
-    impl->response->addLine(text, size * count);
+    std::size_t length = size * count;
     impl->lastActivity = Clock::now();
-    return size * count;
+    bool blank = (length == 2 && text[0] == '\r' && text[1] == '\n') || (length == 1 && text[0] == '\n');
+    if (blank && !impl->response->complete()) impl->takeHead();
+    return length;
+  }
+
+  void takeHead() {
+    long status = 0;
+    if (curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status) != CURLE_OK || status < 200) return;
+    response->clear();
+    response->setStatus(static_cast<int>(status));
+    curl_header* previous = nullptr;
+    while (curl_header* field = curl_easy_nextheader(easy, CURLH_HEADER, -1, previous)) {
+      response->addField(field->name, field->value);
+      previous = field;
+    }
+    response->markComplete();
   }
 
   static std::size_t onBody(char* text, std::size_t size, std::size_t count, void* self) {
@@ -99,13 +113,21 @@ struct HttpConnection::Impl {
     return size * count;
   }
 
+  // Drives the transfer, waiting up to waitMs for the socket. A failure of
+  // the multi handle itself ends the transfer like a transport error.
   void pump(int waitMs) {
     if (finished) return;
     int running = 0;
-    curl_multi_perform(multi, &running);
-    if (running > 0 && buffered() == 0) {
-      curl_multi_poll(multi, nullptr, 0, std::max(0, waitMs), nullptr);
-      curl_multi_perform(multi, &running);
+    CURLMcode code = curl_multi_perform(multi, &running);
+    if (code == CURLM_OK && running > 0 && buffered() == 0) {
+      code = curl_multi_poll(multi, nullptr, 0, std::clamp(waitMs, 0, pollSliceMs), nullptr);
+      if (code == CURLM_OK) code = curl_multi_perform(multi, &running);
+    }
+    if (code != CURLM_OK) {
+      finished = true;
+      result = CURLE_RECV_ERROR;
+      std::snprintf(errorBuffer, sizeof errorBuffer, "%s", curl_multi_strerror(code));
+      return;
     }
     int left = 0;
     while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
@@ -116,8 +138,22 @@ struct HttpConnection::Impl {
     }
   }
 
+  // Adds one header line; a failed append leaves the list as it was.
+  bool addHeader(const std::string& line) {
+    curl_slist* longer = curl_slist_append(headers, line.c_str());
+    if (longer == nullptr) return false;
+    headers = longer;
+    return true;
+  }
+
   bool stalled() const {
     return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - lastActivity).count() > timeoutMs;
+  }
+
+  std::string failureText(CURLcode code) const {
+    std::string text = curl_easy_strerror(code);
+    if (errorBuffer[0] != '\0') text += std::string(": ") + errorBuffer;
+    return text;
   }
 };
 
@@ -125,35 +161,50 @@ HttpConnection::HttpConnection() : impl(new Impl) { impl->response = &response; 
 
 HttpConnection::~HttpConnection() { delete impl; }
 
-bool HttpConnection::send(const std::string& host, int port, const std::string& path,
-                          const std::vector<std::string>& headers, int timeoutMs) {
-  globalInit();
+bool HttpConnection::send(const std::string& url, const std::vector<std::string>& headers, int timeoutMs) {
   impl->reset();
   response.clear();
   error.clear();
   errorNumber = 0;
-  if (!safeHost(host) || port <= 0 || port > 65535 || !safePath(path)) {
-    error = "bad address http://" + host + ":" + std::to_string(port) + path;
-    errorNumber = CURLE_URL_MALFORMAT;
+  wasInterrupted = false;
+  if (CURLcode init = globalInit(); init != CURLE_OK) {
+    fail(init, std::string("libcurl set-up failed: ") + curl_easy_strerror(init));
+    return false;
+  }
+  // Nothing from a server may change which protocol is spoken.
+  Url target;
+  if (!Url::parse(url, target)) {
+    fail(CURLE_URL_MALFORMAT, "bad address " + url);
+    return false;
+  }
+  const char* caFile = std::getenv(caFileSetting);
+  std::string extraAuthorities = caFile != nullptr ? caFile : "";
+  if (target.secure() && !extraAuthorities.empty() && !readable(extraAuthorities)) {
+    fail(CURLE_SSL_CACERT_BADFILE, "cannot read the CA file " + extraAuthorities + " (" + caFileSetting + ")");
     return false;
   }
   impl->timeoutMs = timeoutMs;
   impl->multi = curl_multi_init();
   impl->easy = curl_easy_init();
   if (impl->multi == nullptr || impl->easy == nullptr) {
-    error = "out of memory";
-    errorNumber = CURLE_OUT_OF_MEMORY;
+    fail(CURLE_OUT_OF_MEMORY, "out of memory");
     return false;
   }
-  std::string url = "http://" + host + ":" + std::to_string(port) + path;
+  bool listed = impl->addHeader("Accept: application/octet-stream");
   for (const std::string& line : headers) {
     if (line.find_first_of("\r\n") != std::string::npos) continue;  // one header per line, no injection
-    impl->headers = curl_slist_append(impl->headers, line.c_str());
+    listed = listed && impl->addHeader(line);
   }
-  impl->headers = curl_slist_append(impl->headers, "Accept: application/octet-stream");
+  if (!listed) {
+    // Sending without them would go out without the player's cookie.
+    fail(CURLE_OUT_OF_MEMORY, "out of memory for the request headers");
+    return false;
+  }
+  std::string text = target.text();
   CURL* easy = impl->easy;
-  curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http");
+  curl_easy_setopt(easy, CURLOPT_URL, text.c_str());
+  // Only the URL's own scheme: an https request never goes out as plain http.
+  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, target.scheme.c_str());
   curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeoutMs));
@@ -165,22 +216,34 @@ bool HttpConnection::send(const std::string& host, int port, const std::string& 
   curl_easy_setopt(easy, CURLOPT_HEADERDATA, impl);
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Impl::onBody);
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, impl);
-  curl_multi_add_handle(impl->multi, easy);
+  if (target.secure()) {
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!extraAuthorities.empty()) {
+      // The extra bundle as the CA file, the system's store stays in use
+      // through its certificate folder.
+      curl_easy_setopt(easy, CURLOPT_CAINFO, extraAuthorities.c_str());
+      const curl_version_info_data* info = curl_version_info(CURLVERSION_NOW);
+      curl_easy_setopt(easy, CURLOPT_CAPATH, info->capath != nullptr ? info->capath : "/etc/ssl/certs");
+    }
+  }
+  if (CURLMcode added = curl_multi_add_handle(impl->multi, easy); added != CURLM_OK) {
+    fail(CURLE_FAILED_INIT, std::string("cannot start the request: ") + curl_multi_strerror(added));
+    return false;
+  }
 
   impl->lastActivity = Clock::now();
   while (!response.complete()) {
-    impl->pump(50);
+    if (checkInterrupt()) return false;
+    impl->pump(pollSliceMs);
     if (response.complete()) break;
     if (impl->finished) {
       CURLcode code = impl->result != CURLE_OK ? impl->result : CURLE_GOT_NOTHING;
-      errorNumber = code;
-      error = curl_easy_strerror(code);
-      if (impl->errorBuffer[0] != '\0') error += std::string(": ") + impl->errorBuffer;
+      fail(code, impl->failureText(code));
       return false;
     }
     if (impl->stalled()) {
-      errorNumber = CURLE_OPERATION_TIMEDOUT;
-      error = "no response within " + std::to_string(timeoutMs) + " ms";
+      fail(CURLE_OPERATION_TIMEDOUT, "no response within " + std::to_string(timeoutMs) + " ms");
       return false;
     }
   }
@@ -190,6 +253,7 @@ bool HttpConnection::send(const std::string& host, int port, const std::string& 
 HttpConnection::Body HttpConnection::waitBody(int waitMs) {
   if (impl->easy == nullptr) return Body::failed;
   if (impl->buffered() > 0) return Body::data;
+  if (checkInterrupt()) return Body::failed;
   if (impl->paused) {
     impl->paused = false;
     curl_easy_pause(impl->easy, CURLPAUSE_CONT);
@@ -198,17 +262,28 @@ HttpConnection::Body HttpConnection::waitBody(int waitMs) {
   if (impl->buffered() > 0) return Body::data;
   if (impl->finished) {
     if (impl->result == CURLE_OK) return Body::end;
-    errorNumber = impl->result;
-    error = curl_easy_strerror(impl->result);
-    if (impl->errorBuffer[0] != '\0') error += std::string(": ") + impl->errorBuffer;
+    fail(impl->result, impl->failureText(impl->result));
     return Body::failed;
   }
   if (impl->stalled()) {
-    errorNumber = CURLE_OPERATION_TIMEDOUT;
-    error = "no data within " + std::to_string(impl->timeoutMs) + " ms";
+    fail(CURLE_OPERATION_TIMEDOUT, "no data within " + std::to_string(impl->timeoutMs) + " ms");
     return Body::failed;
   }
   return Body::waiting;
+}
+
+bool HttpConnection::checkInterrupt() {
+  if (!interrupt || !interrupt()) return false;
+  wasInterrupted = true;
+  fail(CURLE_ABORTED_BY_CALLBACK, "interrupted");
+  // Closing here hangs up on the server at once rather than at destruction.
+  impl->reset();
+  return true;
+}
+
+void HttpConnection::fail(int code, std::string text) {
+  errorNumber = code;
+  error = std::move(text);
 }
 
 std::size_t HttpConnection::read(unsigned char* out, std::size_t capacity) {
