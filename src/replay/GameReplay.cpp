@@ -61,6 +61,9 @@ ReplayResult GameReplay::run(const RecordedGame& game, int seed, const Observer&
                  game.quit->score != tally.score) {
         result.divergence = divergence(tick, level, game.quit->score, tally.score,
                                        "the quit report names another tick, level or score");
+      } else if (game.gameEnd && *game.gameEnd != tally.score) {
+        // After a quit the end screen still reports the score.
+        result.divergence = divergence(tick, level, *game.gameEnd, tally.score, "gameEnd reports another score");
       }
       return result;
     }

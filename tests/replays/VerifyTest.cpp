@@ -117,6 +117,13 @@ TEST(Verify, TheEndOfTheRecordingMustBeTheEndOfTheGame) {
   const ReplayResult partial = GameReplay::run(cut, seed);
   quit.quit = RecordedGame::Quit{partial.levels.back().ticks, partial.levels.back().number, partial.finalScore};
   EXPECT_TRUE(GameReplay::run(quit, seed).matches());
+  // The end screen after a quit reports the same score.
+  quit.gameEnd = partial.finalScore;
+  EXPECT_TRUE(GameReplay::run(quit, seed).matches());
+  quit.gameEnd = partial.finalScore + 10;
+  const ReplayResult other = GameReplay::run(quit, seed);
+  ASSERT_FALSE(other.matches());
+  EXPECT_EQ(other.divergence->reason, "gameEnd reports another score");
 }
 
 // The program itself: exit codes and the two output forms.
