@@ -9,8 +9,10 @@
 // golden recording is what the real host then played, not this plan.
 //
 //   plan_power_ups FIRST_SEED LAST_SEED > power_ups.script
+//   tests/replays/record.py --time-scale 0.1 --quit-after 2400 power_ups
 
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <set>
@@ -84,8 +86,13 @@ Plan play(int seed) {
         fired.insert(sub.queue().front().name);
       }
       if (tick - rightDownAt < 2) buttons = 2;
-      plan.inputs.push_back({x, 505, buttons});
-      outcome = level.tick(x, 505, buttons & 1, buttons & 2);
+      int y = 505;
+      // While a level starts and ends, the pointer rests where the "Dive!"
+      // button was: the host posts some of these ticks' input early, during
+      // the map between two levels, and the submarine rises towards it.
+      if (level.ticks() < 25 || level.isLevelOver()) x = 368, y = 510, buttons = 0;
+      plan.inputs.push_back({x, y, buttons});
+      outcome = level.tick(x, y, buttons & 1, buttons & 2);
       ++tick;
       if (plan.allKindsAt < 0 && catches.kinds.size() == 4 && fired.size() >= 3) plan.allKindsAt = tick;
     }
@@ -127,14 +134,18 @@ int main(int argc, char** argv) {
   std::printf("# seed %d\n", bestSeed);
   std::printf("# Every power-up kind: planned by tests/replays/planner for this seed (every\n"
               "# kind caught and each weapon fired by tick %d), steering under falling\n"
-              "# power-ups. Each tick's input is posted the tick before it, counted\n"
-              "# from the recorder batch that came before; record it slowly (time\n"
-              "# scale 0.25) so that no tick is late.\n",
+              "# power-ups; then it quits from the menu bar. Each tick's input is\n"
+              "# posted the tick before it, counted from the recorder batch that came\n"
+              "# before; record it slowly (time scale 0.1) so that no tick is late.\n",
               best.allKindsAt);
   std::printf("titleButtons move 504 390\n+2t click left\npage1+1000ms click left\n"
               "page2+1000ms move 368 510\n+2t click left\n");
   Input last_{-1, -1, 0};
-  for (std::size_t i = 20; i < best.inputs.size(); ++i) {
+  // Once every kind is in, the player quits from the menu bar: the game ends
+  // there, with its quit report and its final score, instead of playing the
+  // clock out at the slow speed the recording needs.
+  const std::size_t end = std::min(best.inputs.size(), static_cast<std::size_t>(best.allKindsAt + 30));
+  for (std::size_t i = 20; i < end; ++i) {
     // Sample i is recorded `after` + 1 ticks after the tick that sent batch
     // `batch` (the event playData#batch+1: the title's text comes first);
     // input posted once the host sees a tick begin is read in the next.
@@ -160,5 +171,8 @@ int main(int argc, char** argv) {
     if (!lines.empty()) std::printf("playData#%d+%s %s\n", batch + 1, delay(after).c_str(), lines.c_str());
     last_ = in;
   }
+  std::printf("playData#%d+0t release left\n+0t release right\n"
+              "+2t move 730 560\n+2t click left\n+10t move 730 26\n+2t click left\n",
+              static_cast<int>(end / 20) + 1);
   return 0;
 }
