@@ -71,12 +71,12 @@ TEST(GoldenReplays, TheGamesCoverAnEarlyDeathADeepDiveAndEveryPowerUp) {
   const RecordedGame powerGame = load("power_ups");
   ASSERT_TRUE(powerGame.seed);
   GoldenTrace power = GoldenTrace::record(powerGame, *powerGame.seed);
-  int kinds = 0;
-  for (const char* kind : {"heavy_torpedo", "shark_shot", "spike_shot", "slowdown"}) kinds += power.collected[kind] > 0;
-  int weapons = 0;
-  for (const char* weapon : {"heavy", "shark_shot", "spike_shot"}) weapons += power.fired[weapon] > 0;
-  EXPECT_GE(kinds, 2);
-  EXPECT_GE(weapons, 1);
+  for (const char* kind : {"heavy_torpedo", "shark_shot", "spike_shot", "slowdown"})
+    EXPECT_GT(power.collected[kind], 0) << kind;
+  for (const char* weapon : {"shark_shot", "spike_shot"}) EXPECT_GT(power.fired[weapon], 0) << weapon;
+  // It ends with the player quitting from the menu bar.
+  ASSERT_TRUE(powerGame.quit);
+  EXPECT_EQ(powerGame.quit->score, power.finalScore);
 }
 
 }  // namespace
