@@ -45,7 +45,10 @@ inline constexpr PictureEntry sheet(std::string_view n, int w, int h, int frames
 }
 
 inline constexpr std::array pictures{
-    full("intro_screen.jpg", false, Pack::Both),
+    // The title pack's picture shows the logo large; the game pack's, behind
+    // the instruction pages, keeps it out of the demo on the right.
+    full("intro_screen.jpg", false, Pack::Title),
+    full("intro_screen.jpg", false, Pack::Game),
     sheet("button_normal.jpg", 256, 58, 1, true, Pack::Both),
     sheet("button_fullscreen.jpg", 256, 58, 1, true, Pack::Title),
     sheet("intro_screen_overpiece.jpg", overpieceWidth, overpieceHeight, 1),
@@ -180,6 +183,10 @@ inline constexpr std::array placeholderIds{
     "downloading", "instructions_1_time", "level_complete", "game_complete", "game_over",
     "end_level_countdown", "next_level_countdown",
 };
+
+// Ids whose {0} is a count of things, so their wording follows the count:
+// they may carry plural forms (see I18n).
+inline constexpr std::array countingIds{"instructions_1_time", "game_complete"};
 
 inline constexpr std::array languages{"en", "de", "fr", "es", "sv", "pl"};
 

@@ -4,6 +4,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -14,7 +17,7 @@
 #include "resources/Parcel.h"
 #include "screens/LevelArt.h"
 #include "screens/StateGame.h"
-#include "shell/IGame.h"
+#include "screens/IGame.h"
 
 namespace {
 
@@ -70,8 +73,23 @@ void GameTickAndFrame(benchmark::State& state) {
   };
   for (int i = 0; i < 150; ++i) pass();  // the eels are in
   game.graphics2D->resetStatistics();
+  double deviceDraws = 0;
+  int mostDraws = 0;
   for (auto _ : state) {
+    game.device.clearRecord();
     pass();
+    // Counted where the calls reach the device, eel ribbons included.
+    const int draws = game.device.countOf("drawPrimitive") + game.device.countOf("drawIndexedPrimitive");
+    deviceDraws += draws;
+    if (std::getenv("BRINZEL_PRINT_DRAWS") != nullptr && draws > 30) {
+      for (const auto& d : game.device.draws())
+        std::printf("%s tex %d prims %u blend %d/%lu filter %lu\n", d.indexed ? "idx" : "arr", d.textureId,
+                    d.primitiveCount, d.alphaBlend ? 1 : 0, static_cast<unsigned long>(d.destBlend),
+                    static_cast<unsigned long>(d.magFilter));
+      std::printf("----\n");
+      std::exit(0);
+    }
+    mostDraws = std::max(mostDraws, draws);
     if (screen.isFinished()) {
       state.PauseTiming();
       screen.leave();
@@ -82,6 +100,8 @@ void GameTickAndFrame(benchmark::State& state) {
   }
   state.counters["quads/frame"] =
       benchmark::Counter(game.graphics2D->quadCount(), benchmark::Counter::kAvgIterations);
+  state.counters["draw_calls/frame"] = benchmark::Counter(deviceDraws, benchmark::Counter::kAvgIterations);
+  state.counters["draw_calls_max"] = mostDraws;
   screen.leave();
 }
 BENCHMARK(GameTickAndFrame)->Unit(benchmark::kMicrosecond);

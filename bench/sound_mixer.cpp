@@ -5,7 +5,7 @@
 
 #include "ToneOgg.h"
 #include "kestrune/platform/Api.h"
-#include "soundlib/KsndApi.h"
+#include "kestrune/KsndApi.h"
 
 namespace {
 

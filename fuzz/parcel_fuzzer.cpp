@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "resources/Parcel.h"
-#include "shell/KestruneException.h"
+#include "common/KestruneException.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   try {

@@ -504,22 +504,40 @@ Image copyOf(const Image& source)
     return out;
 }
 
-Image introScreen()
+// The game's name in gold, its ink starting at x0 (or centred on the
+// picture when x0 is negative), on the baseline y.
+void logo(cairo_t* cr, double size, double x0, double y)
 {
-    Image img(fullWidth, fullHeight);
-    Place p{hex(0x3ab6d8), hex(0x06234a), hex(0xb0f0ff), 11};
-    water(img, p);
-    Context cr(img);
-    shafts(cr, fullWidth, fullHeight, 11, 1.3);
-    motes(cr, fullWidth, fullHeight, 11, p.haze, 120);
-    coralProps(cr, fullWidth, fullHeight);
-    bubblesRising(cr, fullWidth, fullHeight, 12, 7);
-    // a moray curling up at the left and the submarine at the right, both
-    // clear of the texts the instruction pages write in the middle
+    DisplayFont::use(cr);
+    cairo_set_font_size(cr, size);
+    cairo_text_extents_t ext;
+    cairo_text_extents(cr, "Brinzel", &ext);
+    const double tx = (x0 < 0 ? (fullWidth - ext.width) / 2 : x0) - ext.x_bearing;
+    const double k = size / 104;
+    glow(cr, tx + ext.x_bearing + ext.width / 2, y - 45 * k, 300 * k, hex(0x80e8ff), 0.25);
+    cairo_move_to(cr, tx + 5 * k, y + 7 * k);
+    cairo_text_path(cr, "Brinzel");
+    set(cr, hex(0x021a30), 0.55);
+    cairo_fill(cr);
+    cairo_move_to(cr, tx, y);
+    cairo_text_path(cr, "Brinzel");
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, y - 80 * k, 0, y + 10 * k);
+    cairo_pattern_add_color_stop_rgb(g, 0, 1.0, 0.97, 0.55);
+    cairo_pattern_add_color_stop_rgb(g, 0.55, 1.0, 0.78, 0.12);
+    cairo_pattern_add_color_stop_rgb(g, 1, 0.85, 0.45, 0.05);
+    cairo_set_source(cr, g);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(g);
+    cairo_set_line_width(cr, 3 * k);
+    set(cr, hex(0x5a2a00), 0.9);
+    cairo_stroke(cr);
+}
+
+// A green moray rising from the left edge along the current path, its head
+// at (hx, hy).
+void moray(cairo_t* cr, double hx, double hy)
+{
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_move_to(cr, -20, 250);
-    cairo_curve_to(cr, 60, 230, 20, 120, 90, 90);
-    cairo_curve_to(cr, 120, 78, 140, 60, 150, 40);
     cairo_set_line_width(cr, 30);
     set(cr, hex(0x2a5a1a), 1);
     cairo_stroke_preserve(cr);
@@ -529,50 +547,85 @@ Image introScreen()
     cairo_set_line_width(cr, 6);
     set(cr, hex(0xc8f070), 0.5);
     cairo_stroke(cr);
-    cairo_arc(cr, 146, 46, 4.5, 0, 2 * pi);
+    cairo_arc(cr, hx, hy, 4.5, 0, 2 * pi);
     set(cr, hex(0xffe040), 1);
     cairo_fill(cr);
-    cairo_arc(cr, 147, 46, 1.8, 0, 2 * pi);
+    cairo_arc(cr, hx + 1, hy, 1.8, 0, 2 * pi);
     set(cr, hex(0x000000), 1);
     cairo_fill(cr);
+}
+
+// Deeper water across a band, fading out at both edges.
+void darkBand(cairo_t* cr, double y0, double y1, double alpha)
+{
+    cairo_rectangle(cr, 0, y0, fullWidth, y1 - y0);
+    cairo_pattern_t* band = cairo_pattern_create_linear(0, y0, 0, y1);
+    cairo_pattern_add_color_stop_rgba(band, 0, 0, 0.05, 0.15, 0);
+    cairo_pattern_add_color_stop_rgba(band, 0.15, 0, 0.05, 0.15, alpha);
+    cairo_pattern_add_color_stop_rgba(band, 0.85, 0, 0.05, 0.15, alpha);
+    cairo_pattern_add_color_stop_rgba(band, 1, 0, 0.05, 0.15, 0);
+    cairo_set_source(cr, band);
+    cairo_fill(cr);
+    cairo_pattern_destroy(band);
+}
+
+const Place introPlace{hex(0x3ab6d8), hex(0x06234a), hex(0xb0f0ff), 11};
+
+// The title screen: the name large in the top band, a moray curling up at
+// the left and the submarine at the right, all clear of the status line at
+// y 300 and the play buttons at y 390.
+Image introScreen()
+{
+    Image img(fullWidth, fullHeight);
+    water(img, introPlace);
+    Context cr(img);
+    shafts(cr, fullWidth, fullHeight, 11, 1.3);
+    motes(cr, fullWidth, fullHeight, 11, introPlace.haze, 120);
+    coralProps(cr, fullWidth, fullHeight);
+    bubblesRising(cr, fullWidth, fullHeight, 12, 7);
+    cairo_move_to(cr, -20, 250);
+    cairo_curve_to(cr, 60, 230, 20, 120, 90, 90);
+    cairo_curve_to(cr, 120, 78, 140, 60, 150, 40);
+    moray(cr, 146, 46);
     cairo_save(cr);
     cairo_translate(cr, 640, 64);
     cairo_rotate(cr, 0.08);
     cairo_scale(cr, 52, 52);
     sideSubmarine(cr, 0.9);
     cairo_restore(cr);
-    // the title, in the top band, clear of the status line at y 300
-    DisplayFont::use(cr);
-    cairo_set_font_size(cr, 104);
-    cairo_text_extents_t ext;
-    cairo_text_extents(cr, "Brinzel", &ext);
-    double tx = (fullWidth - ext.width) / 2 - ext.x_bearing, ty = 170;
-    glow(cr, fullWidth / 2.0, 125, 300, hex(0x80e8ff), 0.25);
-    cairo_move_to(cr, tx + 5, ty + 7);
-    cairo_text_path(cr, "Brinzel");
-    set(cr, hex(0x021a30), 0.55);
-    cairo_fill(cr);
-    cairo_move_to(cr, tx, ty);
-    cairo_text_path(cr, "Brinzel");
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, ty - 80, 0, ty + 10);
-    cairo_pattern_add_color_stop_rgb(g, 0, 1.0, 0.97, 0.55);
-    cairo_pattern_add_color_stop_rgb(g, 0.55, 1.0, 0.78, 0.12);
-    cairo_pattern_add_color_stop_rgb(g, 1, 0.85, 0.45, 0.05);
-    cairo_set_source(cr, g);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(g);
-    cairo_set_line_width(cr, 3);
-    set(cr, hex(0x5a2a00), 0.9);
-    cairo_stroke(cr);
-    // a band of deeper water behind the status line
-    cairo_rectangle(cr, 0, 270, fullWidth, 50);
-    cairo_pattern_t* band = cairo_pattern_create_linear(0, 270, 0, 320);
-    cairo_pattern_add_color_stop_rgba(band, 0, 0, 0.05, 0.15, 0);
-    cairo_pattern_add_color_stop_rgba(band, 0.5, 0, 0.05, 0.15, 0.35);
-    cairo_pattern_add_color_stop_rgba(band, 1, 0, 0.05, 0.15, 0);
-    cairo_set_source(cr, band);
-    cairo_fill(cr);
-    cairo_pattern_destroy(band);
+    logo(cr, 104, -1, 170);
+    darkBand(cr, 270, 320, 0.35);
+    grain(img, 0.02, 11);
+    return img;
+}
+
+// Behind the instruction pages. Page 1 runs its demonstration on the right
+// (the field from x 334, y 64, under the brass band at the top right) beside
+// a column of text from x 76, y 220; page 2 writes across the middle from
+// y 210 to 470. So the name sits small above the text column, nothing stands
+// in the demo's water, and the coral stays low and dim under deeper water
+// where the texts run.
+Image instructionScreen()
+{
+    Image img(fullWidth, fullHeight);
+    water(img, introPlace);
+    Context cr(img);
+    shafts(cr, fullWidth, fullHeight, 11, 1.0);
+    motes(cr, fullWidth, fullHeight, 11, introPlace.haze, 90);
+    cairo_push_group(cr);
+    cairo_translate(cr, 0, fullHeight);
+    cairo_scale(cr, 1, 0.6);
+    cairo_translate(cr, 0, -fullHeight);
+    coralProps(cr, fullWidth, fullHeight);
+    cairo_pop_group_to_source(cr);
+    cairo_paint_with_alpha(cr, 0.8);
+    darkBand(cr, 190, 490, 0.45);
+    bubblesRising(cr, fullWidth, fullHeight, 12, 5);
+    cairo_move_to(cr, -20, 200);
+    cairo_curve_to(cr, 40, 185, 10, 110, 40, 80);
+    cairo_curve_to(cr, 55, 62, 62, 48, 66, 30);
+    moray(cr, 64, 36);
+    logo(cr, 62, 80, 168);
     grain(img, 0.02, 11);
     return img;
 }
@@ -671,7 +724,8 @@ void addBackdrops(PictureBook& book)
         book.add(std::string(level.name) + "_sway.jpg",
                  [backdrop] { return sway(backdrop->place(), backdrop->image()); });
     }
-    book.add("intro_screen.jpg", introScreen);
+    book.add("intro_screen.jpg", introScreen, Pack::Title);
+    book.add("intro_screen.jpg", instructionScreen, Pack::Game);
     book.add("intro_screen_overpiece.jpg", overpiece);
     book.add("water_sky_gradient.jpg", waterSkyGradient);
     book.add("floatshadow.jpg", floatShadow);

@@ -75,40 +75,150 @@ Image endscreenGood()
     return img;
 }
 
+// The lost game: the submarine lies on the seabed under dim shafts of
+// light, the moray that beat it coiled close by, fish drifting away. The
+// results panel covers the middle (x 124 to 608, y 60 to 480), so the tale
+// is told at the sides and along the floor as well as behind it.
 Image endscreenBad()
 {
     Image img(fullWidth, fullHeight);
     shade(img, [](int x, int y) {
         double t = y / static_cast<double>(fullHeight);
-        Rgb c = mix(hex(0x1a3a5a), hex(0x02060c), std::pow(t, 0.7));
-        double cau = caustic(x / 300.0, y / 220.0, 2.0) * std::max(0.0, 1 - t * 2);
-        c = mix(c, hex(0x6a9ab0), cau * 0.2);
+        Rgb c = mix(hex(0x2f6a8c), hex(0x061520), std::pow(t, 0.8));
+        double cau = caustic(x / 300.0, y / 220.0, 2.0) * std::max(0.0, 1 - t * 1.6);
+        c = mix(c, hex(0x8ac4d8), cau * 0.3);
+        double dx = (x - 300.0) / fullWidth;
+        c = mix(c, hex(0x9ad8e8), std::exp(-dx * dx * 8) * (1 - t) * 0.18);
         return Pixel{c, 1};
     });
     Context cr(img);
-    // the seabed and the sub lying on it, dim and tilted
+    Dice d(93);
+    // shafts of light slanting down onto the wreck
+    cairo_save(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_ADD);
+    for (double x : {150.0, 250.0, 330.0, 560.0}) {
+        double width = d.range(30, 70);
+        cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, 500);
+        cairo_pattern_add_color_stop_rgba(g, 0, 0.7, 0.95, 1, 0.12);
+        cairo_pattern_add_color_stop_rgba(g, 1, 0.7, 0.95, 1, 0);
+        cairo_set_source(cr, g);
+        cairo_move_to(cr, x, 0);
+        cairo_line_to(cr, x + width, 0);
+        cairo_line_to(cr, x + width * 1.8 - 90, 500);
+        cairo_line_to(cr, x - 90, 500);
+        cairo_close_path(cr);
+        cairo_fill(cr);
+        cairo_pattern_destroy(g);
+    }
+    cairo_restore(cr);
+    // drifting specks
+    for (int i = 0; i < 90; ++i)
+        glow(cr, d.uniform() * fullWidth, d.uniform() * 480, d.range(1.5, 4), hex(0xb0e0f0), d.range(0.15, 0.4));
+    // rocks far back, then the seabed
+    for (auto [x, r] : {std::pair{60.0, 70.0}, std::pair{690.0, 90.0}, std::pair{450.0, 50.0}}) {
+        cairo_save(cr);
+        cairo_translate(cr, x, 500);
+        cairo_scale(cr, 1, 0.7);
+        cairo_arc(cr, 0, 0, r, pi, 2 * pi);
+        cairo_restore(cr);
+        verticalFill(cr, 500 - r * 0.7, 500, hex(0x23404e), hex(0x142832));
+    }
     cairo_move_to(cr, 0, fullHeight);
     for (int x = 0; x <= fullWidth; x += 8)
         cairo_line_to(cr, x, 500 - 30 * (fbm(x / 110.0, 3, 0, 3, 8) - 0.5));
     cairo_line_to(cr, fullWidth, fullHeight);
     cairo_close_path(cr);
-    verticalFill(cr, 470, fullHeight, hex(0x2a3038), hex(0x080a0c));
-    sideSub(cr, 300, 470, 110, 0.28, 0.5);
-    // an eel coiled victoriously nearby
+    verticalFill(cr, 470, fullHeight, hex(0x6a6450), hex(0x1a1a16));
+    // pebbles and shells on the floor
+    for (int i = 0; i < 40; ++i) {
+        double x = d.uniform() * fullWidth, y = d.range(515, 580), r = d.range(2, 6);
+        cairo_save(cr);
+        cairo_translate(cr, x, y);
+        cairo_scale(cr, 1, 0.6);
+        cairo_arc(cr, 0, 0, r, 0, 2 * pi);
+        cairo_restore(cr);
+        set(cr, mix(hex(0x8a8470), hex(0xd8c8a0), d.uniform()), 0.7);
+        cairo_fill(cr);
+    }
+    // swaying weed at both sides
+    for (auto [x, hgt, seed] : {std::tuple{30.0, 170.0, 1u}, std::tuple{95.0, 120.0, 2u}, std::tuple{640.0, 140.0, 3u},
+                                std::tuple{715.0, 190.0, 4u}, std::tuple{420.0, 80.0, 5u}}) {
+        Dice w(seed);
+        for (int k = 0; k < 3; ++k) {
+            double bx = x + w.range(-12, 12), bottom = 512, top = bottom - hgt * w.range(0.6, 1.0);
+            cairo_move_to(cr, bx - 4, bottom);
+            for (double y = bottom; y > top; y -= 6)
+                cairo_line_to(cr, bx - 4 + std::sin((bottom - y) / 24.0 + k) * 8, y);
+            for (double y = top; y < bottom; y += 6)
+                cairo_line_to(cr, bx + 4 + std::sin((bottom - y) / 24.0 + k) * 8, y);
+            cairo_close_path(cr);
+            verticalFill(cr, top, bottom, hex(0x5aa05a), hex(0x1a4a2a), 0.9);
+        }
+    }
+    // the submarine, tilted into the sand, a lamp still glowing
+    glow(cr, 215, 470, 90, hex(0xfff0b0), 0.25);
+    sideSub(cr, 300, 478, 110, 0.28, 0.8);
+    cairo_set_line_width(cr, 3);
+    set(cr, hex(0x3a2a00), 0.8);
+    cairo_move_to(cr, 330, 470);
+    cairo_line_to(cr, 342, 486);
+    cairo_line_to(cr, 336, 494);
+    cairo_line_to(cr, 350, 510);
+    cairo_stroke(cr);
+    // sand heaped against its hull
+    cairo_move_to(cr, 180, 520);
+    cairo_curve_to(cr, 260, 490, 360, 500, 420, 522);
+    cairo_close_path(cr);
+    set(cr, hex(0x5a5444), 1);
+    cairo_fill(cr);
+    // its last air rising
+    for (int k = 0; k < 9; ++k) {
+        double r = 3 + (k % 3) * 2;
+        bubble(cr, 262 + std::sin(k * 1.3) * 8, 420 - k * 42, r, r, 0.6);
+    }
+    // fish turning away, at the sides
+    for (auto [x, y, sc] : {std::tuple{40.0, 330.0, 1.0}, std::tuple{80.0, 360.0, 0.7}, std::tuple{660.0, 200.0, 0.9},
+                            std::tuple{690.0, 240.0, 0.6}, std::tuple{650.0, 280.0, 0.75}}) {
+        cairo_save(cr);
+        cairo_translate(cr, x, y);
+        cairo_scale(cr, x < fullWidth / 2 ? sc : -sc, sc); // heads to the nearer edge
+        cairo_move_to(cr, -18, 0);
+        cairo_curve_to(cr, -8, -10, 10, -9, 16, 0);
+        cairo_curve_to(cr, 10, 9, -8, 10, -18, 0);
+        cairo_close_path(cr);
+        cairo_move_to(cr, 14, 0);
+        cairo_line_to(cr, 26, -8);
+        cairo_line_to(cr, 24, 0);
+        cairo_line_to(cr, 26, 8);
+        cairo_close_path(cr);
+        set(cr, hex(0xf0a040), 0.85);
+        cairo_fill(cr);
+        cairo_arc(cr, -11, -2, 1.6, 0, 2 * pi);
+        set(cr, hex(0x102030), 1);
+        cairo_fill(cr);
+        cairo_restore(cr);
+    }
+    // the moray coiled victoriously nearby, bright in the light
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_set_line_width(cr, 26);
-    set(cr, hex(0x3a5a2a), 1);
+    cairo_set_line_width(cr, 28);
+    set(cr, hex(0x2a5a1a), 1);
     cairo_move_to(cr, 740, 420);
     cairo_curve_to(cr, 620, 380, 560, 480, 600, 520);
     cairo_curve_to(cr, 640, 560, 700, 470, 650, 440);
+    cairo_stroke_preserve(cr);
+    cairo_set_line_width(cr, 20);
+    set(cr, hex(0x5a9a2a), 1);
     cairo_stroke(cr);
-    cairo_set_line_width(cr, 8);
-    set(cr, hex(0x8ab070), 0.5);
-    cairo_move_to(cr, 740, 412);
-    cairo_curve_to(cr, 620, 372, 560, 472, 600, 512);
+    cairo_set_line_width(cr, 6);
+    set(cr, hex(0xc8f070), 0.5);
+    cairo_move_to(cr, 740, 414);
+    cairo_curve_to(cr, 620, 374, 560, 474, 600, 514);
     cairo_stroke(cr);
-    cairo_arc(cr, 652, 436, 4, 0, 2 * pi);
-    set(cr, hex(0xffe060), 1);
+    cairo_arc(cr, 652, 436, 4.5, 0, 2 * pi);
+    set(cr, hex(0xffe040), 1);
+    cairo_fill(cr);
+    cairo_arc(cr, 653, 436, 1.8, 0, 2 * pi);
+    set(cr, hex(0x000000), 1);
     cairo_fill(cr);
     grain(img, 0.02, 92);
     return img;

@@ -353,6 +353,9 @@ void signPicture(cairo_t* cr, int level, double x, double y, double w, double h)
     cairo_restore(cr);
 }
 
+// How far the board sits below the top of the sign's frame.
+constexpr double boardDrop = 34;
+
 void levelSign(cairo_t* cr, double w, double h, int level)
 {
     // post down to the foot at (170, 328)
@@ -370,7 +373,11 @@ void levelSign(cairo_t* cr, double w, double h, int level)
     cairo_close_path(cr);
     set(cr, hex(0x5a3a18), 1);
     cairo_fill(cr);
-    // the board
+    // the board, low enough on the post that its top stays on screen: the
+    // sign lands with its foot at y 310, 18 pixels short of the foot's row
+    // here, and rocks a few pixels more at the corners
+    cairo_save(cr);
+    cairo_translate(cr, 0, boardDrop);
     cardboard(cr, 22, 14, 296, 222, 100 + static_cast<std::uint32_t>(level));
     set(cr, hex(0x000000), 0.35);
     cairo_save(cr);
@@ -408,6 +415,7 @@ void levelSign(cairo_t* cr, double w, double h, int level)
         set(cr, hex(0x6a6a6a), 1);
         cairo_fill(cr);
     }
+    cairo_restore(cr);
     (void)w;
     (void)h;
 }

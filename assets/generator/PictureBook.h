@@ -18,19 +18,25 @@ using FrameFn = std::function<void(cairo_t* cr, int frame, int frames, double w,
 
 class PictureBook {
 public:
-    // A picture drawn as a whole; its size must match the table.
-    void add(std::string_view name, std::function<Image()> make);
+    // A picture drawn as a whole; its size must match the table. A picture
+    // listed once per pack is drawn by one maker per pack.
+    void add(std::string_view name, std::function<Image()> make, Pack pack = Pack::Both);
     // A sheet (or a one-frame picture) drawn frame by frame.
     void addFrames(std::string_view name, FrameFn fn);
 
     const std::map<std::string, std::function<Image()>, std::less<>>& makers() const { return makers_; }
 
-    static const PictureEntry& entry(std::string_view name);
+    // The maker of a table entry.
+    const std::function<Image()>& maker(const PictureEntry& e) const;
+
+    static const PictureEntry& entry(std::string_view name, Pack pack = Pack::Both);
     // Columns the sheet of an entry is laid out in.
     static int columns(const PictureEntry& e);
     static Image drawFrames(const PictureEntry& e, const FrameFn& fn);
 
 private:
+    static std::string key(std::string_view name, Pack pack);
+
     std::map<std::string, std::function<Image()>, std::less<>> makers_;
 };
 

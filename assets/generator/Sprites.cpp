@@ -165,8 +165,8 @@ void sharkIcon(cairo_t* cr, int f, int n, double w, double h)
 void depthChargeFrame(cairo_t* cr, int f, int n, double w, double h)
 {
     double cx = w / 2, cy = h / 2 + 1;
-    // spikes
-    set(cr, hex(0x30343a), 1);
+    // spikes, light enough to read against deep water
+    set(cr, hex(0x6a727c), 1);
     cairo_set_line_width(cr, 3);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     for (int k = 0; k < 8; ++k) {
@@ -180,8 +180,11 @@ void depthChargeFrame(cairo_t* cr, int f, int n, double w, double h)
     cairo_pattern_add_color_stop_rgb(g, 0, 0.6, 0.62, 0.66);
     cairo_pattern_add_color_stop_rgb(g, 1, 0.12, 0.13, 0.15);
     cairo_set_source(cr, g);
-    cairo_fill(cr);
+    cairo_fill_preserve(cr);
     cairo_pattern_destroy(g);
+    set(cr, hex(0xb8c4d0), 0.7);
+    cairo_set_line_width(cr, 1.2);
+    cairo_stroke(cr);
     // a red lamp that blinks
     bool lit = (f * 4 / n) % 2 == 0;
     if (lit)

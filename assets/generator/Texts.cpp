@@ -2,6 +2,7 @@
 
 #include "ContentTable.h"
 
+#include <algorithm>
 #include <map>
 #include <stdexcept>
 
@@ -26,6 +27,7 @@ const Table english{
                        "and click to fire torpedoes. Hit a segment to break it; when equal colours meet "
                        "they burst in a chain. Stop every eel before it reaches you!"},
     {"instructions_1_time", "The dive starts in {0} seconds - click to go on."},
+    {"instructions_1_time#one", "The dive starts in {0} second - click to go on."},
     {"instructions_2", "Shoot bubbles to free what is hidden inside. Collect seashells for points and "
                        "power-ups for new weapons: fire them with the right mouse button. Watch out for "
                        "depth charges and vortices!"},
@@ -42,6 +44,7 @@ const Table english{
     {"bad_powerup", "Dangers"},
     {"level_complete", "Level {0} complete"},
     {"game_complete", "All {0} levels done!"},
+    {"game_complete#one", "{0} level done!"},
     {"game_over", "Game over in level {0}"},
     {"current_score", "Score"},
     {"best_chain", "Best chain"},
@@ -65,6 +68,7 @@ const Table german{
                        "klicke, um Torpedos abzufeuern. Triff ein Glied, um es zu sprengen; treffen "
                        "gleiche Farben aufeinander, platzen sie als Kette. Halte jede Muräne auf!"},
     {"instructions_1_time", "Der Tauchgang beginnt in {0} Sekunden - klicke zum Weitergehen."},
+    {"instructions_1_time#one", "Der Tauchgang beginnt in {0} Sekunde - klicke zum Weitergehen."},
     {"instructions_2", "Schieß auf Blasen, um zu befreien, was darin steckt. Sammle Muscheln für Punkte "
                        "und Extras für neue Waffen: Feuere sie mit der rechten Maustaste ab. Hüte dich "
                        "vor Wasserbomben und Strudeln!"},
@@ -81,6 +85,7 @@ const Table german{
     {"bad_powerup", "Gefahren"},
     {"level_complete", "Level {0} geschafft"},
     {"game_complete", "Alle {0} Level geschafft!"},
+    {"game_complete#one", "{0} Level geschafft!"},
     {"game_over", "Spiel vorbei in Level {0}"},
     {"current_score", "Punkte"},
     {"best_chain", "Beste Kette"},
@@ -104,6 +109,8 @@ const Table french{
                        "clique pour tirer des torpilles. Touche un anneau pour le briser ; quand deux "
                        "couleurs identiques se rejoignent, elles éclatent en chaîne. Arrête chaque murène !"},
     {"instructions_1_time", "La plongée commence dans {0} secondes - clique pour continuer."},
+    {"instructions_1_time#one", "La plongée commence dans {0} seconde - clique pour continuer."},
+    {"instructions_1_time#many", "La plongée commence dans {0} de secondes - clique pour continuer."},
     {"instructions_2", "Tire sur les bulles pour libérer ce qu'elles cachent. Ramasse les coquillages pour "
                        "les points et les bonus pour de nouvelles armes : tire-les avec le bouton droit. "
                        "Attention aux grenades sous-marines et aux tourbillons !"},
@@ -120,6 +127,8 @@ const Table french{
     {"bad_powerup", "Dangers"},
     {"level_complete", "Niveau {0} terminé"},
     {"game_complete", "Les {0} niveaux sont finis !"},
+    {"game_complete#one", "{0} niveau fini !"},
+    {"game_complete#many", "Les {0} de niveaux sont finis !"},
     {"game_over", "Partie finie au niveau {0}"},
     {"current_score", "Score"},
     {"best_chain", "Meilleure chaîne"},
@@ -143,6 +152,8 @@ const Table spanish{
                        "para lanzar torpedos. Acierta a un segmento para romperlo; cuando se juntan "
                        "colores iguales, estallan en cadena. ¡Detén a todas las morenas!"},
     {"instructions_1_time", "La inmersión empieza en {0} segundos: haz clic para seguir."},
+    {"instructions_1_time#one", "La inmersión empieza en {0} segundo: haz clic para seguir."},
+    {"instructions_1_time#many", "La inmersión empieza en {0} de segundos: haz clic para seguir."},
     {"instructions_2", "Dispara a las burbujas para liberar lo que esconden. Recoge conchas para sumar "
                        "puntos y extras para tener armas nuevas: dispáralas con el botón derecho. "
                        "¡Cuidado con las cargas de profundidad y los remolinos!"},
@@ -159,6 +170,8 @@ const Table spanish{
     {"bad_powerup", "Peligros"},
     {"level_complete", "Nivel {0} superado"},
     {"game_complete", "¡Los {0} niveles superados!"},
+    {"game_complete#one", "¡{0} nivel superado!"},
+    {"game_complete#many", "¡Los {0} de niveles superados!"},
     {"game_over", "Fin del juego en el nivel {0}"},
     {"current_score", "Puntos"},
     {"best_chain", "Mejor cadena"},
@@ -182,6 +195,7 @@ const Table swedish{
                        "torpeder. Träffa en del för att spränga den; när lika färger möts brister de i "
                        "en kedja. Stoppa varje muräna innan den når dig!"},
     {"instructions_1_time", "Dykningen börjar om {0} sekunder - klicka för att fortsätta."},
+    {"instructions_1_time#one", "Dykningen börjar om {0} sekund - klicka för att fortsätta."},
     {"instructions_2", "Skjut på bubblorna för att frigöra det som gömmer sig i dem. Samla snäckor för "
                        "poäng och extravapen som du avfyrar med höger musknapp. Akta dig för "
                        "sjunkbomber och virvlar!"},
@@ -198,6 +212,7 @@ const Table swedish{
     {"bad_powerup", "Faror"},
     {"level_complete", "Nivå {0} klar"},
     {"game_complete", "Alla {0} nivåer klara!"},
+    {"game_complete#one", "{0} nivå klar!"},
     {"game_over", "Slut på nivå {0}"},
     {"current_score", "Poäng"},
     {"best_chain", "Bästa kedja"},
@@ -220,7 +235,10 @@ const Table polish{
     {"instructions_1", "Murena wije się w dół w stronę twojej łodzi podwodnej. Steruj myszą i klikaj, "
                        "aby strzelać torpedami. Traf człon, aby go rozbić; gdy spotkają się te same "
                        "kolory, pękają łańcuchem. Zatrzymaj każdą murenę!"},
-    {"instructions_1_time", "Nurkowanie za {0} s - kliknij, aby przejść dalej."},
+    {"instructions_1_time", "Nurkowanie za {0} sekund - kliknij, aby przejść dalej."},
+    {"instructions_1_time#one", "Nurkowanie za {0} sekundę - kliknij, aby przejść dalej."},
+    {"instructions_1_time#few", "Nurkowanie za {0} sekundy - kliknij, aby przejść dalej."},
+    {"instructions_1_time#many", "Nurkowanie za {0} sekund - kliknij, aby przejść dalej."},
     {"instructions_2", "Strzelaj w bańki, aby uwolnić to, co kryją. Zbieraj muszle dla punktów i premie "
                        "dla nowej broni: odpalaj je prawym przyciskiem myszy. Uważaj na bomby "
                        "głębinowe i wiry!"},
@@ -237,6 +255,9 @@ const Table polish{
     {"bad_powerup", "Zagrożenia"},
     {"level_complete", "Poziom {0} ukończony"},
     {"game_complete", "Wszystkie {0} poziomów!"},
+    {"game_complete#one", "Ukończono {0} poziom!"},
+    {"game_complete#few", "Wszystkie {0} poziomy!"},
+    {"game_complete#many", "Wszystkie {0} poziomów!"},
     {"game_over", "Koniec gry na poziomie {0}"},
     {"current_score", "Wynik"},
     {"best_chain", "Najlepszy łańcuch"},
@@ -281,11 +302,30 @@ std::string localisedDocument(std::string_view language)
     // The game reads "gamedata" as the document's top-level element.
     std::string doc = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
     doc += "<gamedata randomseed=\"0\" sfx=\"1\" lang=\"" + std::string(language) + "\">\n";
+    auto add = [&](std::string_view id, std::string_view text) {
+        doc += "  <text id=\"" + std::string(id) + "\">" + xmlEscape(text) + "</text>\n";
+    };
     for (const char* id : textIds) {
         auto it = texts.find(id);
         if (it == texts.end())
             throw std::runtime_error("missing text " + std::string(id) + " for " + std::string(language));
-        doc += "  <text id=\"" + std::string(id) + "\">" + xmlEscape(it->second) + "</text>\n";
+        add(id, it->second);
+    }
+    // The plural forms of a counting text follow the general form as
+    // "id#one", "id#few", "id#many"; which of them a language has is the
+    // translator's call, the game falls back to the general form.
+    for (const char* id : countingIds)
+        for (const char* form : {"#one", "#few", "#many"}) {
+            auto it = texts.find(std::string(id) + form);
+            if (it != texts.end())
+                add(it->first, it->second);
+        }
+    for (const auto& entry : texts) {
+        const std::string_view id = entry.first;
+        if (id.find('#') != std::string_view::npos &&
+            std::none_of(countingIds.begin(), countingIds.end(),
+                         [&](const char* c) { return id.substr(0, id.find('#')) == c; }))
+            throw std::runtime_error("plural form of a text that counts nothing: " + std::string(id));
     }
     doc += "</gamedata>\n";
     return doc;

@@ -126,8 +126,7 @@ int main(int argc, char** argv)
         addSeaMap(book);
         addFinale(book);
         for (const auto& e : pictures)
-            if (!book.makers().count(e.name))
-                throw std::runtime_error("nothing draws " + std::string(e.name));
+            book.maker(e);
 
         std::vector<Drawn> drawn(pictures.size());
         std::vector<Bytes> sounds(brinzel::content::sounds.size());
@@ -136,7 +135,7 @@ int main(int argc, char** argv)
             if (i < pictures.size()) {
                 const PictureEntry& e = pictures[i];
                 Drawn& d = drawn[i];
-                d.image = book.makers().find(e.name)->second();
+                d.image = book.maker(e)();
                 d.jpeg = encodeJpeg(d.image, e.kind == Kind::Full ? 88 : 92);
                 if (e.alpha)
                     d.alpha = encodeAlphaPng(d.image);
@@ -228,6 +227,8 @@ int main(int argc, char** argv)
         parallel(pictures.size(), [&](size_t i) {
             if (pictures[i].kind == Kind::Full) {
                 std::string stem(pictures[i].name.substr(0, pictures[i].name.rfind('.')));
+                if (pictures[i].pack == Pack::Title)
+                    stem += "_title";
                 writeFile(fs::path(opt.sheets) / "full" / (stem + ".png"), encodeRgbaPng(drawn[i].image));
             }
         });

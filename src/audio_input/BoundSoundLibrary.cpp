@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "soundlib/KsndApi.h"
+#include "kestrune/KsndApi.h"
 
 namespace kestrune {
 

@@ -4,8 +4,9 @@
 
 #include <memory>
 
+#include "audio_input/PluralRules.h"
 #include "common/StringConversions.h"
-#include "shell/KestruneException.h"
+#include "common/KestruneException.h"
 
 namespace kestrune {
 
@@ -37,6 +38,7 @@ I18n::I18n(const std::string& utf8Document) {
     return;
   const tinyxml2::XMLElement* gamedata = document.FirstChildElement("gamedata");
   if (gamedata == nullptr) return;
+  if (const char* lang = gamedata->Attribute("lang")) language = lang;
   for (const tinyxml2::XMLElement* text = gamedata->FirstChildElement("text"); text != nullptr;
        text = text->NextSiblingElement("text")) {
     const char* id = text->Attribute("id");
@@ -67,6 +69,11 @@ std::string I18n::format(const std::string& id, const std::vector<std::string>& 
     if (text.find('{') == std::string::npos) break;
   }
   return text;
+}
+
+std::string I18n::formatCount(const std::string& id, long long count) const {
+  const std::string form = id + "#" + std::string(PluralRules::category(language, count));
+  return format(texts.count(form) ? form : id, {std::to_string(count)});
 }
 
 }  // namespace kestrune

@@ -1,7 +1,7 @@
 #include "audio_input/Keyboard.h"
 
-#include "shell/KestruneException.h"
-#include "shell/KeyboardListener.h"
+#include "common/KestruneException.h"
+#include "audio_input/KeyboardListener.h"
 
 namespace kestrune {
 

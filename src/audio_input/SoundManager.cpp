@@ -6,8 +6,8 @@
 #include "audio_input/SoundApi.h"
 #include "audio_input/SoundSystem.h"
 #include "resources/Parcel.h"
-#include "shell/KestruneException.h"
-#include "soundlib/KsndApi.h"
+#include "common/KestruneException.h"
+#include "kestrune/KsndApi.h"
 
 namespace kestrune {
 

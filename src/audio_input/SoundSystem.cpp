@@ -8,9 +8,9 @@
 #include "resources/GameDirectory.h"
 #include "resources/HttpFileDownload.h"
 #include "resources/IntegrityRecord.h"
-#include "shell/KestruneException.h"
-#include "shell/SoundSystemHost.h"
-#include "soundlib/KsndApi.h"
+#include "common/KestruneException.h"
+#include "audio_input/SoundSystemHost.h"
+#include "kestrune/KsndApi.h"
 
 namespace kestrune {
 

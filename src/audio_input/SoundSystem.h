@@ -6,7 +6,7 @@
 #include "audio_input/BoundSoundLibrary.h"
 #include "kestrune/HostInterface.h"
 #include "kestrune/platform/Api.h"
-#include "shell/WindowProcHandler.h"
+#include "common/WindowProcHandler.h"
 
 namespace kestrune {
 

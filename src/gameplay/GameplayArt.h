@@ -4,6 +4,7 @@
 
 namespace kestrune {
 class FrameSet;
+class StackedTexture;
 class Texture;
 }  // namespace kestrune
 
@@ -39,6 +40,10 @@ struct GameplayArt {
     const kestrune::Texture* middleOverlay = nullptr;
     const kestrune::Texture* tail = nullptr;
     const kestrune::Texture* tailOverlay = nullptr;
+    // The same stacked, so that a layer of one eel is one draw call:
+    // head, head-tail, middle, tail; and head, middle, tail overlays.
+    const kestrune::StackedTexture* colourStack = nullptr;
+    const kestrune::StackedTexture* overlayStack = nullptr;
   } eel;
 };
 

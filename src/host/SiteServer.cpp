@@ -73,7 +73,7 @@ bool SiteServer::start() {
     std::string body((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     response.status = 200;
     response.set_header("Last-Modified", httpDate(info.st_mtime));
-    response.set_content(std::move(body), "application/octet-stream");
+    response.set_content(body, "application/octet-stream");
   });
   boundPort = server->bind_to_any_port("127.0.0.1");
   if (boundPort <= 0) {

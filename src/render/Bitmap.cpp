@@ -1,12 +1,41 @@
 #include "render/Bitmap.h"
 
+#include <cstring>
+
 #include "kestrune/platform/Picture.h"
+#include "render/PicturePrefetch.h"
 #include "resources/Parcel.h"
-#include "shell/KestruneException.h"
+#include "common/KestruneException.h"
 
 namespace kestrune {
 
 using namespace platform;
+
+namespace {
+
+// A picture decoded ahead (as A8R8G8B8 or L8) written into a surface of its
+// size the way loadSurfaceFromPicture writes one it decodes itself.
+bool fillFrom(Surface& surface, platform::DecodedPicture& picture) {
+  const D3DSURFACE_DESC desc = surface.desc();
+  if (desc.width != picture.width || desc.height != picture.height) return false;
+  if (desc.format == D3DFMT_X8R8G8B8)
+    for (std::size_t i = 3; i < picture.pixels.size(); i += 4) picture.pixels[i] = 0xFF;
+  D3DLOCKED_RECT locked;
+  if (failed(surface.lockRect(locked, nullptr, 0))) return false;
+  const std::size_t rowBytes = static_cast<std::size_t>(desc.width) * formatBytes(desc.format);
+  for (unsigned y = 0; y < desc.height; ++y)
+    std::memcpy(static_cast<std::uint8_t*>(locked.bits) + static_cast<std::size_t>(y) * locked.pitch,
+                picture.pixels.data() + y * rowBytes, rowBytes);
+  return succeeded(surface.unlockRect());
+}
+
+std::optional<platform::DecodedPicture> prefetched(const std::string& name, D3DFORMAT format) {
+  PicturePrefetch* prefetch = PicturePrefetch::active();
+  if (!prefetch) return std::nullopt;
+  return prefetch->take(name, format == D3DFMT_X8R8G8B8 ? D3DFMT_A8R8G8B8 : format);
+}
+
+}  // namespace
 
 std::string Bitmap::companionName(const std::string& name) {
   const auto dot = name.rfind('.');
@@ -15,26 +44,43 @@ std::string Bitmap::companionName(const std::string& name) {
 
 Bitmap::Bitmap(Device& device, const Parcel& parcel, const std::string& name, D3DFORMAT format) {
   const std::string companion = companionName(name);
-  DataBuffer<unsigned char> bytes = parcel.read(name);
   D3DCAPS caps;
   HRESULT hr = device.getDeviceCaps(caps);
   if (failed(hr)) throw KestruneException("Bitmap", 33, "cannot get caps", hr);
-  const PictureInfo info = pictureInfo(bytes.data(), static_cast<std::size_t>(bytes.size()));
-  if (!info.ok) throw KestruneException("Bitmap", 39, "failed to parse image", D3DXERR_INVALIDDATA);
-  pictureWidth = static_cast<int>(info.width);
-  pictureHeight = static_cast<int>(info.height);
-  hr = device.createImageSurface(info.width, info.height, format, pixels);
-  if (failed(hr) || !pixels) throw KestruneException("Bitmap", 45, "failed to create surface", hr);
-  hr = loadSurfaceFromPicture(*pixels, bytes.data(), static_cast<std::size_t>(bytes.size()));
-  if (failed(hr)) throw KestruneException("Bitmap", 51, "failed to load image", hr);
+  std::optional<platform::DecodedPicture> ahead = prefetched(name, format);
+  if (ahead) {
+    hr = device.createImageSurface(ahead->width, ahead->height, format, pixels);
+    if (failed(hr) || !pixels) throw KestruneException("Bitmap", 45, "failed to create surface", hr);
+    if (!fillFrom(*pixels, *ahead)) ahead.reset();
+    else {
+      pictureWidth = static_cast<int>(ahead->width);
+      pictureHeight = static_cast<int>(ahead->height);
+    }
+  }
+  if (!ahead) {
+    DataBuffer<unsigned char> bytes = parcel.read(name);
+    const PictureInfo info = pictureInfo(bytes.data(), static_cast<std::size_t>(bytes.size()));
+    if (!info.ok) throw KestruneException("Bitmap", 39, "failed to parse image", D3DXERR_INVALIDDATA);
+    pictureWidth = static_cast<int>(info.width);
+    pictureHeight = static_cast<int>(info.height);
+    hr = device.createImageSurface(info.width, info.height, format, pixels);
+    if (failed(hr) || !pixels) throw KestruneException("Bitmap", 45, "failed to create surface", hr);
+    hr = loadSurfaceFromPicture(*pixels, bytes.data(), static_cast<std::size_t>(bytes.size()));
+    if (failed(hr)) throw KestruneException("Bitmap", 51, "failed to load image", hr);
+  }
 
   if (format != D3DFMT_A8R8G8B8 || !parcel.contains(companion)) return;
-  DataBuffer<unsigned char> alphaBytes = parcel.read(companion);
+  const auto w = static_cast<UINT>(pictureWidth);
+  const auto h = static_cast<UINT>(pictureHeight);
   std::unique_ptr<Surface> luminance;
-  hr = device.createImageSurface(info.width, info.height, D3DFMT_L8, luminance);
+  hr = device.createImageSurface(w, h, D3DFMT_L8, luminance);
   if (failed(hr) || !luminance) throw KestruneException("Bitmap", 66, "failed to create alpha surface", hr);
-  hr = loadSurfaceFromPicture(*luminance, alphaBytes.data(), static_cast<std::size_t>(alphaBytes.size()));
-  if (failed(hr)) throw KestruneException("Bitmap", 72, "failed to load image", hr);
+  std::optional<platform::DecodedPicture> alphaAhead = prefetched(companion, D3DFMT_L8);
+  if (!alphaAhead || !fillFrom(*luminance, *alphaAhead)) {
+    DataBuffer<unsigned char> alphaBytes = parcel.read(companion);
+    hr = loadSurfaceFromPicture(*luminance, alphaBytes.data(), static_cast<std::size_t>(alphaBytes.size()));
+    if (failed(hr)) throw KestruneException("Bitmap", 72, "failed to load image", hr);
+  }
   D3DLOCKED_RECT grey, argb;
   hr = luminance->lockRect(grey, nullptr, D3DLOCK_READONLY);
   if (failed(hr)) throw KestruneException("Bitmap", 79, "cannot lock", hr);

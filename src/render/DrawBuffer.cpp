@@ -3,15 +3,16 @@
 #include <cstdint>
 #include <cstring>
 
-#include "shell/KestruneException.h"
+#include "common/KestruneException.h"
 
 namespace kestrune {
 
 using namespace platform;
 
 namespace {
-constexpr UINT kVertexBytes = DrawBuffer::kCapacity * KESTRUNE_VERTEX_SIZE;  // 24576
-constexpr int kIndexCount = DrawBuffer::kCapacity / 4 * 6;                   // 1536
+constexpr UINT kVertexBytes = DrawBuffer::kCapacity * KESTRUNE_VERTEX_SIZE;
+constexpr int kIndexCount = DrawBuffer::kCapacity / 4 * 6;
+static_assert(DrawBuffer::kCapacity <= 65536, "16-bit indices");
 }  // namespace
 
 DrawBuffer::DrawBuffer(Device& device) : device(device) {

@@ -9,10 +9,12 @@ namespace kestrune {
 
 // Collects quads in one locked vertex buffer and draws them with as few
 // indexed calls as possible: a batch ends when the texture, blending, blend
-// mode or filter changes, after 256 quads, or on flush().
+// mode or filter changes, when the buffer is full, or on flush().
 class DrawBuffer {
  public:
-  static constexpr int kCapacity = 1024;  // vertices
+  // Vertices: 4,096 quads, as many as 16-bit indices reach. With 256 the
+  // level's sway mesh alone (442 quads) split into two calls every frame.
+  static constexpr int kCapacity = 16384;
 
   explicit DrawBuffer(platform::Device& device);
   ~DrawBuffer();

@@ -8,7 +8,7 @@
 #include "render/Bitmap.h"
 #include "render/DrawBuffer.h"
 #include "render/TextureRepository.h"
-#include "shell/KestruneException.h"
+#include "common/KestruneException.h"
 
 namespace kestrune {
 

@@ -1,12 +1,22 @@
 #include "render/Graphics2D.h"
 
+#include <malloc.h>
+
+#include <algorithm>
+#include <optional>
+#include <thread>
+
+#include "render/Bitmap.h"
+#include "render/PicturePrefetch.h"
+
 #include "render/DrawBuffer.h"
 #include "render/FrameSet.h"
 #include "render/Image.h"
 #include "render/Text.h"
+#include "render/StackedTexture.h"
 #include "render/Texture.h"
 #include "render/TextureRepository.h"
-#include "shell/KestruneException.h"
+#include "common/KestruneException.h"
 
 namespace kestrune {
 
@@ -24,6 +34,7 @@ Graphics2D::~Graphics2D() {
   for (auto& entry : groups) entry.second.clear();
   groups.clear();
   textureList.clear();
+  stackList.clear();
   textures->releaseAll();
   textures.reset();
 }
@@ -38,6 +49,8 @@ float Graphics2D::weightOf(int kind) {
       return 0.9f;
     case KindFrameSet:
       return 0.8f;
+    case KindStackedTexture:
+      return 0.0f;  // made from pictures loaded anyway: the progress shown stays as it was
     default:
       return 1.0f;
   }
@@ -89,10 +102,36 @@ Texture* Graphics2D::createTexture(const std::string& name, bool alpha) {
   return out;
 }
 
+StackedTexture* Graphics2D::createStackedTexture(std::vector<std::string> names, bool alpha) {
+  requireParcel(160);
+  const std::string first = names.empty() ? std::string() : names.front();
+  auto stack = std::make_unique<StackedTexture>(std::move(names), parcel, device, alpha);
+  StackedTexture* out = stack.get();
+  enqueue(KindStackedTexture, -1, -1, 0, false, first, out);
+  stackList.push_back(std::move(stack));
+  return out;
+}
+
 void Graphics2D::loadQueued() {
   float total = 0.0f;
   for (const LoadRequest& r : queue) total += weightOf(r.kind);
   float done = 0.0f;
+  // The pictures of the batch are decoded on worker threads (at most four:
+  // each brings a malloc arena of its own) while the loads below cut and
+  // pack them here, in their order.
+  std::unique_ptr<PicturePrefetch> prefetch;
+  if (parcel && !queue.empty()) {
+    std::vector<PicturePrefetch::Wanted> wanted;
+    for (const LoadRequest& r : queue) {
+      if (r.kind != KindImage && r.kind != KindFrameSet && r.kind != KindTexture) continue;
+      wanted.push_back({r.name, platform::D3DFMT_A8R8G8B8});
+      wanted.push_back({Bitmap::companionName(r.name), platform::D3DFMT_L8});
+    }
+    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+    prefetch = std::make_unique<PicturePrefetch>(*parcel, wanted, threads, threads);
+  }
+  std::optional<PicturePrefetch::Scope> scope;
+  if (prefetch) scope.emplace(*prefetch);
   while (!queue.empty()) {
     const LoadRequest request = queue.front();
     queue.pop_front();
@@ -101,6 +140,13 @@ void Graphics2D::loadQueued() {
     for (RepositoryListener* l : listeners) l->onProgress(done / total * 0.5f);
   }
   textures->build();
+  scope.reset();
+  if (prefetch) {
+    prefetch.reset();
+    // The workers' pictures were freed into their own malloc arenas; give
+    // those pages back instead of keeping them for the game's lifetime.
+    malloc_trim(0);
+  }
 }
 
 void Graphics2D::unloadGroup(int group) {
@@ -128,6 +174,11 @@ void Graphics2D::resetStatistics() { buffer->resetStatistics(); }
 
 void Graphics2D::onProgress(float fraction) {
   for (RepositoryListener* l : listeners) l->onProgress(0.5f + 0.5f * fraction);
+}
+
+std::string Graphics2D::statistics() const {
+  return "flush: " + std::to_string(flushCount()) + ", vertex: " + std::to_string(vertexCount()) +
+         ", tri: " + std::to_string(triangleCount()) + ", quad: " + std::to_string(quadCount());
 }
 
 }  // namespace kestrune

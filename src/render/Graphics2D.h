@@ -17,6 +17,7 @@ class DrawBuffer;
 class FrameSet;
 class Image;
 class Parcel;
+class StackedTexture;
 class Text;
 class Texture;
 class TextureRepository;
@@ -27,7 +28,7 @@ class TextureRepository;
 class Graphics2D : public RepositoryListener {
  public:
   // Load request kinds; they also decide the weight of each load.
-  enum Kind { KindTexture = 1, KindText = 2, KindImage = 3, KindFrameSet = 5 };
+  enum Kind { KindTexture = 1, KindText = 2, KindImage = 3, KindFrameSet = 5, KindStackedTexture = 6 };
 
   explicit Graphics2D(platform::Device& device);
   ~Graphics2D() override;
@@ -42,6 +43,8 @@ class Graphics2D : public RepositoryListener {
   Text* createText(const std::string& fontName, int pixelSize, int group);
   // Ungrouped: lives until Graphics2D is destroyed. alpha false loads opaque.
   Texture* createTexture(const std::string& name, bool alpha);
+  // Ungrouped too: pictures of one width in one texture, see StackedTexture.
+  StackedTexture* createStackedTexture(std::vector<std::string> names, bool alpha);
 
   void loadQueued();
   void unloadGroup(int group);
@@ -58,6 +61,8 @@ class Graphics2D : public RepositoryListener {
   int triangleCount() const;
   int vertexCount() const;
   void resetStatistics();
+  // The counts above on one line, for the diagnostic display.
+  std::string statistics() const;
 
   void onProgress(float fraction) override;
 
@@ -83,6 +88,7 @@ class Graphics2D : public RepositoryListener {
 
   std::map<int, std::list<std::unique_ptr<Graphics2DObject>>> groups;
   std::list<std::unique_ptr<Texture>> textureList;
+  std::list<std::unique_ptr<StackedTexture>> stackList;
   std::deque<LoadRequest> queue;
   const Parcel* parcel = nullptr;
   std::unique_ptr<DrawBuffer> buffer;

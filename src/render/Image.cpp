@@ -5,7 +5,7 @@
 
 #include "render/Bitmap.h"
 #include "render/TextureRepository.h"
-#include "shell/KestruneException.h"
+#include "common/KestruneException.h"
 
 namespace kestrune {
 

@@ -10,7 +10,7 @@
 #include "common/StringConversions.h"
 #include "render/MD5Digest.h"
 #include "resources/Parcel.h"
-#include "shell/KestruneException.h"
+#include "common/KestruneException.h"
 
 namespace kestrune {
 

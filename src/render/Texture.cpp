@@ -1,7 +1,7 @@
 #include "render/Texture.h"
 
 #include "render/Bitmap.h"
-#include "shell/KestruneException.h"
+#include "common/KestruneException.h"
 
 namespace kestrune {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "shell/KestruneException.h"
+#include "common/KestruneException.h"
 
 namespace kestrune {
 
@@ -77,16 +77,15 @@ int TextureRepository::addBitmap(bool bordered, int width, const std::uint32_t* 
 
   PendingBitmap b;
   b.pixels.assign(static_cast<std::size_t>(cols) * static_cast<std::size_t>(rows), 0u);
-  for (int r = 0; r < rows; ++r) {
+  // Each row's part inside the source in one copy; the rest stays 0.
+  const int firstColumn = std::max(0, -x0);
+  const int endColumn = std::min(cols, width - x0);
+  for (int r = 0; r < rows && endColumn > firstColumn; ++r) {
     const int sy = y0 + r;
     if (sy < 0 || sy >= height) continue;
-    for (int c = 0; c < cols; ++c) {
-      const int sx = x0 + c;
-      if (sx < 0 || sx >= width) continue;
-      b.pixels[static_cast<std::size_t>(r) * static_cast<std::size_t>(cols) + static_cast<std::size_t>(c)] =
-          pixels[static_cast<std::size_t>(sy) * static_cast<std::size_t>(width) +
-                 static_cast<std::size_t>(sx)];
-    }
+    std::memcpy(b.pixels.data() + static_cast<std::size_t>(r) * static_cast<std::size_t>(cols) + firstColumn,
+                pixels + static_cast<std::size_t>(sy) * static_cast<std::size_t>(width) + (x0 + firstColumn),
+                static_cast<std::size_t>(endColumn - firstColumn) * sizeof(std::uint32_t));
   }
 
   if (alpha) {
@@ -99,12 +98,15 @@ int TextureRepository::addBitmap(bool bordered, int width, const std::uint32_t* 
       return px[static_cast<std::size_t>(r) * static_cast<std::size_t>(cols) + static_cast<std::size_t>(c)];
     };
     for (int round = 0; round < 2; ++round) {
-      for (int c = 0; c < cols; ++c) {
-        for (int r = 0; r <= rows - 2; ++r)
+      // Vertical sweeps, a row at a time: each column only ever reads its
+      // own pixels, so this is the column-by-column order with the loops
+      // swapped (same result), walking memory in order instead of striding.
+      for (int r = 0; r <= rows - 2; ++r)
+        for (int c = 0; c < cols; ++c)
           if ((at(c, r) >> 24) == 0) at(c, r) = at(c, r + 1);
-        for (int r = rows - 1; r >= 1; --r)
+      for (int r = rows - 1; r >= 1; --r)
+        for (int c = 0; c < cols; ++c)
           if ((at(c, r) >> 24) == 0) at(c, r) = at(c, r - 1);
-      }
       for (int r = 0; r < rows; ++r) {
         for (int c = 0; c <= cols - 2; ++c)
           if ((at(c, r) >> 24) == 0) at(c, r) = at(c + 1, r);

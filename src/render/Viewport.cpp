@@ -1,8 +1,9 @@
 #include "render/Viewport.h"
 
+#include "common/KestruneException.h"
+#include "common/WindowProcHandler.h"
 #include "kestrune/platform/SdlWindow.h"
-#include "shell/KestruneException.h"
-#include "shell/WindowProcHandler.h"
+#include "render/ScreenFit.h"
 
 namespace kestrune {
 
@@ -119,6 +120,38 @@ void Viewport::open() {
                     static_cast<int>(params.backBufferHeight));
   showWindow(windowHandle, true);
   confineCursor(windowHandle, fullScreen);
+}
+
+std::unique_ptr<Viewport> Viewport::openForGame(WindowProcHandler& handler, bool fullScreen, int width, int height,
+                                               platform::HWND parent,
+                                               std::unique_ptr<platform::Direct3D> direct3D) {
+  auto viewport = std::make_unique<Viewport>(std::move(direct3D));
+  viewport->setHandler(&handler);
+  viewport->setFullScreen(fullScreen);
+  viewport->setFullScreenSize(800, 600);
+  viewport->setWindowedSize(width, height);
+  viewport->disableStretch();
+  viewport->setParent(parent);
+  viewport->open();
+  return viewport;
+}
+
+void Viewport::applyGameState(ScreenFit& screenFit) {
+  platform::Device* device = d3dDevice.get();
+  if (device == nullptr) return;
+  using namespace platform;
+  device->setRenderState(D3DRS_LIGHTING, 0);
+  device->setRenderState(D3DRS_ZENABLE, 1);
+  device->setRenderState(D3DRS_ALPHABLENDENABLE, 1);
+  device->setRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+  device->setRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+  device->setTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
+  device->setTextureStageState(0, D3DTSS_MAGFILTER, D3DTEXF_LINEAR);
+  device->setTextureStageState(0, D3DTSS_MINFILTER, D3DTEXF_LINEAR);
+  device->setTextureStageState(0, D3DTSS_ADDRESSU, D3DTADDRESS_CLAMP);
+  device->setTextureStageState(0, D3DTSS_ADDRESSV, D3DTADDRESS_CLAMP);
+  screenFit.fit(currentWidth, currentHeight);
+  screenFit.applyProjection(*device);
 }
 
 }  // namespace kestrune

@@ -8,6 +8,7 @@
 namespace kestrune {
 
 class WindowProcHandler;
+struct ScreenFit;
 
 // Owns the game's output window and the device. Switching between windowed
 // and full screen keeps the window and resets the device.
@@ -37,6 +38,14 @@ class Viewport {
   void disableStretch();
 
   void open();
+
+  // The game's viewport: the window at the launch size (or full screen at
+  // 800 x 600, unstretched) under the given parent, opened.
+  static std::unique_ptr<Viewport> openForGame(WindowProcHandler& handler, bool fullScreen, int width, int height,
+                                               platform::HWND parent, std::unique_ptr<platform::Direct3D> direct3D);
+  // The render states every frame of the game starts from, and the
+  // projection that fits the layout into the current back buffer.
+  void applyGameState(ScreenFit& screenFit);
 
   platform::Device* device() const { return d3dDevice.get(); }
   platform::HWND window() const { return windowHandle; }

@@ -8,7 +8,7 @@
 #include "kestrune/platform/Api.h"
 #include "resources/Environment.h"
 #include "resources/LinuxBrowserProbe.h"
-#include "shell/KestruneException.h"
+#include "common/KestruneException.h"
 
 namespace kestrune {
 namespace {

@@ -7,7 +7,7 @@
 #include "kestrune/platform/Http.h"
 #include "resources/IntegrityRecord.h"
 #include "resources/PartialFile.h"
-#include "shell/KestruneException.h"
+#include "common/KestruneException.h"
 
 namespace kestrune {
 namespace {

@@ -9,7 +9,7 @@
 #include "resources/DownloadServices.h"
 #include "resources/PlatformDownloadServices.h"
 #include "kestrune/platform/Url.h"
-#include "shell/Runnable.h"
+#include "common/Runnable.h"
 
 namespace platform {
 class HttpConnection;

@@ -3,7 +3,7 @@
 #include <exception>
 
 #include "resources/Parcel.h"
-#include "shell/KestruneException.h"
+#include "common/KestruneException.h"
 
 namespace kestrune {
 

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <utility>
 
-#include "shell/KestruneException.h"
+#include "common/KestruneException.h"
 
 namespace kestrune {
 namespace {

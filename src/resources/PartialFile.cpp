@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "resources/IntegrityRecord.h"
-#include "shell/KestruneException.h"
+#include "common/KestruneException.h"
 
 namespace kestrune {
 namespace {

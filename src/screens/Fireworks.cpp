@@ -6,7 +6,7 @@
 #include "render/FrameSet.h"
 #include "render/RenderFraction.h"
 #include "screens/LevelArt.h"
-#include "shell/Clock.h"
+#include "common/Clock.h"
 
 namespace brinzel {
 namespace {

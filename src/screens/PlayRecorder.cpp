@@ -1,6 +1,6 @@
 #include "screens/PlayRecorder.h"
 
-#include "shell/IGame.h"
+#include "screens/IGame.h"
 
 namespace brinzel {
 

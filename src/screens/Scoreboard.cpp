@@ -86,9 +86,10 @@ float Scoreboard::opacity(float fraction) const {
 }
 
 std::string Scoreboard::titleText() const {
-  const std::string level = std::to_string(progress->level);
-  const char* key = progress->won ? "game_complete" : progress->ended ? "game_over" : "level_complete";
-  return kestrune::I18n::instance().format(key, {level});
+  const kestrune::I18n& texts = kestrune::I18n::instance();
+  // A won game counts its levels; the other two name one.
+  if (progress->won) return texts.formatCount("game_complete", progress->level);
+  return texts.format(progress->ended ? "game_over" : "level_complete", {std::to_string(progress->level)});
 }
 
 std::string Scoreboard::bonusText(int defenseBonus) {

@@ -36,7 +36,7 @@
 #include "screens/LevelSounds.h"
 #include "screens/ManagerSounds.h"
 #include "screens/PlayRecorder.h"
-#include "shell/IGame.h"
+#include "screens/IGame.h"
 
 namespace brinzel {
 

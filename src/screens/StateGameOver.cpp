@@ -11,7 +11,7 @@
 #include "screens/ManagerSounds.h"
 #include "screens/PlayRecorder.h"
 #include "screens/Scoreboard.h"
-#include "shell/IGame.h"
+#include "screens/IGame.h"
 
 namespace brinzel {
 

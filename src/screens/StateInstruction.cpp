@@ -22,7 +22,7 @@
 #include "screens/LevelArt.h"
 #include "screens/LevelSounds.h"
 #include "screens/ManagerSounds.h"
-#include "shell/IGame.h"
+#include "screens/IGame.h"
 
 namespace brinzel {
 namespace {
@@ -237,9 +237,8 @@ void StateInstruction::renderPageOne(float fraction) {
   }
   if (art->mediumFont != nullptr) {
     kestrune::drawWrapped(at(76, 260, p1), *art->mediumFont, text("instructions_1"), 244);
-    const std::string seconds = std::to_string(secondsLeftOnPageOne());
     kestrune::drawWrapped(at(76, 440, p1), *art->mediumFont,
-                          kestrune::I18n::instance().format("instructions_1_time", {seconds}), 400);
+                          kestrune::I18n::instance().formatCount("instructions_1_time", secondsLeftOnPageOne()), 400);
   }
 }
 

@@ -13,7 +13,7 @@
 #include "screens/LevelSign.h"
 #include "screens/Scoreboard.h"
 #include "screens/SeaMap.h"
-#include "shell/IGame.h"
+#include "screens/IGame.h"
 
 namespace brinzel {
 

@@ -12,16 +12,16 @@
 #include "render/Graphics2D.h"
 #include "render/Image.h"
 #include "render/Text.h"
+#include "render/Viewport.h"
 #include "resources/GameDirectory.h"
 #include "resources/HttpFileDownload.h"
 #include "resources/IntegrityRecord.h"
 #include "resources/PackCheck.h"
 #include "resources/Parcel.h"
-#include "shell/ClockSource.h"
-#include "shell/EngineSeams.h"
-#include "shell/IGame.h"
-#include "shell/KestruneException.h"
-#include "shell/Thread.h"
+#include "common/ClockSource.h"
+#include "screens/IGame.h"
+#include "common/KestruneException.h"
+#include "common/Thread.h"
 
 namespace brinzel {
 namespace {
@@ -41,7 +41,7 @@ public:
 
   std::unique_ptr<kestrune::HttpFileDownload> makeDownload(const std::string& localPath,
                                                           const std::string& remotePath, int index) override {
-    platform::HWND window = kestrune::seams::viewportWindow(app->viewport());
+    platform::HWND window = app->viewport() != nullptr ? app->viewport()->window() : nullptr;
     auto job = std::make_unique<kestrune::HttpFileDownload>(window, localPath, remotePath, app->serverAccess(), index);
     job->check = &kestrune::PackCheck::problems;  // a broken pack never replaces the cached one
     return job;

@@ -1,22 +1,24 @@
 #include "shell/App.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "common/StringConversions.h"
 #include "kestrune/platform/Device.h"
 #include "resources/Parcel.h"
-#include "screens/StateGame.h"
-#include "screens/StateGameOver.h"
-#include "screens/StateInstruction.h"
-#include "screens/StateIntermission.h"
-#include "screens/StateTitle.h"
-#include "shell/Clock.h"
+#include "common/Clock.h"
 #include "shell/GameData.h"
-#include "shell/KestruneException.h"
+#include "common/KestruneException.h"
 #include "render/Text.h"
 #include "shell/MenuBar.h"
 #include "audio_input/I18n.h"
+#include "audio_input/Keyboard.h"
+#include "audio_input/SoundManager.h"
+#include "audio_input/SoundSystem.h"
+#include "render/Graphics2D.h"
+#include "render/Viewport.h"
 #include "screens/LevelArt.h"
+#include "screens/ScreenFactory.h"
 #include "shell/TickTimer.h"
 
 namespace kestrune {
@@ -24,18 +26,6 @@ namespace {
 
 constexpr const char* windowClassName = "alignWnd";
 constexpr const char* commandClassName = "kestruneCommandWnd";
-constexpr int screenCount = 5;
-
-std::unique_ptr<brinzel::State> makeScreen(IGame* app, int index) {
-  switch (index) {
-    case 0: return std::make_unique<brinzel::StateTitle>(app);
-    case 1: return std::make_unique<brinzel::StateInstruction>(app);
-    case 2: return std::make_unique<brinzel::StateGame>(app);
-    case 3: return std::make_unique<brinzel::StateIntermission>(app);
-    default: return std::make_unique<brinzel::StateGameOver>(app);
-  }
-}
-
 }  // namespace
 
 App::App(GameHost* host, platform::HWND parent, const LaunchSettings* settings, AppOptions options)
@@ -58,8 +48,9 @@ App::App(GameHost* host, platform::HWND parent, const LaunchSettings* settings, 
     access.serverUrl = settings != nullptr ? bstrToString(settings->serverAddress) : std::string();
 
     checkFault(3);
-    for (int i = 0; i < screenCount; ++i) {
-      states.push_back(this->options.makeState ? this->options.makeState(this, i) : makeScreen(this, i));
+    if (!this->options.makeState) throw KestruneException("App", __LINE__, "no screens");
+    for (int i = 0; i < brinzel::screenCount; ++i) {
+      states.push_back(this->options.makeState(this, i));
     }
     currentState = 0;
     requestedState = 0;
@@ -205,9 +196,14 @@ void App::loadMainResources() {
   if (main == parcelMap.end() || main->second == nullptr) {
     throw KestruneException("App", __LINE__, "unknown parcel", KestruneException::Detail{"main"});
   }
-  sounds = seams::createSoundManager(*main->second, soundOn);
-  seams::setSampleVolume(soundOn ? 40 : 0);
-  art = seams::createLevelArt(graphics2D.get());
+  sounds = std::make_unique<SoundManager>(main->second.get());
+  sounds->setSoundOn(soundOn);
+  if (SoundSystem::exists()) SoundSystem::instance().setSampleVolume(soundOn ? 40 : 0);
+  // Without a renderer there is nothing to load the pictures into.
+  if (graphics2D) {
+    art = std::make_unique<brinzel::LevelArt>();
+    art->load(*graphics2D);
+  }
 }
 
 // ---- game thread -----------------------------------------------------------
@@ -251,19 +247,23 @@ void App::setUp() {
   command = target;
 
   if (options.subsystems || options.direct3D) {
-    view = options.direct3D ? seams::openViewport(*this, fullScreen, width, height, window, options.direct3D())
-                            : seams::openViewport(*this, fullScreen, width, height, window);
-    outputWindow = seams::viewportWindow(view.get());
-    graphics2D = seams::createGraphics(view.get());
+    view = Viewport::openForGame(*this, fullScreen, width, height, window,
+                                 options.direct3D ? options.direct3D() : platform::createDirect3D());
+    outputWindow = view->window();
+    if (view->device() != nullptr) graphics2D = std::make_unique<Graphics2D>(*view->device());
   }
   if (options.subsystems) {
-    seams::initSoundSystem(getWindow(), access, *this);
-    seams::initStrings(xmlDocument);
+    SoundSystem::instance().init(getWindow(), access, this);
+    I18n::initialise(xmlDocument);
   }
   const GameData data = GameData::read(xmlDocument);
   gameProgress.seed = data.seed;
   soundOn = data.soundOn;
-  if (options.subsystems) keyboard = seams::createKeyboard(getWindow(), *this);
+  // Keys are read from the viewport's window; without one there are none.
+  if (options.subsystems && getWindow() != nullptr && getWindow() != platform::desktopWindow()) {
+    keyboard = std::make_unique<Keyboard>(getWindow());
+    keyboard->addListener(this);
+  }
   initialised = true;
   setUpDone.set();
 }
@@ -273,9 +273,25 @@ void App::mainLoop() {
   while (!stopEvent->wait(0)) {
     pumpMessages();
     switchStates();
-    if (started && states[static_cast<std::size_t>(currentState)]->isActive()) timer.run();
-    platform::sleepMs(active ? 0 : 16);
+    // Frames follow the ticks: between two ticks nothing changes, so the
+    // loop waits for the next one (or a message) instead of drawing the
+    // same picture again. Sleeping 0 ms here, as a blocking present once
+    // allowed, would spin the processor at hundreds of frames a second.
+    double waitMs = 16.0;
+    if (started && states[static_cast<std::size_t>(currentState)]->isActive()) {
+      if (frameWanted.exchange(false)) timer.requestFrame();
+      timer.run();
+      waitMs = timer.msUntilNextTick();
+    }
+    waitForWork(waitMs);
   }
+}
+
+void App::waitForWork(double gameMs) {
+  // The game's clocks may run faster than real time (the host's time scale).
+  const double realMs = gameMs / platform::timeScale();
+  const int wholeMs = static_cast<int>(realMs + 0.999);
+  if (wholeMs > 0) platform::waitMessage(std::min(wholeMs, 100));
 }
 
 void App::pumpMessages() {
@@ -294,16 +310,17 @@ void App::tearDown() {
 
 void App::releaseEngine() {
   sounds.reset();
-  if (options.subsystems) seams::destroySoundSystem();
+  if (options.subsystems) SoundSystem::destroy();
   art.reset();
   states.clear();
   keyboard.reset();
   parcelMap.clear();
   graphics2D.reset();
-  seams::releaseDevice(view.get());
+  // The device goes with its Viewport, deleted here on the game thread: its
+  // GL context belongs to this thread.
   outputWindow = nullptr;
   view.reset();
-  if (options.subsystems) seams::destroyStrings();
+  if (options.subsystems) I18n::destroy();
 }
 
 void App::recordFailure(const std::string& text) {
@@ -330,8 +347,8 @@ void App::tick(int tickIndex) {
     platform::postMessage(hostWindow, MSG_GAME_TICK, static_cast<platform::WPARAM>(tickIndex), 0);
   }
   performance.tickStarted();
-  seams::updateKeyboard(keyboard.get());
-  if (options.subsystems) seams::updateSoundSystem();
+  if (keyboard) keyboard->poll();
+  if (options.subsystems) SoundSystem::instance().update();
   states[static_cast<std::size_t>(currentState)]->tick(tickIndex);
   performance.tickEnded();
 }
@@ -351,7 +368,7 @@ void App::runMenuBar() {
     const MenuBar::Click click = MenuBar::click(labels, quitArmed, pointerX, pointerY);
     if (click.toggleSound) {
       soundOn = !soundOn;
-      seams::setSoundOn(sounds.get(), soundOn);
+      if (sounds) sounds->setSoundOn(soundOn);
     }
     quitArmed = click.quitArmed;
     if (click.confirmQuit) {
@@ -368,14 +385,17 @@ void App::runMenuBar() {
 void App::render(int tickCount, float fraction) {
   if (!active) return;  // nothing is drawn while inactive or minimised
   performance.renderStarted();
-  platform::Device* device = seams::viewportDevice(view.get());
-  if (device != nullptr && !deviceReady(*device)) return;
+  platform::Device* device = view ? view->device() : nullptr;
+  if (device != nullptr && !deviceReady(*device)) {
+    frameWanted = true;  // the frame is owed once the device is back
+    return;
+  }
   if (device != nullptr && device->beginScene() >= 0) {
     device->clear(0, nullptr, platform::D3DCLEAR_TARGET | platform::D3DCLEAR_ZBUFFER, 0xFF000000u, 1.0f, 0);
-    seams::resetDrawStatistics(graphics2D.get());
+    if (graphics2D) graphics2D->resetStatistics();
     states[static_cast<std::size_t>(currentState)]->render(tickCount, fraction);
     if (states[static_cast<std::size_t>(currentState)]->showsMenuBar()) runMenuBar();
-    seams::flushGraphics(graphics2D.get());
+    if (graphics2D) graphics2D->flush();
     screenFit.clearBars(*device);
     device->endScene();
   } else if (device == nullptr) {
@@ -387,7 +407,8 @@ void App::render(int tickCount, float fraction) {
     device->present();
   }
   performance.renderEnded();
-  statisticsText = performance.summary() + "\n" + seams::drawStatistics(graphics2D.get());
+  statisticsText = performance.summary();
+  if (graphics2D) statisticsText += "\n" + graphics2D->statistics();
 }
 
 bool App::deviceReady(platform::Device& device) {
@@ -395,7 +416,10 @@ bool App::deviceReady(platform::Device& device) {
   if (level >= 0) return true;
   try {
     if (level == platform::D3DERR_DEVICENOTRESET) {
-      if (seams::restoreDevice(view.get())) applyDeviceState();
+      if (view->device()->reset(view->presentParameters()) >= 0) {
+        applyDeviceState();
+        frameWanted = true;
+      }
     } else if (level == platform::D3DERR_DEVICELOST) {
       platform::sleepMs(128);  // wait for the device instead of spinning
     } else {
@@ -407,12 +431,18 @@ bool App::deviceReady(platform::Device& device) {
   return false;
 }
 
-void App::applyDeviceState() { seams::applyDeviceState(view.get(), screenFit); }
+void App::applyDeviceState() {
+  if (view) view->applyGameState(screenFit);
+}
 
 void App::switchScreenMode(bool full) {
-  seams::setFullScreen(view.get(), full);
+  if (view) {
+    view->setFullScreen(full);
+    view->open();  // same window and device, new style and back buffer
+  }
   fullScreen = full;
   applyDeviceState();
+  frameWanted = true;
 }
 
 // ---- input and notifications -------------------------------------------------
@@ -441,9 +471,14 @@ platform::LRESULT App::handleMessage(platform::HWND window, platform::UINT messa
   switch (message) {
     case WM_SIZE:
       active = !(wParam == SIZE_MINIMIZED || wParam == SIZE_MAXHIDE);
+      frameWanted = true;
       break;
     case WM_ACTIVATEAPP:
       active = (wParam & 1) != 0;
+      frameWanted = true;
+      break;
+    case WM_PAINT:
+      frameWanted = true;
       break;
     case WM_SYSCOMMAND:
       if (wParam == SC_SIZE || wParam == SC_MOVE || wParam == SC_MAXIMIZE || wParam == SC_KEYMENU ||

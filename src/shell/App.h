@@ -9,27 +9,36 @@
 #include "kestrune/HostInterface.h"
 #include "render/ScreenFit.h"
 #include "screens/State.h"
-#include "shell/EngineSeams.h"
-#include "shell/IGame.h"
-#include "shell/KeyboardListener.h"
+#include "screens/IGame.h"
+#include "audio_input/KeyboardListener.h"
 #include "shell/Performance.h"
-#include "shell/Runnable.h"
-#include "shell/SoundSystemHost.h"
-#include "shell/Thread.h"
+#include "common/Runnable.h"
+#include "audio_input/SoundSystemHost.h"
+#include "common/Thread.h"
 #include "shell/Timeable.h"
-#include "shell/WindowProcHandler.h"
+#include "common/WindowProcHandler.h"
 
 namespace platform {
 class Device;
 class Direct3D;
 }
 
+namespace brinzel {
+class LevelArt;
+}
+
 namespace kestrune {
 
-// Test seams: replace the screens, fail one guarded construction step, or
-// keep the game thread from starting.
+class Graphics2D;
+class Keyboard;
+class SoundManager;
+class Viewport;
+
+// What the game hands the engine (its screens), and the test seams: fail one
+// guarded construction step, or keep the game thread from starting.
 struct AppOptions {
   enum class Fault { none, engine, other };
+  // Makes the screen of each index (the game's factory, or a test's).
   std::function<std::unique_ptr<brinzel::State>(IGame* app, int index)> makeState;
   int faultAtStep = 0;  // 1 to 7: the guarded construction step that throws
   Fault fault = Fault::none;
@@ -130,6 +139,8 @@ private:
   void pumpMessages();
   void notifyDownload(platform::WPARAM index, platform::LPARAM value);
   void switchScreenMode(bool full);
+  // Waits for a message, at most gameMs of game time (the next tick).
+  void waitForWork(double gameMs);
   void screenEntered(int index);
   void runMenuBar();
   void recordFailure(const std::string& text);
@@ -145,15 +156,18 @@ private:
   bool fullScreen = false;
   std::atomic<bool> started{false};
   std::atomic<bool> active{true};
+  // The window needs a frame though no tick ran (exposed, resized, device
+  // reset, screen mode switched).
+  std::atomic<bool> frameWanted{false};
   bool failed = false;
-  seams::Owned<brinzel::LevelArt> art;
-  seams::Owned<Graphics2D> graphics2D;
-  seams::Owned<Viewport> view;
+  std::unique_ptr<brinzel::LevelArt> art;
+  std::unique_ptr<Graphics2D> graphics2D;
+  std::unique_ptr<Viewport> view;
   std::unique_ptr<Thread> gameThread;
   std::string statisticsText;
   std::unique_ptr<platform::Event> stopEvent;
   platform::HWND parentWindow = nullptr;
-  seams::Owned<Keyboard> keyboard;
+  std::unique_ptr<Keyboard> keyboard;
   ScreenFit screenFit;
   int quitArmed = 0;
   std::vector<std::unique_ptr<brinzel::State>> states;
@@ -162,7 +176,7 @@ private:
   std::string xmlDocument;  // the launch XML as UTF-8, read by the game thread
   Performance performance;
   ServerAccess access;
-  seams::Owned<SoundManager> sounds;
+  std::unique_ptr<SoundManager> sounds;
   std::string failureText;
   ParcelMap parcelMap;
   bool soundOn = true;

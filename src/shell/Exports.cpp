@@ -3,6 +3,7 @@
 #include <new>
 
 #include "kestrune/HostInterface.h"
+#include "screens/ScreenFactory.h"
 #include "shell/App.h"
 
 namespace {
@@ -18,7 +19,9 @@ extern "C" {
 kestrune::KestruneApp* GAME_Create(kestrune::GameHost* host, platform::HWND parent,
                                    const kestrune::LaunchSettings* settings) {
   try {
-    theGame = new kestrune::App(host, parent, settings);
+    kestrune::AppOptions options;
+    options.makeState = &brinzel::makeScreen;
+    theGame = new kestrune::App(host, parent, settings, std::move(options));
   } catch (...) {
     // Only running out of memory before the guarded part gets here.
     theGame = nullptr;

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "shell/ClockSource.h"
+#include "common/ClockSource.h"
 
 namespace kestrune {
 

@@ -1,7 +1,7 @@
 #include "shell/TickTimer.h"
 
 #include "render/RenderFraction.h"
-#include "shell/Clock.h"
+#include "common/Clock.h"
 #include "shell/Timeable.h"
 
 namespace kestrune {
@@ -27,7 +27,9 @@ void TickTimer::run() {
   accumulator += elapsed - previousElapsed;
   previousElapsed = elapsed;
 
+  bool ticked = false;
   if (accumulator >= tickLength - slack) {
+    ticked = true;
     const double deadline = now + maxCatchUp;
     do {
       target.tick(tickCount);
@@ -36,12 +38,22 @@ void TickTimer::run() {
     } while (accumulator >= tickLength - slack && clock->now() < deadline);
   }
 
+  if (!ticked && !frameRequested) return;
+  frameRequested = false;
   const double whole = static_cast<double>(static_cast<long long>(accumulator / tickLength));
   double part = (accumulator - tickLength * whole) / tickLength;
   if (part < 0.0) part = 0.0;
   const float fraction = static_cast<float>(part);
   renderFraction = fraction;
+  ++frameCount;
   target.render(tickCount, fraction);
+}
+
+double TickTimer::msUntilNextTick() {
+  if (firstRunTime < 0.0) return 0.0;
+  const double sinceRun = clock->now() - firstRunTime - previousElapsed;
+  const double left = tickLength - slack - accumulator - sinceRun;
+  return left > 0.0 ? left : 0.0;
 }
 
 }  // namespace kestrune

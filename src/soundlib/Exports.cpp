@@ -4,7 +4,7 @@
 #include <iterator>
 #include <vector>
 
-#include "KsndApi.h"
+#include "kestrune/KsndApi.h"
 #include "SoundEngine.h"
 
 #ifndef KSND_REPORTED_VERSION

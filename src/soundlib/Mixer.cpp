@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "KsndApi.h"
+#include "kestrune/KsndApi.h"
 
 namespace ksnd {
 

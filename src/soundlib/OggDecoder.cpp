@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "KsndApi.h"
+#include "kestrune/KsndApi.h"
 
 namespace ksnd {
 

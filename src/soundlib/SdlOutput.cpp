@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include "KsndApi.h"
+#include "kestrune/KsndApi.h"
 
 namespace ksnd {
 

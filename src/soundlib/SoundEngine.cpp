@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "KsndApi.h"
+#include "kestrune/KsndApi.h"
 #include "SdlOutput.h"
 #include "SilentOutput.h"
 

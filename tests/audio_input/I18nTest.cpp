@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "audio_input/I18n.h"
+#include "audio_input/PluralRules.h"
 #include "common/StringConversions.h"
-#include "shell/KestruneException.h"
+#include "common/KestruneException.h"
 
 namespace kestrune {
 namespace {
@@ -52,6 +53,44 @@ TEST(I18n, FormatReplacesNumberedPlaceholders) {
   for (const Case& c : cases) {
     EXPECT_EQ(strings.format(c.id, c.arguments), c.expected) << c.id;
   }
+}
+
+TEST(PluralRules, PickTheFormOfEachLanguageForACount) {
+  struct Case {
+    const char* language;
+    long long count;
+    const char* form;
+  };
+  const Case cases[] = {
+      {"en", 1, "one"},     {"en", 0, "other"},  {"en", 2, "other"},   {"en", 11, "other"},  {"en", 21, "other"},
+      {"de", 1, "one"},     {"de", 5, "other"},  {"sv", 1, "one"},     {"sv", 0, "other"},
+      {"es", 1, "one"},     {"es", 0, "other"},  {"es", 2000000, "many"},
+      {"fr", 0, "one"},     {"fr", 1, "one"},    {"fr", 2, "other"},   {"fr", 1000000, "many"},
+      {"pl", 1, "one"},     {"pl", 2, "few"},    {"pl", 4, "few"},     {"pl", 5, "many"},    {"pl", 0, "many"},
+      {"pl", 11, "many"},   {"pl", 12, "many"},  {"pl", 14, "many"},   {"pl", 21, "many"},   {"pl", 22, "few"},
+      {"pl", 112, "many"},  {"pl", 124, "few"},  {"pl", -3, "few"},    {"pl", -9223372036854775807LL - 1, "many"},
+      {"xx", 1, "other"},   {"", 1, "other"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(PluralRules::category(c.language, c.count), c.form) << c.language << " " << c.count;
+}
+
+TEST(I18n, FormatCountPicksThePluralFormOfTheDocumentsLanguage) {
+  const char* polish = R"(<gamedata lang="pl">
+  <text id="left">{0} sekund</text>
+  <text id="left#one">{0} sekunda</text>
+  <text id="left#few">{0} sekundy</text>
+  <text id="plain">{0} x</text>
+</gamedata>)";
+  I18n strings(polish);
+  EXPECT_EQ(strings.formatCount("left", 1), "1 sekunda");
+  EXPECT_EQ(strings.formatCount("left", 3), "3 sekundy");
+  EXPECT_EQ(strings.formatCount("left", 13), "13 sekund");  // no "#many": the general form
+  EXPECT_EQ(strings.formatCount("plain", 2), "2 x");
+  EXPECT_EQ(strings.formatCount("absent", 2), "[absent]");
+  // without a language the general form serves every count
+  I18n unnamed(R"(<gamedata><text id="left">{0} s</text><text id="left#one">{0} one</text></gamedata>)");
+  EXPECT_EQ(unnamed.formatCount("left", 1), "1 s");
 }
 
 TEST(I18n, BrokenOrForeignDocumentsGiveAnEmptyTable) {

@@ -6,7 +6,7 @@
 #include "AudioTestSupport.h"
 #include "kestrune/platform/Api.h"
 #include "kestrune/platform/SignedFile.h"
-#include "soundlib/KsndApi.h"
+#include "kestrune/KsndApi.h"
 
 namespace {
 

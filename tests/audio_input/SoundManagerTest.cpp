@@ -9,7 +9,7 @@
 #include "audio_input/SoundApi.h"
 #include "audio_input/SoundManager.h"
 #include "resources/Parcel.h"
-#include "soundlib/KsndApi.h"
+#include "kestrune/KsndApi.h"
 
 namespace kestrune {
 namespace {

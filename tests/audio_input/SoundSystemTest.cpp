@@ -10,8 +10,8 @@
 
 #include "AudioTestSupport.h"
 #include "audio_input/SoundSystem.h"
-#include "shell/SoundSystemHost.h"
-#include "soundlib/KsndApi.h"
+#include "audio_input/SoundSystemHost.h"
+#include "kestrune/KsndApi.h"
 
 namespace kestrune {
 namespace {

@@ -6,7 +6,7 @@
 #include "common/Random.h"
 #include "common/Rectangle2D.h"
 #include "common/StringConversions.h"
-#include "shell/KestruneException.h"
+#include "common/KestruneException.h"
 
 using namespace kestrune;
 

@@ -1,6 +1,7 @@
 // How the level art holds up where the game layers it: the sway textures
-// laid over the whole scene, and the eel's ribbon textures where strips and
-// the wrapping texture addressing meet.
+// laid over the whole scene, the eel's ribbon textures where strips and
+// the wrapping texture addressing meet, the level signs where they land and
+// the instruction picture behind its texts.
 #include "ContentTable.h"
 #include "kestrune/platform/Picture.h"
 #include "resources/Parcel.h"
@@ -196,6 +197,50 @@ TEST_F(LevelArt, EelBaseIsNearWhiteWithAFaintSkin)
         squares += light * light;
     }
     EXPECT_LE(std::sqrt(squares / n - (sum / n) * (sum / n)), 10.0);
+}
+
+// The intermission lands a sign with its pivot (170, 328) at y 310 and rocks
+// it by up to 0.07 radians about that point, which lifts the far corners of
+// its 337-pixel width by about 12 pixels: the rows above that stay empty, or
+// the board is cut off at the top of the screen.
+TEST_F(LevelArt, LevelSignsStayBelowTheTopOfTheScreenWhenLanded)
+{
+    const int clear = 328 - 310 + 12;
+    for (const char* name : {"cardboard_industrial.jpg", "cardboard_coralisland.jpg", "cardboard_ruins.jpg",
+                             "cardboard_wreck.jpg", "cardboard_depths.jpg"}) {
+        SCOPED_TRACE(name);
+        Picture sign(*game, name);
+        int topmost = sign.height;
+        for (int y = 0; y < sign.height && topmost == sign.height; ++y)
+            for (int x = 0; x < sign.width; ++x)
+                if (sign.at(x, y).a > 16) {
+                    topmost = y;
+                    break;
+                }
+        EXPECT_GE(topmost, clear);
+        EXPECT_LT(topmost, 80); // and the board is still there
+    }
+}
+
+// White labels go over the instruction picture from x 76 to 656 between
+// y 210 and 470 (page 2's icons and labels, page 1's text column): the water
+// there stays dark, and no bright prop stands behind a label.
+TEST_F(LevelArt, InstructionTextsHaveDarkWaterBehindThem)
+{
+    Picture picture(*game, "intro_screen.jpg");
+    int bright = 0;
+    double sum = 0;
+    int count = 0;
+    for (int y = 210; y < 470; ++y)
+        for (int x = 76; x < 656; ++x) {
+            Rgba v = picture.at(x, y);
+            const double luma = 0.299 * v.r + 0.587 * v.g + 0.114 * v.b;
+            sum += luma;
+            ++count;
+            bright += luma > 140;
+        }
+    EXPECT_LT(sum / count, 90.0);
+    EXPECT_LT(bright, count / 200) << bright << " bright pixels";
 }
 
 } // namespace

@@ -96,7 +96,8 @@ TEST_F(PackContent, EveryPictureDecodesWithItsFrameSizeAndFrames)
             case Kind::Sheet:
                 ASSERT_EQ(w % e.frameWidth, 0u) << "width " << w;
                 ASSERT_EQ(h % e.frameHeight, 0u) << "height " << h;
-                EXPECT_GE((w / e.frameWidth) * (h / e.frameHeight), static_cast<unsigned>(e.frames));
+                // the game animates through every slot of the grid
+                EXPECT_EQ((w / e.frameWidth) * (h / e.frameHeight), static_cast<unsigned>(e.frames));
                 break;
             }
 
@@ -245,6 +246,41 @@ TEST(LocalisedDocuments, EveryLanguageHasEveryTextAndItsPlaceholders)
     }
 }
 
+// What a player reads for a count, in every language: the form that the
+// language's grammar wants for it (Polish has three, French counts 0 as one).
+TEST(LocalisedDocuments, CountingTextsAgreeWithTheirCount)
+{
+    struct Case {
+        const char* lang;
+        long long count;
+        const char* expected; // a part of the text around the count
+    };
+    const Case cases[] = {
+        {"en", 1, "in 1 second -"},   {"en", 0, "in 0 seconds"},   {"en", 15, "in 15 seconds"},
+        {"de", 1, "in 1 Sekunde -"},  {"de", 2, "in 2 Sekunden"},
+        {"fr", 0, "dans 0 seconde -"}, {"fr", 1, "dans 1 seconde -"}, {"fr", 2, "dans 2 secondes"},
+        {"es", 1, "en 1 segundo:"},   {"es", 0, "en 0 segundos"},  {"es", 14, "en 14 segundos"},
+        {"sv", 1, "om 1 sekund -"},   {"sv", 3, "om 3 sekunder"},
+        {"pl", 1, "za 1 sekundę"},    {"pl", 2, "za 2 sekundy"},   {"pl", 4, "za 4 sekundy"},
+        {"pl", 5, "za 5 sekund -"},   {"pl", 12, "za 12 sekund -"}, {"pl", 14, "za 14 sekund -"},
+        {"pl", 22, "za 22 sekundy"},  {"pl", 0, "za 0 sekund -"},  {"pl", 15, "za 15 sekund -"},
+    };
+    for (const Case& c : cases) {
+        kestrune::I18n texts(readText(site / "xml" / ("brinzel_" + std::string(c.lang) + ".xml")));
+        const std::string text = texts.formatCount("instructions_1_time", c.count);
+        EXPECT_NE(text.find(c.expected), std::string::npos) << c.lang << " " << c.count << ": " << text;
+    }
+    // every form of every counting text shows the count
+    for (const char* lang : languages) {
+        kestrune::I18n texts(readText(site / "xml" / ("brinzel_" + std::string(lang) + ".xml")));
+        for (const char* id : countingIds)
+            for (long long n : {0, 1, 2, 3, 5, 12, 21, 22, 25, 1000000}) {
+                const std::string text = texts.formatCount(id, n);
+                EXPECT_NE(text.find(std::to_string(n)), std::string::npos) << lang << " " << id << " " << n;
+            }
+    }
+}
+
 // Every picture, font and sound name written in the game's code, and the
 // pack it is read from: the title screen reads the title pack, the rest of
 // the game the main one (sounds under "sound/").
@@ -379,6 +415,13 @@ TEST_F(PackContent, TextsFitWhereTheScreensPutThem)
             EXPECT_LE(w.font.lines(texts.format(w.id, {"10"}), w.width), w.maxLines) << w.id;
         for (const Line& l : single)
             EXPECT_LE(l.font.width(texts.format(l.id, {"5"})), l.width) << l.id;
+        // and every plural form of them
+        for (long long n : {1, 2, 5, 15}) {
+            for (const Wrapped& w : wrapped)
+                EXPECT_LE(w.font.lines(texts.formatCount(w.id, n), w.width), w.maxLines) << w.id << " " << n;
+            for (const Line& l : single)
+                EXPECT_LE(l.font.width(texts.formatCount(l.id, n)), l.width) << l.id << " " << n;
+        }
     }
 }
 

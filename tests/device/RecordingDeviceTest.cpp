@@ -210,4 +210,24 @@ TEST(Letterbox, KeepsTheAspectAndCentresWithBars) {
   }
 }
 
+// The mouse goes back through the letterbox present uses: the window pixel
+// a player clicks names the back-buffer pixel it shows.
+TEST(Letterbox, WindowPixelsMapBackToTheBackBufferPixelsTheyShow) {
+  struct Case {
+    int ww, wh, x, y;
+    long bx, by;
+  };
+  for (const Case& c : {Case{736, 584, 17, 300, 17, 300},      // same size: as it is
+                        Case{1472, 1168, 101, 201, 50, 100},   // twice the size
+                        Case{1472, 1168, 1471, 1167, 735, 583},  // the far corner
+                        Case{1000, 584, 132, 10, 0, 10},       // bars left and right (132 wide)
+                        Case{1000, 584, 131, 10, -1, 10},      // on the bar: outside the picture
+                        Case{1000, 584, 867, 583, 735, 583},
+                        Case{736, 1000, 368, 208, 368, 0}}) {  // bars above and below (208 high)
+    const POINT p = windowToBackBuffer(c.x, c.y, 736, 584, c.ww, c.wh);
+    EXPECT_EQ(p.x, c.bx) << c.ww << "x" << c.wh << " at " << c.x << "," << c.y;
+    EXPECT_EQ(p.y, c.by) << c.ww << "x" << c.wh << " at " << c.x << "," << c.y;
+  }
+}
+
 }  // namespace

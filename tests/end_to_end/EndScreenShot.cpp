@@ -10,17 +10,17 @@
 
 #include "kestrune/platform/Device.h"
 #include "kestrune/platform/FrameCapture.h"
+#include "audio_input/I18n.h"
 #include "render/Graphics2D.h"
 #include "render/ScreenFit.h"
 #include "render/Viewport.h"
 #include "resources/Parcel.h"
 #include "screens/LevelArt.h"
 #include "screens/StateGameOver.h"
-#include "shell/ClockSource.h"
-#include "shell/EngineSeams.h"
-#include "shell/IGame.h"
-#include "shell/KestruneException.h"
-#include "shell/WindowProcHandler.h"
+#include "common/ClockSource.h"
+#include "screens/IGame.h"
+#include "common/KestruneException.h"
+#include "common/WindowProcHandler.h"
 
 namespace {
 
@@ -63,18 +63,19 @@ public:
 int run(const std::string& site, const std::string& out) {
   std::ifstream xmlFile(site + "/xml/brinzel_en.xml");
   const std::string xml((std::istreambuf_iterator<char>(xmlFile)), std::istreambuf_iterator<char>());
-  seams::initStrings(xml);
+  I18n::initialise(xml);
 
   Ignore handler;
-  seams::Owned<Viewport> view = seams::openViewport(handler, false, 736, 584, nullptr);
-  platform::Device* device = seams::viewportDevice(view.get());
+  std::unique_ptr<Viewport> view =
+      Viewport::openForGame(handler, false, 736, 584, nullptr, platform::createDirect3D());
+  platform::Device* device = view->device();
   if (device == nullptr) {
     std::fprintf(stderr, "end screenshot: no device here, skipped\n");
     return 0;
   }
   ScreenFit fit(736, 584);
-  seams::applyDeviceState(view.get(), fit);
-  seams::Owned<Graphics2D> graphics = seams::createGraphics(view.get());
+  view->applyGameState(fit);
+  auto graphics = std::make_unique<Graphics2D>(*device);
 
   EndGame game;
   game.parcelMap["main"] = std::make_unique<Parcel>(site + "/games/brinzel/brinzel_game.zip");
@@ -113,7 +114,7 @@ int run(const std::string& site, const std::string& out) {
   screen.leave();
   graphics.reset();
   view.reset();
-  seams::destroyStrings();
+  I18n::destroy();
   if (written != 2) {
     std::fprintf(stderr, "end screenshot: the device took %d of 2 captures\n", written);
     return 1;

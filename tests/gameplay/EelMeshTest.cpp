@@ -7,7 +7,7 @@
 #include "gameplay/EelMesh.h"
 #include "gameplay/EelMeshBuffers.h"
 #include "kestrune/platform/RecordingDevice.h"
-#include "shell/KestruneException.h"
+#include "common/KestruneException.h"
 
 using namespace brinzel;
 using namespace brinzel::test;
@@ -191,4 +191,55 @@ TEST_F(Mesh, DeviceFailuresNameTheirStep) {
     }
     device.clearFailures();
   }
+}
+
+// With the parts stacked in one texture per layer, each layer is one
+// triangle list: the strips' triangles in the strips' order, every other
+// one turned back as the strip turns it, v moved into the part's rows.
+TEST_F(Mesh, StackedLayersAreOneTriangleListEach) {
+  Eel* e = crawling(3, 8);
+  EelMeshBuffers buffers(device);
+  EelMeshBuffers::Stack colour;
+  EelMeshBuffers::Stack overlay;
+  colour.texture = textures[0];
+  overlay.texture = textures[1];
+  for (EelTexture part : {EelTexture::Head, EelTexture::HeadTail, EelTexture::Middle, EelTexture::Tail}) {
+    const auto at = static_cast<std::size_t>(part);
+    colour.holds[at] = true;
+    colour.offset[at] = 0.1f * static_cast<float>(at);
+    colour.scale[at] = 0.05f;
+  }
+  for (EelTexture part : {EelTexture::HeadOverlay, EelTexture::MiddleOverlay, EelTexture::TailOverlay}) {
+    overlay.holds[static_cast<std::size_t>(part)] = true;
+    overlay.scale[static_cast<std::size_t>(part)] = 1.0f;
+  }
+  device.clearRecord();
+  buffers.render(*e, eels.ticks(), 0.5f, textures, &colour, &overlay);
+  ASSERT_EQ(device.draws().size(), 2u);
+  const auto& list = device.draws()[0];
+  EXPECT_EQ(list.type, platform::D3DPT_TRIANGLELIST);
+  EXPECT_EQ(list.primitiveCount, 22u + 14u + 16u);  // middle, tail, head
+  EXPECT_EQ(list.textureId, device.resourceId(textures[0]));
+  EXPECT_EQ(device.draws()[1].textureId, device.resourceId(textures[1]));
+  const EelMesh& mesh = buffers.lastMesh();
+  const auto& strip = mesh.colourVertices();
+  ASSERT_EQ(list.vertices.size(), 3u * 52u);
+  // The middle strip's first two triangles: (16, 17, 18), then (18, 17, 19).
+  const int expected[6] = {16, 17, 18, 18, 17, 19};
+  for (int k = 0; k < 6; ++k) {
+    const EelVertex& want = strip[static_cast<std::size_t>(expected[k])];
+    EXPECT_FLOAT_EQ(list.vertices[static_cast<std::size_t>(k)].x, want.x) << k;
+    EXPECT_FLOAT_EQ(list.vertices[static_cast<std::size_t>(k)].u, want.u) << k;
+    EXPECT_FLOAT_EQ(list.vertices[static_cast<std::size_t>(k)].v,
+                    0.1f * static_cast<float>(EelTexture::Middle) + want.v * 0.05f)
+        << k;
+  }
+  // The head comes last, on top, from vertex 0.
+  EXPECT_FLOAT_EQ(list.vertices[3u * 36u].x, strip[0].x);
+
+  // A stack missing a part the eel needs: that layer falls back to a call per part.
+  colour.holds[static_cast<std::size_t>(EelTexture::Tail)] = false;
+  device.clearRecord();
+  buffers.render(*e, eels.ticks(), 0.5f, textures, &colour, &overlay);
+  EXPECT_EQ(device.draws().size(), 3u + 1u);
 }

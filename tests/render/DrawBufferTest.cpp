@@ -6,7 +6,7 @@
 #include "RenderFixture.h"
 #include "kestrune/platform/RecordingDevice.h"
 #include "render/DrawBuffer.h"
-#include "shell/KestruneException.h"
+#include "common/KestruneException.h"
 
 using namespace kestrune;
 using namespace platform;
@@ -49,25 +49,26 @@ TEST_F(DrawBufferTest, The257thQuadStartsASecondDrawCall) {
   auto texture = makeTexture();
   DrawBuffer buffer(device);
   device.clearRecord();
-  for (int i = 0; i < 257; ++i) buffer.addQuad(quad(texture.get(), static_cast<float>(i)));
+  constexpr int full = DrawBuffer::kCapacity / 4;
+  for (int i = 0; i <= full; ++i) buffer.addQuad(quad(texture.get(), static_cast<float>(i)));
   ASSERT_EQ(device.draws().size(), 1u);
-  EXPECT_EQ(device.draws()[0].primitiveCount, 512u);
+  EXPECT_EQ(device.draws()[0].primitiveCount, 2u * full);
   buffer.flush();
   ASSERT_EQ(device.draws().size(), 2u);
   EXPECT_EQ(device.draws()[1].primitiveCount, 2u);
   EXPECT_EQ(buffer.flushCount(), 2);
-  EXPECT_EQ(buffer.quadCount(), 257);
-  EXPECT_EQ(buffer.triangleCount(), 514);
-  EXPECT_EQ(buffer.vertexCount(), 1028);
+  EXPECT_EQ(buffer.quadCount(), full + 1);
+  EXPECT_EQ(buffer.triangleCount(), 2 * (full + 1));
+  EXPECT_EQ(buffer.vertexCount(), 4 * (full + 1));
   // No state was sent: the initial cache equals the device defaults.
   EXPECT_EQ(device.countOf("setRenderState"), 0);
-  // Index pattern: (tl, br, bl) and (tl, tr, br); the last quad is quad 256.
+  // Index pattern: (tl, br, bl) and (tl, tr, br); the last quad is the one past a full buffer.
   const DrawRecord& last = device.draws()[1];
   ASSERT_EQ(last.vertices.size(), 6u);
-  EXPECT_FLOAT_EQ(last.vertices[0].x, 256.0f);
-  EXPECT_FLOAT_EQ(last.vertices[1].x, 258.0f);
-  EXPECT_FLOAT_EQ(last.vertices[2].x, 259.0f);
-  EXPECT_FLOAT_EQ(last.vertices[4].x, 257.0f);
+  EXPECT_FLOAT_EQ(last.vertices[0].x, static_cast<float>(full));
+  EXPECT_FLOAT_EQ(last.vertices[1].x, full + 2.0f);
+  EXPECT_FLOAT_EQ(last.vertices[2].x, full + 3.0f);
+  EXPECT_FLOAT_EQ(last.vertices[4].x, full + 1.0f);
   buffer.resetStatistics();
   EXPECT_EQ(buffer.flushCount() + buffer.quadCount() + buffer.triangleCount() + buffer.vertexCount(), 0);
 }

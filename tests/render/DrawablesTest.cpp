@@ -12,7 +12,7 @@
 #include "render/Image.h"
 #include "render/Texture.h"
 #include "render/TextureRepository.h"
-#include "shell/KestruneException.h"
+#include "common/KestruneException.h"
 
 using namespace kestrune;
 using namespace platform;

@@ -9,7 +9,7 @@
 #include "render/Text.h"
 #include "render/Texture.h"
 #include "render/TextureRepository.h"
-#include "shell/KestruneException.h"
+#include "common/KestruneException.h"
 
 using namespace kestrune;
 using namespace platform;

@@ -7,7 +7,7 @@
 #include "render/Graphics2D.h"
 #include "render/Text.h"
 #include "render/TextureRepository.h"
-#include "shell/KestruneException.h"
+#include "common/KestruneException.h"
 
 using namespace kestrune;
 using namespace platform;

@@ -5,8 +5,8 @@
 #include "kestrune/platform/RecordingDevice.h"
 #include "kestrune/platform/SdlWindow.h"
 #include "render/Viewport.h"
-#include "shell/KestruneException.h"
-#include "shell/WindowProcHandler.h"
+#include "common/KestruneException.h"
+#include "common/WindowProcHandler.h"
 
 using namespace kestrune;
 using namespace platform;

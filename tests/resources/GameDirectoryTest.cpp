@@ -9,7 +9,7 @@
 #include "common/StringConversions.h"
 #include "resources/Environment.h"
 #include "resources/GameDirectory.h"
-#include "shell/KestruneException.h"
+#include "common/KestruneException.h"
 
 using namespace kestrune;
 namespace fs = std::filesystem;

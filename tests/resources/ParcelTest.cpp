@@ -5,7 +5,7 @@
 
 #include "ZipFixture.h"
 #include "resources/Parcel.h"
-#include "shell/KestruneException.h"
+#include "common/KestruneException.h"
 
 using namespace kestrune;
 namespace fs = std::filesystem;

@@ -8,7 +8,7 @@
 
 #include "render/RenderFraction.h"
 #include "screens/Fireworks.h"
-#include "shell/ClockSource.h"
+#include "common/ClockSource.h"
 
 namespace brinzel {
 namespace {

@@ -15,7 +15,7 @@
 #include "screens/LevelArt.h"
 #include "screens/LevelSounds.h"
 #include "screens/StateGame.h"
-#include "shell/IGame.h"
+#include "screens/IGame.h"
 
 namespace brinzel::gametest {
 

@@ -14,7 +14,7 @@
 #include "screens/Fireworks.h"
 #include "screens/Scoreboard.h"
 #include "screens/StateGameOver.h"
-#include "shell/ClockSource.h"
+#include "common/ClockSource.h"
 
 namespace brinzel {
 namespace {

@@ -17,7 +17,7 @@
 #include "render/Texture.h"
 #include "resources/Parcel.h"
 #include "screens/LevelArt.h"
-#include "shell/KestruneException.h"
+#include "common/KestruneException.h"
 
 using brinzel::LevelArt;
 using kestrune::FrameSet;

@@ -11,8 +11,9 @@ class ScoreboardTest : public ::testing::Test {
 protected:
   void SetUp() override {
     kestrune::I18n::initialise(std::string(
-        R"(<?xml version="1.0" encoding="UTF-8"?><gamedata>)"
+        R"(<?xml version="1.0" encoding="UTF-8"?><gamedata lang="pl">)"
         R"(<text id="level_complete">Level {0} complete</text><text id="game_complete">All {0} done</text>)"
+        R"(<text id="game_complete#few">All {0} done (few)</text>)"
         R"(<text id="game_over">Game over</text><text id="next_level_countdown">Next in {0}</text>)"
         R"(<text id="end_level_countdown">End in {0}</text></gamedata>)"));
   }
@@ -97,6 +98,8 @@ TEST_F(ScoreboardTest, TitleCountdownAndBonusTexts) {
   progress.won = 1;
   progress.level = 5;
   EXPECT_EQ(board.titleText(), "All 5 done");
+  progress.level = 3;  // the count picks its plural form
+  EXPECT_EQ(board.titleText(), "All 3 done (few)");
 
   ticks(171);
   EXPECT_EQ(board.countdownText(), "End in 4");

@@ -17,8 +17,8 @@
 #include "render/RenderFixture.h"
 #include "resources/Parcel.h"
 #include "screens/LevelArt.h"
-#include "shell/ClockSource.h"
-#include "shell/IGame.h"
+#include "common/ClockSource.h"
+#include "screens/IGame.h"
 
 namespace fronttest {
 

@@ -9,7 +9,7 @@
 #include "resources/DownloadServices.h"
 #include "resources/HttpFileDownload.h"
 #include "screens/StateTitle.h"
-#include "shell/KestruneException.h"
+#include "common/KestruneException.h"
 
 using brinzel::StateTitle;
 

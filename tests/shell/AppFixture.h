@@ -12,7 +12,7 @@
 #include "kestrune/HostInterface.h"
 #include "screens/State.h"
 #include "shell/App.h"
-#include "shell/KestruneException.h"
+#include "common/KestruneException.h"
 
 // Records what the game tells its host; calls arrive on either thread.
 struct FakeHost : kestrune::GameHost {

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "shell/ClockSource.h"
+#include "common/ClockSource.h"
 
 // Both system clocks, moved by hand. The counter runs at 1 MHz.
 struct FakeClockSource : kestrune::ClockSource {

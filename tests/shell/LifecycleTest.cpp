@@ -3,8 +3,8 @@
 #include <thread>
 
 #include "AppFixture.h"
-#include "shell/Runnable.h"
-#include "shell/Thread.h"
+#include "common/Runnable.h"
+#include "common/Thread.h"
 
 using namespace kestrune;
 using Reports = std::vector<FakeHost::Report>;

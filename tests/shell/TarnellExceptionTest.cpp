@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "common/StringConversions.h"
-#include "shell/TarnellException.h"
+#include "common/TarnellException.h"
 
 using kestrune::TarnellException;
 

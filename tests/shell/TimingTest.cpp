@@ -5,7 +5,7 @@
 
 #include "FakeClock.h"
 #include "render/RenderFraction.h"
-#include "shell/Clock.h"
+#include "common/Clock.h"
 #include "shell/Performance.h"
 #include "shell/TickTimer.h"
 #include "shell/Timeable.h"
@@ -49,6 +49,8 @@ struct TimerFixture : ::testing::Test {
   }
 };
 
+constexpr double tickMs = 1000.0 / 30.0;
+
 }  // namespace
 
 TEST_F(TimerFixture, FirstRunTicksOnceThenRendersAtZero) {
@@ -72,25 +74,48 @@ TEST_F(TimerFixture, SteadyRunsTickOncePerRun) {
   EXPECT_EQ(target.ticks.back(), 30);
 }
 
-TEST_F(TimerFixture, RunsEvery10MsTickEveryThirdOrFourthRunWithRisingFraction) {
+TEST_F(TimerFixture, RunsEvery10MsTickEveryThirdOrFourthRunAndDrawOnlyThen) {
   timer->run();
   int sinceTick = 0;
-  float lastFraction = 0.0f;
   for (int i = 0; i < 60; ++i) {
+    const std::size_t framesBefore = target.frames.size();
     const std::size_t ticked = runAfter(10.0);
-    const float fraction = target.frames.back().second;
     ASSERT_LE(ticked, 1u);
+    // A run without a tick would draw the picture of the last one again.
+    EXPECT_EQ(target.frames.size() - framesBefore, ticked) << "run " << i;
     if (ticked == 1) {
       EXPECT_TRUE(sinceTick == 2 || sinceTick == 3) << "run " << i;
-      EXPECT_LT(fraction, lastFraction);
+      EXPECT_LT(target.frames.back().second, 0.34f);
       sinceTick = 0;
     } else {
       ++sinceTick;
-      EXPECT_NEAR(fraction - lastFraction, 0.3f, 0.01f);
     }
-    lastFraction = fraction;
   }
   EXPECT_EQ(target.ticks.size(), 1u + 18u);  // 600 ms of 33.3 ms ticks
+  EXPECT_EQ(timer->framesDrawn(), 19);
+}
+
+TEST_F(TimerFixture, AnAskedForFrameIsDrawnOnceWithoutATick) {
+  timer->run();
+  timer->requestFrame();
+  EXPECT_EQ(runAfter(10.0), 0u);
+  ASSERT_EQ(target.frames.size(), 2u);
+  EXPECT_EQ(target.frames.back().first, 1);
+  EXPECT_NEAR(target.frames.back().second, 0.3f, 0.01f);
+  EXPECT_EQ(runAfter(10.0), 0u);
+  EXPECT_EQ(target.frames.size(), 2u);  // asked for once, drawn once
+}
+
+TEST_F(TimerFixture, TellsHowLongUntilTheNextTickIsDue) {
+  EXPECT_DOUBLE_EQ(timer->msUntilNextTick(), 0.0);  // the first run ticks at once
+  timer->run();
+  EXPECT_NEAR(timer->msUntilNextTick(), tickMs, 1e-3);
+  now += 10.0;  // the wait counts from now, not from the last run
+  EXPECT_NEAR(timer->msUntilNextTick(), tickMs - 10.0, 1e-3);
+  runAfter(30.0);  // 40 ms in: one tick done, 6.7 ms into the next
+  EXPECT_NEAR(timer->msUntilNextTick(), 2.0 * tickMs - 40.0, 1e-3);
+  now += 100.0;  // late: ticks are owed
+  EXPECT_DOUBLE_EQ(timer->msUntilNextTick(), 0.0);
 }
 
 TEST_F(TimerFixture, TwoSecondGapWithFastTicksIsPaidInOneRun) {

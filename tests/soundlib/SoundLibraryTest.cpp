@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "KsndApi.h"
+#include "kestrune/KsndApi.h"
 #include "ToneOgg.h"
 
 namespace {

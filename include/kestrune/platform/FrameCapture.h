@@ -16,6 +16,11 @@ KPLATFORM_API bool requestFrameCapture(Device& device, const std::string& path);
 // Safe from any thread (a host script asks from its own).
 KPLATFORM_API bool requestFrameCapture(HWND window, const std::string& path);
 
+// The same for what the window shows after the next present(): the whole
+// window, bars and scaling included.
+KPLATFORM_API bool requestWindowCapture(Device& device, const std::string& path);
+KPLATFORM_API bool requestWindowCapture(HWND window, const std::string& path);
+
 // Writes 32-bit pixels (little-endian 0xAARRGGBB, rows top first, pitch in
 // bytes) as an RGBA PNG, or an RGB one when keepAlpha is false.
 KPLATFORM_API bool writePng(const std::string& path, const void* pixels, unsigned width, unsigned height,

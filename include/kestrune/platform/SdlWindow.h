@@ -23,6 +23,10 @@ KPLATFORM_API bool confineCursor(HWND window, bool confine);
 // then reported in back-buffer pixels, through the same letterbox that
 // present uses when the window is larger (full screen). 0 x 0: window pixels.
 KPLATFORM_API void setBackBufferSize(HWND window, int width, int height);
+// The size of the window's drawable in pixels as it really is. Without a
+// window manager, a switch to full screen leaves the window as it was while
+// SDL reports the display's size; on X11 the server is asked instead.
+KPLATFORM_API void windowDrawableSize(SDL_Window* window, int& width, int& height);
 // The size of the desktop display; false if SDL video cannot tell.
 KPLATFORM_API bool desktopSize(int& width, int& height);
 // Maps an SDL scancode to a set-1 scan code (Escape = 1); 0 if it has none.

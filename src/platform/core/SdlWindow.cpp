@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "PlatformState.h"
+#include "../device/Letterbox.h"
 
 namespace platform {
 
@@ -45,7 +46,8 @@ void sweepDeadWindows() {
   for (HWND w : dead) destroySdlWindow(w);
 }
 
-// Window pixels to back-buffer pixels through the letterbox present uses.
+// Window pixels to back-buffer pixels through the letterbox present uses,
+// from the same real window size.
 LPARAM mousePosition(HWND window, int x, int y) {
   int bw = 0;
   int bh = 0;
@@ -56,14 +58,10 @@ LPARAM mousePosition(HWND window, int x, int y) {
   }
   int ww = 0;
   int wh = 0;
-  SDL_GetWindowSize(window->sdl, &ww, &wh);
-  if (bw <= 0 || bh <= 0 || ww <= 0 || wh <= 0 || (bw == ww && bh == wh)) return makeLParam(x, y);
-  double scale = std::min(static_cast<double>(ww) / bw, static_cast<double>(wh) / bh);
-  double left = (ww - bw * scale) / 2.0;
-  double top = (wh - bh * scale) / 2.0;
-  int bx = static_cast<int>(std::floor((x - left) / scale));
-  int by = static_cast<int>(std::floor((y - top) / scale));
-  return makeLParam(bx, by);
+  windowDrawableSize(window->sdl, ww, wh);
+  if (bw <= 0 || bh <= 0 || ww <= 0 || wh <= 0) return makeLParam(x, y);
+  const POINT p = windowToBackBuffer(x, y, bw, bh, ww, wh);
+  return makeLParam(static_cast<int>(p.x), static_cast<int>(p.y));
 }
 
 WPARAM buttonFlag(Uint8 button) {
@@ -88,6 +86,16 @@ void handleWindowEvent(const SDL_WindowEvent& e) {
       postMessage(window, WM_SIZE, kind, makeLParam(w, h));
       break;
     }
+    case SDL_WINDOWEVENT_SIZE_CHANGED: {
+      // The player resized the window (or the window manager did): the
+      // picture is scaled into it with bars on the next frame.
+      int w = 0;
+      int h = 0;
+      windowDrawableSize(window->sdl, w, h);
+      postMessage(window, WM_SIZE, SIZE_RESTORED, makeLParam(w, h));
+      break;
+    }
+    case SDL_WINDOWEVENT_EXPOSED: postMessage(window, WM_PAINT, 0, 0); break;
     case SDL_WINDOWEVENT_CLOSE: postMessage(window, WM_CLOSE, 0, 0); break;
     default: break;
   }
@@ -174,7 +182,10 @@ bool createSdlWindow(HWND window, int width, int height) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-  Uint32 flags = SDL_WINDOW_OPENGL | ((window->style & WS_VISIBLE) != 0 ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN);
+  // Resizable: the device scales its picture into whatever size the window
+  // gets, with bars, and maps the mouse back through the same letterbox.
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE |
+                 ((window->style & WS_VISIBLE) != 0 ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN);
   SDL_Window* sdl = SDL_CreateWindow(window->title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                      std::max(1, width), std::max(1, height), flags);
   if (sdl == nullptr) {

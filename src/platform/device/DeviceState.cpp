@@ -107,7 +107,7 @@ UINT verticesFor(D3DPRIMITIVETYPE type, UINT primitiveCount) {
 namespace platform {
 
 HRESULT resolveDraw(const DeviceState& state, bool indexed, D3DPRIMITIVETYPE type, UINT minIndex,
-                    UINT numVertices, UINT start, UINT primitiveCount, DrawSource& out) {
+                    UINT numVertices, UINT start, UINT primitiveCount, DrawSource& out, bool copyIndices) {
   if (type != D3DPT_TRIANGLELIST && type != D3DPT_TRIANGLESTRIP) return D3DERR_INVALIDCALL;
   if (state.fvf != KESTRUNE_FVF || state.stride != KESTRUNE_VERTEX_SIZE || primitiveCount == 0)
     return D3DERR_INVALIDCALL;
@@ -116,6 +116,9 @@ HRESULT resolveDraw(const DeviceState& state, bool indexed, D3DPRIMITIVETYPE typ
   const std::uint64_t available = vb->length() / KESTRUNE_VERTEX_SIZE;
   const UINT count = verticesFor(type, primitiveCount);
   out.indices.clear();
+  out.rawIndices = nullptr;
+  out.indexCount = 0;
+  out.indexSize = 0;
   if (!indexed) {
     if (static_cast<std::uint64_t>(start) + count > available) return D3DERR_INVALIDCALL;
     out.vertices = vb->bytes().data() + static_cast<std::size_t>(start) * KESTRUNE_VERTEX_SIZE;
@@ -128,8 +131,8 @@ HRESULT resolveDraw(const DeviceState& state, bool indexed, D3DPRIMITIVETYPE typ
   if (first + numVertices > available) return D3DERR_INVALIDCALL;
   const unsigned indexSize = ib->format() == D3DFMT_INDEX32 ? 4 : 2;
   if ((static_cast<std::uint64_t>(start) + count) * indexSize > ib->length()) return D3DERR_INVALIDCALL;
-  out.indices.resize(count);
   const std::uint8_t* raw = ib->bytes().data() + static_cast<std::size_t>(start) * indexSize;
+  if (copyIndices) out.indices.resize(count);
   for (UINT i = 0; i < count; ++i) {
     std::uint32_t index;
     if (indexSize == 2) {
@@ -140,8 +143,11 @@ HRESULT resolveDraw(const DeviceState& state, bool indexed, D3DPRIMITIVETYPE typ
       std::memcpy(&index, raw + i * 4, 4);
     }
     if (index < minIndex || index - minIndex >= numVertices) return D3DERR_INVALIDCALL;
-    out.indices[i] = index - minIndex;
+    if (copyIndices) out.indices[i] = index - minIndex;
   }
+  out.rawIndices = raw;
+  out.indexCount = count;
+  out.indexSize = indexSize;
   out.vertices = vb->bytes().data() + static_cast<std::size_t>(first) * KESTRUNE_VERTEX_SIZE;
   out.vertexCount = numVertices;
   return D3D_OK;

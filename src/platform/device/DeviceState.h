@@ -54,13 +54,19 @@ namespace platform {
 struct DrawSource {
   const std::uint8_t* vertices = nullptr;  // first vertex used
   UINT vertexCount = 0;                    // vertices from there on
-  std::vector<std::uint32_t> indices;      // indexed draws: relative to vertices
+  // Indexed draws: the index buffer's own bytes (2 or 4 a index) and, when
+  // asked for, the indices relative to vertices.
+  const std::uint8_t* rawIndices = nullptr;
+  UINT indexCount = 0;
+  unsigned indexSize = 0;
+  std::vector<std::uint32_t> indices;
 };
 
 // D3DERR_INVALIDCALL unless a 24-byte stream is bound, not locked, the
 // primitive is a list or strip and every vertex and index read lies inside
 // its buffer (and, indexed, inside [minIndex, minIndex + numVertices)).
+// Without copyIndices only the raw indices are given.
 HRESULT resolveDraw(const DeviceState& state, bool indexed, D3DPRIMITIVETYPE type, UINT minIndex,
-                    UINT numVertices, UINT start, UINT primitiveCount, DrawSource& out);
+                    UINT numVertices, UINT start, UINT primitiveCount, DrawSource& out, bool copyIndices = true);
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 
 #include "DeviceRegistry.h"
 #include "GlDevice.h"
+#include "kestrune/platform/DeviceStatistics.h"
 
 namespace platform {
 
@@ -37,21 +38,39 @@ GlDevice* deviceForWindow(HWND window) {
   return it == registry().end() ? nullptr : it->second;
 }
 
-bool requestFrameCapture(Device& device, const std::string& path) {
+namespace {
+
+bool request(Device& device, const std::string& path, bool wholeWindow) {
   auto* gl = dynamic_cast<GlDevice*>(&device);
   if (!gl || path.empty()) return false;
-  gl->requestCapture(path);
+  gl->requestCapture(path, wholeWindow);
   return true;
 }
 
-bool requestFrameCapture(HWND window, const std::string& path) {
+bool request(HWND window, const std::string& path, bool wholeWindow) {
   // Asked from any thread: the registry lock keeps the device from being
   // destroyed between the lookup and the request.
   if (path.empty()) return false;
   std::lock_guard lock(registryMutex);
   auto it = registry().find(window);
   if (it == registry().end()) return false;
-  it->second->requestCapture(path);
+  it->second->requestCapture(path, wholeWindow);
+  return true;
+}
+
+}  // namespace
+
+bool requestFrameCapture(Device& device, const std::string& path) { return request(device, path, false); }
+bool requestFrameCapture(HWND window, const std::string& path) { return request(window, path, false); }
+bool requestWindowCapture(Device& device, const std::string& path) { return request(device, path, true); }
+bool requestWindowCapture(HWND window, const std::string& path) { return request(window, path, true); }
+
+bool deviceStatistics(const Device& device, DeviceStatistics& out) {
+  const auto* gl = dynamic_cast<const GlDevice*>(&device);
+  if (!gl) return false;
+  out.drawCalls = gl->drawCalls();
+  out.drawsIntoWindow = gl->drawsIntoWindow();
+  out.shaderVariants = gl->shaderVariants();
   return true;
 }
 

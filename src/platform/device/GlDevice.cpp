@@ -13,72 +13,18 @@ namespace platform {
 
 namespace {
 
-const char* kVertexShader = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec4 aColour;
-layout(location = 2) in vec2 aUv;
-uniform mat4 uWvp;
-uniform vec2 uHalfPixel;
-out vec4 vColour;
-out vec2 vUv;
-void main() {
-  vec4 p = uWvp * vec4(aPosition, 1.0);
-  // Depth runs 0..1 in the engine's convention and -1..1 here.
-  p.z = 2.0 * p.z - p.w;
-  // The back buffer is kept top row first (row 0 at the bottom of our
-  // window coordinates), so edge rules and rows match the engine's device.
-  p.y = -p.y;
-  // The engine puts pixel centres on integer coordinates; ours lie on
-  // half-integers, so everything moves half a pixel right and down.
-  p.xy += uHalfPixel * p.w;
-  gl_Position = p;
-  vColour = aColour;
-  vUv = aUv;
-}
-)";
+// Room for several frames of vertices before the ring's storage is
+// orphaned: a busy frame streams under 1 MB.
+constexpr std::size_t kVertexRingBytes = 4u << 20;
+constexpr std::size_t kIndexRingBytes = 1u << 20;
 
-const char* kFragmentShader = R"(#version 330 core
-in vec4 vColour;
-in vec2 vUv;
-uniform sampler2D uSampler;
-uniform bool uHasTexture;
-uniform ivec2 uOps;   // colour op, alpha op
-uniform ivec4 uArgs;  // colour arg 1, 2, alpha arg 1, 2
-out vec4 outColour;
-vec4 arg(int a, vec4 t) { return (a & 15) == 2 ? t : vColour; }
-vec4 op(int o, vec4 a1, vec4 a2) {
-  if (o == 2) return a1;
-  if (o == 3) return a2;
-  if (o == 4) return a1 * a2;
-  return vColour;
-}
-void main() {
-  vec4 t = uHasTexture ? texture(uSampler, vUv) : vec4(1.0);
-  if (uOps.x == 1) {
-    outColour = vColour;
-    return;
-  }
-  vec4 c = op(uOps.x, arg(uArgs.x, t), arg(uArgs.y, t));
-  vec4 a = op(uOps.y, arg(uArgs.z, t), arg(uArgs.w, t));
-  outColour = vec4(c.rgb, a.a);
-}
-)";
-
-GLuint compile(GLenum kind, const char* source) {
-  GLuint shader = glCreateShader(kind);
-  glShaderSource(shader, 1, &source, nullptr);
-  glCompileShader(shader);
-  GLint ok = 0;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[1024];
-    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-    std::fprintf(stderr, "GlDevice: shader: %s\n", log);
-    glDeleteShader(shader);
-    return 0;
-  }
-  return shader;
-}
+// In the window's own buffer the rows run bottom up, so a half-pixel shift
+// would put the engine's horizontal edges exactly on our pixel centres,
+// where the rasteriser's tie rule (bottom edges in) is the opposite of the
+// engine's (top edges in). A shift of a subpixel less keeps every such edge
+// just above its centre row, which then belongs to the quad below it, as
+// under the engine's device.
+constexpr float kWindowRowShift = 1.0f - 2.0f / 256.0f;
 
 GLenum blendFactor(DWORD b) {
   switch (b) {
@@ -109,13 +55,6 @@ GLenum compareFunc(DWORD f) {
   }
 }
 
-GLint wrapMode(DWORD a) {
-  if (a == D3DTADDRESS_CLAMP) return GL_CLAMP_TO_EDGE;
-  if (a == D3DTADDRESS_MIRROR) return GL_MIRRORED_REPEAT;
-  return GL_REPEAT;
-}
-
-GLint filterMode(DWORD f) { return f == D3DTEXF_LINEAR ? GL_LINEAR : GL_NEAREST; }
 
 }  // namespace
 
@@ -142,36 +81,27 @@ GlDevice::GlDevice(SDL_Window* window, SDL_GLContext context, HWND hwnd)
 
 bool GlDevice::setUp(const D3DPRESENT_PARAMETERS& params) {
   makeCurrent();
-  SDL_GL_SetSwapInterval(params.presentationInterval == 0x80000000u ? 0 : 1);
-  GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader);
-  GLuint fs = compile(GL_FRAGMENT_SHADER, kFragmentShader);
-  if (!vs || !fs) return false;
-  program_ = glCreateProgram();
-  glAttachShader(program_, vs);
-  glAttachShader(program_, fs);
-  glLinkProgram(program_);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint ok = 0;
-  glGetProgramiv(program_, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    std::fprintf(stderr, "GlDevice: shader program does not link\n");
-    return false;
+  // Adaptive vsync where the driver has it, else plain vsync: never more
+  // frames than the display shows. Immediate only when asked for.
+  if (params.presentationInterval == 0x80000000u) SDL_GL_SetSwapInterval(0);
+  else if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+  // The most common variant is built now, so a driver whose shaders do not
+  // build fails here rather than on the first draw.
+  if (!programs_.get(GlProgramCache::keyFor(state_, true))) return false;
+  glGenSamplers(static_cast<GLsizei>(std::size(samplers_)), samplers_);
+  for (GLuint i = 0; i < std::size(samplers_); ++i) {
+    glSamplerParameteri(samplers_[i], GL_TEXTURE_MAG_FILTER, (i & 1) ? GL_LINEAR : GL_NEAREST);
+    glSamplerParameteri(samplers_[i], GL_TEXTURE_MIN_FILTER, (i & 2) ? GL_LINEAR : GL_NEAREST);
+    const GLint wraps[4] = {GL_REPEAT, GL_CLAMP_TO_EDGE, GL_MIRRORED_REPEAT, GL_REPEAT};
+    glSamplerParameteri(samplers_[i], GL_TEXTURE_WRAP_S, wraps[(i >> 2) & 3]);
+    glSamplerParameteri(samplers_[i], GL_TEXTURE_WRAP_T, wraps[(i >> 4) & 3]);
   }
-  uWvp_ = glGetUniformLocation(program_, "uWvp");
-  uHalfPixel_ = glGetUniformLocation(program_, "uHalfPixel");
-  uHasTexture_ = glGetUniformLocation(program_, "uHasTexture");
-  uOps_ = glGetUniformLocation(program_, "uOps");
-  uArgs_ = glGetUniformLocation(program_, "uArgs");
-  uSampler_ = glGetUniformLocation(program_, "uSampler");
 
   glGenVertexArrays(1, &vao_);
-  glGenBuffers(1, &vbo_);
-  glGenBuffers(1, &ibo_);
-  glBindVertexArray(vao_);
-  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  glBufferData(GL_ARRAY_BUFFER, 4096 * KESTRUNE_VERTEX_SIZE, nullptr, GL_STREAM_DRAW);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+  glBindVertexArray(vao_);  // the only one: it stays bound
+  vertexRing_ = std::make_unique<GlStreamBuffer>(GL_ARRAY_BUFFER, kVertexRingBytes);
+  indexRing_ = std::make_unique<GlStreamBuffer>(GL_ELEMENT_ARRAY_BUFFER, kIndexRingBytes);
+  glBindBuffer(GL_ARRAY_BUFFER, vertexRing_->name());
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, KESTRUNE_VERTEX_SIZE, reinterpret_cast<void*>(0));
   glEnableVertexAttribArray(1);
@@ -179,10 +109,11 @@ bool GlDevice::setUp(const D3DPRESENT_PARAMETERS& params) {
   glVertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, KESTRUNE_VERTEX_SIZE, reinterpret_cast<void*>(12));
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, KESTRUNE_VERTEX_SIZE, reinterpret_cast<void*>(16));
+  glActiveTexture(GL_TEXTURE0);
 
   params_ = params;
   int w = 0, h = 0;
-  SDL_GL_GetDrawableSize(window_, &w, &h);
+  windowDrawableSize(window_, w, h);
   if (params_.backBufferWidth == 0) params_.backBufferWidth = static_cast<UINT>(std::max(1, w));
   if (params_.backBufferHeight == 0) params_.backBufferHeight = static_cast<UINT>(std::max(1, h));
   if (!makeBackBuffer(params_.backBufferWidth, params_.backBufferHeight)) return false;
@@ -222,7 +153,57 @@ bool GlDevice::makeBackBuffer(UINT width, UINT height) {
   glClearDepth(1.0);
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  forgetAppliedState();
+  chooseTarget();
+  if (direct_) {
+    bindTarget();
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
   return true;
+}
+
+void GlDevice::forgetAppliedState() {
+  applied_ = Applied{};
+  ++wvpVersion_;
+  ++placementVersion_;
+  wvpStale_ = true;
+}
+
+void GlDevice::chooseTarget() {
+  int w = 0, h = 0;
+  windowDrawableSize(window_, w, h);
+  bool direct = static_cast<UINT>(w) == width_ && static_cast<UINT>(h) == height_;
+  if (direct && params_.enableAutoDepthStencil) {
+    // Straight into the window only if it has a depth buffer of its own.
+    if (windowDepthBits_ < 0) {
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      windowDepthBits_ = 0;
+      glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE,
+                                            &windowDepthBits_);
+      applied_.framebuffer = ~0u;
+    }
+    direct = windowDepthBits_ > 0;
+  }
+  if (direct == direct_ && applied_.frontFace != 0) return;
+  direct_ = direct;
+  ++placementVersion_;
+  // Turning the rows over turns the winding too.
+  applied_.frontFace = direct_ ? GL_CW : GL_CCW;
+  glFrontFace(applied_.frontFace);
+}
+
+void GlDevice::bindTarget() {
+  // The first call of a frame looks at the window again: one resized since
+  // the last frame gets this one letterboxed (or straight, if it now fits).
+  if (!targetChosen_) {
+    chooseTarget();
+    targetChosen_ = true;
+  }
+  const GLuint target = direct_ ? 0 : fbo_;
+  if (applied_.framebuffer == target) return;
+  glBindFramebuffer(GL_FRAMEBUFFER, target);
+  glViewport(0, 0, static_cast<GLsizei>(width_), static_cast<GLsizei>(height_));
+  applied_.framebuffer = target;
 }
 
 GlDevice::~GlDevice() {
@@ -239,11 +220,14 @@ GlDevice::~GlDevice() {
       t->detach();
     }
   }
-  glDeleteProgram(program_);
+  // All of these need the context, so they go before it.
+  programs_.release();
+  vertexRing_.reset();
+  indexRing_.reset();
+  glDeleteSamplers(static_cast<GLsizei>(std::size(samplers_)), samplers_);
   glDeleteVertexArrays(1, &vao_);
-  glDeleteBuffers(1, &vbo_);
-  glDeleteBuffers(1, &ibo_);
   glDeleteFramebuffers(1, &fbo_);
+  if (clearFbo_) glDeleteFramebuffers(1, &clearFbo_);
   glDeleteTextures(1, &colour_);
   glDeleteRenderbuffers(1, &depth_);
   SDL_GL_MakeCurrent(window_, nullptr);
@@ -282,15 +266,17 @@ HRESULT GlDevice::reset(D3DPRESENT_PARAMETERS& params) {
   makeCurrent();
   D3DPRESENT_PARAMETERS next = params;
   int w = 0, h = 0;
-  SDL_GL_GetDrawableSize(window_, &w, &h);
+  windowDrawableSize(window_, w, h);
   if (next.backBufferWidth == 0) next.backBufferWidth = static_cast<UINT>(std::max(1, w));
   if (next.backBufferHeight == 0) next.backBufferHeight = static_cast<UINT>(std::max(1, h));
   if (next.backBufferWidth > 16384 || next.backBufferHeight > 16384) return D3DERR_INVALIDCALL;
   if (!makeBackBuffer(next.backBufferWidth, next.backBufferHeight)) return D3DERR_NOTAVAILABLE;
   params_ = next;
+  chooseTarget();
   params.backBufferWidth = next.backBufferWidth;
   params.backBufferHeight = next.backBufferHeight;
   state_.restoreDefaults();
+  forgetAppliedState();
   lost_ = false;
   return D3D_OK;
 }
@@ -326,7 +312,11 @@ HRESULT GlDevice::setTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE t, 
 HRESULT GlDevice::getTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE t, DWORD& v) {
   return state_.getStage(stage, t, v);
 }
-HRESULT GlDevice::setTransform(D3DTRANSFORMSTATETYPE t, const D3DMATRIX& m) { return state_.setTransform(t, m); }
+HRESULT GlDevice::setTransform(D3DTRANSFORMSTATETYPE t, const D3DMATRIX& m) {
+  const HRESULT hr = state_.setTransform(t, m);
+  if (succeeded(hr)) wvpStale_ = true;
+  return hr;
+}
 HRESULT GlDevice::getTransform(D3DTRANSFORMSTATETYPE t, D3DMATRIX& m) { return state_.getTransform(t, m); }
 HRESULT GlDevice::setVertexShader(DWORD fvf) {
   state_.fvf = fvf;
@@ -380,17 +370,28 @@ HRESULT GlDevice::createTexture(UINT width, UINT height, UINT levels, DWORD, D3D
   if (levels == 0) levels = fullChainLevels(width, height);
   std::unique_ptr<MemoryTexture> texture;
   try {
-    texture = std::make_unique<MemoryTexture>(hooks(), width, height, levels, format, pool);
+    // The driver keeps a texture's pixels through our resets (the context
+    // is never lost), so only system-memory textures keep a copy of their own.
+    texture = std::make_unique<MemoryTexture>(hooks(), width, height, levels, format, pool, pool == D3DPOOL_SYSTEMMEM);
   } catch (const std::bad_alloc&) {
     return E_OUTOFMEMORY;
   }
   makeCurrent();
   glGenTextures(1, &texture->deviceHandle);
   glBindTexture(GL_TEXTURE_2D, texture->deviceHandle);
+  applied_.texture = texture->deviceHandle;
   const bool luminance = format == D3DFMT_L8;
   glTexImage2D(GL_TEXTURE_2D, 0, luminance ? GL_R8 : GL_RGBA8, static_cast<GLsizei>(width),
-               static_cast<GLsizei>(height), 0, luminance ? GL_RED : GL_BGRA, GL_UNSIGNED_BYTE,
-               texture->level0().data());
+               static_cast<GLsizei>(height), 0, luminance ? GL_RED : GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+  // A new texture starts transparent black; cleared where it lives rather
+  // than uploaded from a page of zeros.
+  if (!clearFbo_) glGenFramebuffers(1, &clearFbo_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, clearFbo_);
+  glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture->deviceHandle, 0);
+  glClearColor(0, 0, 0, 0);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+  applied_.framebuffer = ~0u;
   // Only level 0 is ever sampled.
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
   if (luminance) {
@@ -428,26 +429,50 @@ HRESULT GlDevice::copyRects(Surface* source, const RECT* sourceRects, UINT count
   auto* s = dynamic_cast<MemorySurface*>(source);
   auto* t = dynamic_cast<MemoryTexture*>(dest);
   if (!s || !t || !resources_.count(t)) return D3DERR_INVALIDCALL;
-  RECT changed;
-  const HRESULT hr = copyImageRects(s->image(), sourceRects, count, t->level0(), destPoints, changed);
-  if (succeeded(hr)) uploadTexture(*t, changed);
-  return hr;
+  if (t->level0().keepsContents()) {
+    RECT changed;
+    const HRESULT hr = copyImageRects(s->image(), sourceRects, count, t->level0(), destPoints, changed);
+    if (succeeded(hr)) uploadTexture(*t, changed);
+    return hr;
+  }
+  // Nothing kept here: each rectangle goes from the surface to the driver.
+  const HRESULT hr = checkImageRects(s->image(), sourceRects, count, t->level0(), destPoints);
+  if (failed(hr) || !t->deviceHandle) return hr;
+  const MemoryImage& image = s->image();
+  const RECT whole{0, 0, static_cast<long>(image.width()), static_cast<long>(image.height())};
+  if (!sourceRects) count = 1;
+  for (UINT i = 0; i < count; ++i) {
+    const RECT& r = sourceRects ? sourceRects[i] : whole;
+    const POINT p = destPoints ? destPoints[i] : POINT{r.left, r.top};
+    int pitch = 0;
+    const std::uint8_t* pixels = image.pixelsOf(r, pitch);
+    uploadPixels(*t, RECT{p.x, p.y, p.x + (r.right - r.left), p.y + (r.bottom - r.top)}, pixels, pitch);
+  }
+  return D3D_OK;
 }
 
 void GlDevice::textureChanged(MemoryTexture& texture, const RECT& rect) { uploadTexture(texture, rect); }
 
 void GlDevice::uploadTexture(MemoryTexture& texture, const RECT& rect) {
-  if (!texture.deviceHandle || rect.right <= rect.left || rect.bottom <= rect.top) return;
+  if (rect.right <= rect.left || rect.bottom <= rect.top) return;
+  MemoryImage& image = texture.level0();
+  int pitch = 0;
+  const std::uint8_t* pixels = image.pixelsOf(rect, pitch);
+  if (pixels) uploadPixels(texture, rect, pixels, pitch);
+  if (!image.keepsContents()) image.dropLocked();
+}
+
+void GlDevice::uploadPixels(MemoryTexture& texture, const RECT& to, const std::uint8_t* pixels, int pitch) {
+  if (!texture.deviceHandle || !pixels) return;
   makeCurrent();
-  const MemoryImage& image = texture.level0();
-  const bool luminance = image.format() == D3DFMT_L8;
+  const D3DFORMAT format = texture.level0().format();
+  const bool luminance = format == D3DFMT_L8;
   glBindTexture(GL_TEXTURE_2D, texture.deviceHandle);
+  applied_.texture = texture.deviceHandle;
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glPixelStorei(GL_UNPACK_ROW_LENGTH, static_cast<GLint>(image.width()));
-  glTexSubImage2D(GL_TEXTURE_2D, 0, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
-                  luminance ? GL_RED : GL_BGRA, GL_UNSIGNED_BYTE,
-                  image.data() + static_cast<std::size_t>(rect.top) * image.pitch() +
-                      rect.left * formatBytes(image.format()));
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, pitch / static_cast<int>(formatBytes(format)));
+  glTexSubImage2D(GL_TEXTURE_2D, 0, to.left, to.top, to.right - to.left, to.bottom - to.top,
+                  luminance ? GL_RED : GL_BGRA, GL_UNSIGNED_BYTE, pixels);
   glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
 }
 
@@ -456,6 +481,7 @@ void GlDevice::resourceDestroyed(Resource& resource) {
   resources_.erase(&resource);
   if (auto* t = dynamic_cast<MemoryTexture*>(&resource); t && t->deviceHandle) {
     makeCurrent();
+    if (applied_.texture == t->deviceHandle) applied_.texture = ~0u;
     glDeleteTextures(1, &t->deviceHandle);
     t->deviceHandle = 0;
   }
@@ -468,23 +494,21 @@ HRESULT GlDevice::endScene() { return D3D_OK; }
 
 HRESULT GlDevice::clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR colour, float z, DWORD) {
   makeCurrent();
-  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-  glViewport(0, 0, static_cast<GLsizei>(width_), static_cast<GLsizei>(height_));
+  bindTarget();
   GLbitfield mask = 0;
   if (flags & D3DCLEAR_TARGET) {
     glClearColor(((colour >> 16) & 0xFF) / 255.0f, ((colour >> 8) & 0xFF) / 255.0f, (colour & 0xFF) / 255.0f,
                  ((colour >> 24) & 0xFF) / 255.0f);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     mask |= GL_COLOR_BUFFER_BIT;
   }
   if (flags & D3DCLEAR_ZBUFFER) {
     glClearDepth(std::clamp(z, 0.0f, 1.0f));
     glDepthMask(GL_TRUE);  // clearing ignores the depth-write state
+    applied_.depthMask = 1;
     mask |= GL_DEPTH_BUFFER_BIT;
   }
   if (!mask) return flags & D3DCLEAR_STENCIL ? D3D_OK : D3DERR_INVALIDCALL;
   if (!rects || count == 0) {
-    glDisable(GL_SCISSOR_TEST);
     glClear(mask);
     return D3D_OK;
   }
@@ -495,81 +519,136 @@ HRESULT GlDevice::clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR
     const long right = std::min(static_cast<long>(width_), rects[i].right);
     const long bottom = std::min(static_cast<long>(height_), rects[i].bottom);
     if (right <= left || bottom <= top) continue;
-    glScissor(left, top, right - left, bottom - top);
+    // The offscreen buffer keeps the top row first, the window the bottom one.
+    glScissor(left, direct_ ? static_cast<long>(height_) - bottom : top, right - left, bottom - top);
     glClear(mask);
   }
   glDisable(GL_SCISSOR_TEST);
   return D3D_OK;
 }
 
-void GlDevice::applyState() {
-  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-  glViewport(0, 0, static_cast<GLsizei>(width_), static_cast<GLsizei>(height_));
-  glUseProgram(program_);
-  glBindVertexArray(vao_);
-  const D3DMATRIX wvp = multiply(multiply(state_.world, state_.view), state_.projection);
-  // Row vectors times a row-major matrix equal the column-major reading of
-  // the same floats applied to column vectors, so no transpose.
-  glUniformMatrix4fv(uWvp_, 1, GL_FALSE, &wvp.m[0][0]);
-  glUniform2f(uHalfPixel_, 1.0f / static_cast<float>(width_), 1.0f / static_cast<float>(height_));
-  glUniform2i(uOps_, static_cast<GLint>(state_.s(D3DTSS_COLOROP)), static_cast<GLint>(state_.s(D3DTSS_ALPHAOP)));
-  glUniform4i(uArgs_, static_cast<GLint>(state_.s(D3DTSS_COLORARG1)), static_cast<GLint>(state_.s(D3DTSS_COLORARG2)),
-              static_cast<GLint>(state_.s(D3DTSS_ALPHAARG1)), static_cast<GLint>(state_.s(D3DTSS_ALPHAARG2)));
+void GlDevice::applySampler() {
+  const auto wrapIndex = [](DWORD a) -> GLuint {
+    if (a == D3DTADDRESS_CLAMP) return 1;
+    if (a == D3DTADDRESS_MIRROR) return 2;
+    return 0;
+  };
+  const GLuint index = (state_.s(D3DTSS_MAGFILTER) == D3DTEXF_LINEAR ? 1u : 0u) |
+                       (state_.s(D3DTSS_MINFILTER) == D3DTEXF_LINEAR ? 2u : 0u) |
+                       wrapIndex(state_.s(D3DTSS_ADDRESSU)) << 2 | wrapIndex(state_.s(D3DTSS_ADDRESSV)) << 4;
+  const GLuint sampler = samplers_[index];
+  if (sampler == applied_.sampler) return;
+  glBindSampler(0, sampler);
+  applied_.sampler = sampler;
+}
+
+bool GlDevice::applyState() {
+  bindTarget();
   auto* texture = dynamic_cast<MemoryTexture*>(state_.texture);
-  const bool hasTexture = texture && texture->deviceHandle;
-  glUniform1i(uHasTexture_, hasTexture ? 1 : 0);
-  glUniform1i(uSampler_, 0);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, hasTexture ? texture->deviceHandle : 0);
-  if (hasTexture) {
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filterMode(state_.s(D3DTSS_MAGFILTER)));
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filterMode(state_.s(D3DTSS_MINFILTER)));
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrapMode(state_.s(D3DTSS_ADDRESSU)));
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrapMode(state_.s(D3DTSS_ADDRESSV)));
+  const GLuint handle = texture ? texture->deviceHandle : 0;
+  GlProgramCache::Program* program = programs_.get(GlProgramCache::keyFor(state_, handle != 0));
+  if (!program) return false;
+  if (program != applied_.program) {
+    glUseProgram(program->name);
+    applied_.program = program;
   }
-  if (state_.r(D3DRS_ALPHABLENDENABLE)) {
-    glEnable(GL_BLEND);
-    glBlendFunc(blendFactor(state_.r(D3DRS_SRCBLEND)), blendFactor(state_.r(D3DRS_DESTBLEND)));
-  } else {
-    glDisable(GL_BLEND);
+  if (wvpStale_) {
+    wvp_ = multiply(multiply(state_.world, state_.view), state_.projection);
+    wvpStale_ = false;
+    ++wvpVersion_;
   }
-  if (state_.r(D3DRS_ZENABLE) && params_.enableAutoDepthStencil) {
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(compareFunc(state_.r(D3DRS_ZFUNC)));
-  } else {
-    glDisable(GL_DEPTH_TEST);
+  if (program->wvpVersion != wvpVersion_) {
+    // Row vectors times a row-major matrix equal the column-major reading of
+    // the same floats applied to column vectors, so no transpose.
+    glUniformMatrix4fv(program->wvp, 1, GL_FALSE, &wvp_.m[0][0]);
+    program->wvpVersion = wvpVersion_;
   }
-  glDepthMask(state_.r(D3DRS_ZWRITEENABLE) ? GL_TRUE : GL_FALSE);
-  // The back buffer is stored upside down for us, so the engine's
-  // clockwise is our counter-clockwise.
-  const DWORD cull = state_.r(D3DRS_CULLMODE);
-  if (cull == D3DCULL_CCW || cull == D3DCULL_CW) {
-    glEnable(GL_CULL_FACE);
-    glFrontFace(GL_CCW);
-    glCullFace(cull == D3DCULL_CCW ? GL_BACK : GL_FRONT);
-  } else {
-    glDisable(GL_CULL_FACE);
+  if (program->placementVersion != placementVersion_) {
+    const float w = static_cast<float>(width_);
+    const float h = static_cast<float>(height_);
+    if (direct_) glUniform3f(program->placement, 1.0f / w, -kWindowRowShift / h, 1.0f);
+    else glUniform3f(program->placement, 1.0f / w, 1.0f / h, -1.0f);
+    program->placementVersion = placementVersion_;
   }
+  if (handle != applied_.texture) {
+    glBindTexture(GL_TEXTURE_2D, handle);
+    applied_.texture = handle;
+  }
+  if (handle) applySampler();
+
+  const int blend = state_.r(D3DRS_ALPHABLENDENABLE) ? 1 : 0;
+  if (blend != applied_.blend) {
+    if (blend) glEnable(GL_BLEND);
+    else glDisable(GL_BLEND);
+    applied_.blend = blend;
+  }
+  if (blend) {
+    const GLenum src = blendFactor(state_.r(D3DRS_SRCBLEND));
+    const GLenum dest = blendFactor(state_.r(D3DRS_DESTBLEND));
+    if (src != applied_.srcBlend || dest != applied_.destBlend) {
+      glBlendFunc(src, dest);
+      applied_.srcBlend = src;
+      applied_.destBlend = dest;
+    }
+  }
+  const int depthTest = state_.r(D3DRS_ZENABLE) && params_.enableAutoDepthStencil ? 1 : 0;
+  if (depthTest != applied_.depthTest) {
+    if (depthTest) glEnable(GL_DEPTH_TEST);
+    else glDisable(GL_DEPTH_TEST);
+    applied_.depthTest = depthTest;
+  }
+  if (depthTest) {
+    const GLenum func = compareFunc(state_.r(D3DRS_ZFUNC));
+    if (func != applied_.depthFunc) {
+      glDepthFunc(func);
+      applied_.depthFunc = func;
+    }
+  }
+  const int depthMask = state_.r(D3DRS_ZWRITEENABLE) ? 1 : 0;
+  if (depthMask != applied_.depthMask) {
+    glDepthMask(depthMask ? GL_TRUE : GL_FALSE);
+    applied_.depthMask = depthMask;
+  }
+  // The offscreen buffer is stored upside down for us, so there the
+  // engine's clockwise is our counter-clockwise (the front face follows the
+  // target, see chooseTarget).
+  const DWORD cullMode = state_.r(D3DRS_CULLMODE);
+  const int cull = cullMode == D3DCULL_CCW ? GL_BACK : cullMode == D3DCULL_CW ? GL_FRONT : 0;
+  if (cull != applied_.cull) {
+    if (cull) {
+      glEnable(GL_CULL_FACE);
+      glCullFace(static_cast<GLenum>(cull));
+    } else {
+      glDisable(GL_CULL_FACE);
+    }
+    applied_.cull = cull;
+  }
+  return true;
 }
 
 HRESULT GlDevice::draw(bool indexed, D3DPRIMITIVETYPE type, UINT minIndex, UINT numVertices, UINT start,
                        UINT count) {
-  const HRESULT hr = resolveDraw(state_, indexed, type, minIndex, numVertices, start, count, source_);
+  const HRESULT hr = resolveDraw(state_, indexed, type, minIndex, numVertices, start, count, source_, false);
   if (failed(hr)) return hr;
   makeCurrent();
-  applyState();
-  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(source_.vertexCount) * KESTRUNE_VERTEX_SIZE, source_.vertices,
-               GL_STREAM_DRAW);
+  if (!applyState()) return E_FAIL;
+  // Only the vertices this draw reads are streamed, into fresh ring space.
+  const std::size_t vertexAt = vertexRing_->append(
+      source_.vertices, static_cast<std::size_t>(source_.vertexCount) * KESTRUNE_VERTEX_SIZE, KESTRUNE_VERTEX_SIZE);
+  const auto firstVertex = static_cast<GLint>(vertexAt / KESTRUNE_VERTEX_SIZE);
   const GLenum mode = type == D3DPT_TRIANGLESTRIP ? GL_TRIANGLE_STRIP : GL_TRIANGLES;
   if (indexed) {
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(source_.indices.size() * sizeof(std::uint32_t)),
-                 source_.indices.data(), GL_STREAM_DRAW);
-    glDrawElements(mode, static_cast<GLsizei>(source_.indices.size()), GL_UNSIGNED_INT, nullptr);
+    // The indices go as they are (16 bits stay 16); the base vertex points
+    // them at where their vertices landed in the ring.
+    const std::size_t indexAt = indexRing_->append(
+        source_.rawIndices, static_cast<std::size_t>(source_.indexCount) * source_.indexSize, source_.indexSize);
+    glDrawElementsBaseVertex(mode, static_cast<GLsizei>(source_.indexCount),
+                             source_.indexSize == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
+                             reinterpret_cast<void*>(indexAt), firstVertex - static_cast<GLint>(minIndex));
   } else {
-    glDrawArrays(mode, 0, static_cast<GLsizei>(source_.vertexCount));
+    glDrawArrays(mode, firstVertex, static_cast<GLsizei>(source_.vertexCount));
   }
+  ++drawCalls_;
   return D3D_OK;
 }
 
@@ -586,11 +665,25 @@ HRESULT GlDevice::drawIndexedPrimitive(D3DPRIMITIVETYPE type, UINT minIndex, UIN
 
 std::vector<std::uint8_t> GlDevice::readBackBuffer() {
   makeCurrent();
-  std::vector<std::uint8_t> out(static_cast<std::size_t>(width_) * height_ * 4);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+  const std::size_t rowBytes = static_cast<std::size_t>(width_) * 4;
+  std::vector<std::uint8_t> out(rowBytes * height_);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, direct_ ? 0 : fbo_);
+  if (direct_) glReadBuffer(GL_BACK);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, static_cast<GLsizei>(width_), static_cast<GLsizei>(height_), GL_BGRA, GL_UNSIGNED_BYTE,
                out.data());
+  applied_.framebuffer = ~0u;
+  if (direct_) {
+    // The window's rows come bottom up.
+    std::vector<std::uint8_t> row(rowBytes);
+    for (UINT y = 0; y < height_ / 2; ++y) {
+      std::uint8_t* a = out.data() + y * rowBytes;
+      std::uint8_t* b = out.data() + (height_ - 1 - y) * rowBytes;
+      std::memcpy(row.data(), a, rowBytes);
+      std::memcpy(a, b, rowBytes);
+      std::memcpy(b, row.data(), rowBytes);
+    }
+  }
   return out;
 }
 
@@ -607,6 +700,27 @@ void GlDevice::writeCapture() {
     std::fprintf(stderr, "GlDevice: cannot write the frame capture\n");
 }
 
+void GlDevice::writeWindowCapture(int width, int height) {
+  std::string path;
+  {
+    std::lock_guard lock(captureMutex_);
+    path = std::move(windowCapturePath_);
+    windowCapturePath_.clear();
+  }
+  if (path.empty() || width <= 0 || height <= 0) return;
+  const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
+  std::vector<std::uint8_t> pixels(rowBytes * static_cast<std::size_t>(height));
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glReadBuffer(GL_BACK);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width, height, GL_BGRA, GL_UNSIGNED_BYTE, pixels.data());
+  applied_.framebuffer = ~0u;
+  // Bottom row first from GL; the file wants the top one first.
+  if (!writePng(path, pixels.data() + rowBytes * static_cast<std::size_t>(height - 1), static_cast<unsigned>(width),
+                static_cast<unsigned>(height), -static_cast<int>(rowBytes), false))
+    std::fprintf(stderr, "GlDevice: cannot write the window capture\n");
+}
+
 HRESULT GlDevice::present() {
   if (lost_ || windowGone()) {
     lost_ = true;
@@ -614,26 +728,43 @@ HRESULT GlDevice::present() {
   }
   makeCurrent();
   writeCapture();
-  int w = 0, h = 0;
-  SDL_GL_GetDrawableSize(window_, &w, &h);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glDisable(GL_SCISSOR_TEST);
-  glViewport(0, 0, w, h);
-  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-  glClearColor(0, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT);
-  const RECT box = letterbox(static_cast<int>(width_), static_cast<int>(height_), w, h);
-  if (box.right > box.left && box.bottom > box.top) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
-    const bool exact = box.right - box.left == static_cast<long>(width_) && box.bottom - box.top == static_cast<long>(height_);
-    // Window rows count from the bottom and ours from the top, so the
-    // rectangle is flipped on the way.
-    glBlitFramebuffer(0, 0, static_cast<GLint>(width_), static_cast<GLint>(height_), box.left,
-                      static_cast<GLint>(h - box.top), box.right, static_cast<GLint>(h - box.bottom),
-                      GL_COLOR_BUFFER_BIT, exact ? GL_NEAREST : GL_LINEAR);
+  if (!direct_) {
+    // The window's real size, whatever the window manager made of it: the
+    // letterbox (and the mouse mapping, which uses the same one) follow it.
+    int w = 0, h = 0;
+    windowDrawableSize(window_, w, h);
+    const RECT box = letterbox(static_cast<int>(width_), static_cast<int>(height_), w, h);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glViewport(0, 0, w, h);
+    glClearColor(0, 0, 0, 1);
+    // Only the bars are cleared; the blit covers the rest. Window rows
+    // count from the bottom and ours from the top, so rectangles flip.
+    const RECT bars[4] = {{0, 0, w, box.top},
+                          {0, box.bottom, w, h},
+                          {0, box.top, box.left, box.bottom},
+                          {box.right, box.top, w, box.bottom}};
+    glEnable(GL_SCISSOR_TEST);
+    for (const RECT& bar : bars) {
+      if (bar.right <= bar.left || bar.bottom <= bar.top) continue;
+      glScissor(bar.left, h - bar.bottom, bar.right - bar.left, bar.bottom - bar.top);
+      glClear(GL_COLOR_BUFFER_BIT);
+    }
+    glDisable(GL_SCISSOR_TEST);
+    if (box.right > box.left && box.bottom > box.top) {
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+      const bool exact =
+          box.right - box.left == static_cast<long>(width_) && box.bottom - box.top == static_cast<long>(height_);
+      glBlitFramebuffer(0, 0, static_cast<GLint>(width_), static_cast<GLint>(height_), box.left,
+                        static_cast<GLint>(h - box.top), box.right, static_cast<GLint>(h - box.bottom),
+                        GL_COLOR_BUFFER_BIT, exact ? GL_NEAREST : GL_LINEAR);
+    }
+    applied_.framebuffer = ~0u;
+    writeWindowCapture(w, h);
+  } else {
+    writeWindowCapture(static_cast<int>(width_), static_cast<int>(height_));
   }
   SDL_GL_SwapWindow(window_);
-  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  targetChosen_ = false;
   return D3D_OK;
 }
 

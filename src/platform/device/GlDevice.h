@@ -1,5 +1,7 @@
-// The Device on OpenGL 3.3 core. Draws into an offscreen framebuffer of the
-// back-buffer size; present() scales it into the window with black bars.
+// The Device on OpenGL 3.3 core. Draws straight into the window while the
+// window's drawable has the back buffer's size; otherwise into an offscreen
+// framebuffer of the back-buffer size that present() scales into the window
+// with black bars.
 #pragma once
 
 #include <SDL.h>
@@ -11,6 +13,8 @@
 #include <unordered_set>
 
 #include "DeviceState.h"
+#include "GlProgramCache.h"
+#include "GlStreamBuffer.h"
 #include "MemoryResources.h"
 
 namespace platform {
@@ -23,15 +27,21 @@ class GlDevice final : public Device, private ResourceHooks {
 
   // The next present() writes the back buffer to path as PNG. Any thread may
   // ask: a host script takes screenshots from its own thread.
-  void requestCapture(const std::string& path) {
+  // wholeWindow: what the window shows (bars and scaling) instead.
+  void requestCapture(const std::string& path, bool wholeWindow = false) {
     std::lock_guard lock(captureMutex_);
-    capturePath_ = path;
+    (wholeWindow ? windowCapturePath_ : capturePath_) = path;
   }
   HWND hwnd() const { return hwnd_; }
   // Back buffer pixels, top row first, little-endian 0xAARRGGBB.
   std::vector<std::uint8_t> readBackBuffer();
   UINT backBufferWidth() const { return width_; }
   UINT backBufferHeight() const { return height_; }
+  // Whether frames go straight into the window (no offscreen copy).
+  bool drawsIntoWindow() const { return direct_; }
+  // Draw calls since the device was made (what a frame costs in calls).
+  std::uint64_t drawCalls() const { return drawCalls_; }
+  std::size_t shaderVariants() const { return programs_.size(); }
 
   HRESULT getDeviceCaps(D3DCAPS& out) override;
   HRESULT getDisplayMode(D3DDISPLAYMODE& out) override;
@@ -70,10 +80,17 @@ class GlDevice final : public Device, private ResourceHooks {
   bool makeBackBuffer(UINT width, UINT height);
   void makeCurrent();
   bool windowGone();
+  // Picks the window or the offscreen buffer for the frames to come.
+  void chooseTarget();
+  void bindTarget();
   HRESULT draw(bool indexed, D3DPRIMITIVETYPE type, UINT minIndex, UINT numVertices, UINT start, UINT count);
-  void applyState();
+  bool applyState();
+  void applySampler();
+  void forgetAppliedState();
   void uploadTexture(MemoryTexture& texture, const RECT& rect);
+  void uploadPixels(MemoryTexture& texture, const RECT& to, const std::uint8_t* pixels, int pitch);
   void writeCapture();
+  void writeWindowCapture(int width, int height);
   ResourceHooks* hooks() { return this; }
 
   HRESULT resourceCall(const char*, const Resource&, std::initializer_list<std::int64_t>) override { return D3D_OK; }
@@ -92,20 +109,42 @@ class GlDevice final : public Device, private ResourceHooks {
   std::unordered_set<Resource*> resources_;
   std::mutex captureMutex_;
   std::string capturePath_;
+  std::string windowCapturePath_;
 
-  GLuint program_ = 0;
+  // What the GL context was last given, so a draw sets only what changed.
+  struct Applied {
+    GlProgramCache::Program* program = nullptr;
+    int blend = -1;
+    GLenum srcBlend = 0, destBlend = 0;
+    int depthTest = -1;
+    GLenum depthFunc = 0;
+    int depthMask = -1;
+    int cull = -1;  // 0 off, else the GL face culled
+    GLuint texture = ~0u;
+    GLuint sampler = ~0u;
+    GLuint framebuffer = ~0u;
+    GLenum frontFace = 0;
+  };
+
+  GlProgramCache programs_;
+  std::unique_ptr<GlStreamBuffer> vertexRing_;
+  std::unique_ptr<GlStreamBuffer> indexRing_;
+  Applied applied_;
+  // Bumped when what the vertex shader's uniforms hold goes stale.
+  std::uint64_t wvpVersion_ = 1;
+  std::uint64_t placementVersion_ = 1;
+  D3DMATRIX wvp_;
+  bool wvpStale_ = true;
+  bool direct_ = false;
+  bool targetChosen_ = false;  // for the frame being drawn
+  GLint windowDepthBits_ = -1;  // unknown until first needed
+  GLuint samplers_[64] = {};  // by filter and wrap modes, see applySampler
+  std::uint64_t drawCalls_ = 0;
   GLuint vao_ = 0;
-  GLuint vbo_ = 0;
-  GLuint ibo_ = 0;
   GLuint fbo_ = 0;
+  GLuint clearFbo_ = 0;  // clears new textures
   GLuint colour_ = 0;
   GLuint depth_ = 0;
-  GLint uWvp_ = -1;
-  GLint uHalfPixel_ = -1;
-  GLint uHasTexture_ = -1;
-  GLint uOps_ = -1;
-  GLint uArgs_ = -1;
-  GLint uSampler_ = -1;
   DrawSource source_;  // reused between draws
 };
 

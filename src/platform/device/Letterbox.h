@@ -8,5 +8,9 @@ namespace platform {
 
 // The destination rectangle in window pixels, top-left origin.
 KPLATFORM_API RECT letterbox(int sourceWidth, int sourceHeight, int windowWidth, int windowHeight);
+// A window pixel back in back-buffer pixels through the same letterbox
+// (outside the picture, beyond its edges); unchanged when the sizes agree.
+KPLATFORM_API POINT windowToBackBuffer(int x, int y, int sourceWidth, int sourceHeight, int windowWidth,
+                                       int windowHeight);
 
 }  // namespace platform

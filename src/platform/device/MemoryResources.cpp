@@ -36,20 +36,30 @@ bool validTextureFormat(D3DFORMAT format) {
 
 // ---- MemoryImage -------------------------------------------------------------
 
-MemoryImage::MemoryImage(UINT width, UINT height, D3DFORMAT format)
+MemoryImage::MemoryImage(UINT width, UINT height, D3DFORMAT format, bool keepContents)
     : width_(width),
       height_(height),
       format_(format),
       pitch_(static_cast<int>(width * formatBytes(format))),
-      data_(static_cast<std::size_t>(pitch_) * height) {}
+      keep_(keepContents),
+      data_(keepContents ? static_cast<std::size_t>(pitch_) * height : 0) {}
 
 HRESULT MemoryImage::lock(D3DLOCKED_RECT& out, const RECT* rect, DWORD flags) {
   if (locked_) return D3DERR_INVALIDCALL;
   RECT r = rect ? *rect : RECT{0, 0, static_cast<long>(width_), static_cast<long>(height_)};
   if (!rectInside(r, width_, height_)) return D3DERR_INVALIDCALL;
-  locked_ = true;
   readOnly_ = (flags & D3DLOCK_READONLY) != 0;
+  // Nothing kept, nothing to read.
+  if (!keep_ && readOnly_) return D3DERR_INVALIDCALL;
+  locked_ = true;
   lockedRect_ = r;
+  if (!keep_) {
+    lockedPitch_ = static_cast<int>((r.right - r.left) * formatBytes(format_));
+    lockedPixels_.assign(static_cast<std::size_t>(lockedPitch_) * static_cast<std::size_t>(r.bottom - r.top), 0);
+    out.pitch = lockedPitch_;
+    out.bits = lockedPixels_.data();
+    return D3D_OK;
+  }
   out.pitch = pitch_;
   out.bits = data_.data() + static_cast<std::size_t>(r.top) * pitch_ + r.left * formatBytes(format_);
   return D3D_OK;
@@ -61,6 +71,20 @@ HRESULT MemoryImage::unlock(RECT& written) {
   written = readOnly_ ? RECT{} : lockedRect_;
   return D3D_OK;
 }
+
+const std::uint8_t* MemoryImage::pixelsOf(const RECT& rect, int& pitch) const {
+  if (keep_) {
+    pitch = pitch_;
+    return data_.data() + static_cast<std::size_t>(rect.top) * pitch_ + rect.left * formatBytes(format_);
+  }
+  if (lockedPixels_.empty() || rect.left != lockedRect_.left || rect.top != lockedRect_.top ||
+      rect.right != lockedRect_.right || rect.bottom != lockedRect_.bottom)
+    return nullptr;
+  pitch = lockedPitch_;
+  return lockedPixels_.data();
+}
+
+void MemoryImage::dropLocked() { std::vector<std::uint8_t>().swap(lockedPixels_); }
 
 // ---- MemorySurface -----------------------------------------------------------
 
@@ -96,10 +120,10 @@ D3DSURFACE_DESC MemorySurface::desc() const {
 // ---- MemoryTexture -----------------------------------------------------------
 
 MemoryTexture::MemoryTexture(ResourceHooks* hooks, UINT width, UINT height, UINT levels, D3DFORMAT format,
-                             D3DPOOL pool)
+                             D3DPOOL pool, bool keepContents)
     : hooks_(hooks), pool_(pool) {
   for (UINT i = 0; i < levels; ++i) {
-    levels_.emplace_back(width, height, format);
+    levels_.emplace_back(width, height, format, keepContents);
     width = std::max(1u, width / 2);
     height = std::max(1u, height / 2);
   }
@@ -136,13 +160,12 @@ HRESULT MemoryTexture::levelDesc(UINT level, D3DSURFACE_DESC& out) const {
 
 // ---- copyRects -----------------------------------------------------------------
 
-HRESULT copyImageRects(const MemoryImage& source, const RECT* sourceRects, UINT count, MemoryImage& dest,
-                       const POINT* destPoints, RECT& changed) {
+HRESULT checkImageRects(const MemoryImage& source, const RECT* sourceRects, UINT count, const MemoryImage& dest,
+                        const POINT* destPoints) {
   const unsigned bpp = formatBytes(source.format());
   if (bpp == 0 || bpp != formatBytes(dest.format()) || source.locked() || dest.locked()) return D3DERR_INVALIDCALL;
   const RECT whole{0, 0, static_cast<long>(source.width()), static_cast<long>(source.height())};
   if (!sourceRects) count = 1;
-  // Check everything first so a bad rectangle copies nothing.
   for (UINT i = 0; i < count; ++i) {
     const RECT& s = sourceRects ? sourceRects[i] : whole;
     const POINT p = destPoints ? destPoints[i] : POINT{s.left, s.top};
@@ -150,6 +173,18 @@ HRESULT copyImageRects(const MemoryImage& source, const RECT* sourceRects, UINT 
     if (!rectInside(s, source.width(), source.height()) || !rectInside(d, dest.width(), dest.height()))
       return D3DERR_INVALIDCALL;
   }
+  return D3D_OK;
+}
+
+HRESULT copyImageRects(const MemoryImage& source, const RECT* sourceRects, UINT count, MemoryImage& dest,
+                       const POINT* destPoints, RECT& changed) {
+  // Check everything first so a bad rectangle copies nothing.
+  const HRESULT checked = checkImageRects(source, sourceRects, count, dest, destPoints);
+  if (failed(checked)) return checked;
+  if (!dest.keepsContents()) return D3DERR_INVALIDCALL;
+  const unsigned bpp = formatBytes(source.format());
+  const RECT whole{0, 0, static_cast<long>(source.width()), static_cast<long>(source.height())};
+  if (!sourceRects) count = 1;
   changed = RECT{};
   for (UINT i = 0; i < count; ++i) {
     const RECT& s = sourceRects ? sourceRects[i] : whole;

@@ -31,9 +31,13 @@ class ResourceHooks {
 };
 
 // Pixels of one image (a surface or one texture level), rows tightly packed.
+// An image that does not keep its contents (a texture whose pixels live in
+// the GL driver, which keeps them through our resets) holds memory only
+// while it is locked: a lock hands out a blank rectangle to fill, whose
+// pixels the device uploads at unlock and then drops.
 class MemoryImage {
  public:
-  MemoryImage(UINT width, UINT height, D3DFORMAT format);
+  MemoryImage(UINT width, UINT height, D3DFORMAT format, bool keepContents = true);
   HRESULT lock(D3DLOCKED_RECT& out, const RECT* rect, DWORD flags);
   // On success, the area that was locked for writing (empty if read-only).
   HRESULT unlock(RECT& written);
@@ -45,13 +49,22 @@ class MemoryImage {
   const std::uint8_t* data() const { return data_.data(); }
   const std::vector<std::uint8_t>& bytes() const { return data_; }
   bool locked() const { return locked_; }
+  bool keepsContents() const { return keep_; }
+  // The pixels of rect (which, for an image that keeps nothing, must be
+  // the one just unlocked) and their pitch; null if there are none.
+  const std::uint8_t* pixelsOf(const RECT& rect, int& pitch) const;
+  // Lets go of the pixels of the last lock (images that keep nothing).
+  void dropLocked();
 
  private:
   UINT width_;
   UINT height_;
   D3DFORMAT format_;
   int pitch_;
+  bool keep_;
   std::vector<std::uint8_t> data_;
+  std::vector<std::uint8_t> lockedPixels_;
+  int lockedPitch_ = 0;
   bool locked_ = false;
   bool readOnly_ = false;
   RECT lockedRect_;
@@ -130,7 +143,8 @@ class MemorySurface final : public Surface {
 
 class MemoryTexture final : public Texture {
  public:
-  MemoryTexture(ResourceHooks* hooks, UINT width, UINT height, UINT levels, D3DFORMAT format, D3DPOOL pool);
+  MemoryTexture(ResourceHooks* hooks, UINT width, UINT height, UINT levels, D3DFORMAT format, D3DPOOL pool,
+                bool keepContents = true);
   ~MemoryTexture() override;
   HRESULT lockRect(UINT level, D3DLOCKED_RECT& out, const RECT* rect, DWORD flags) override;
   HRESULT unlockRect(UINT level) override;
@@ -159,5 +173,8 @@ bool validTextureFormat(D3DFORMAT format);
 // On success changed holds the union of the written area.
 HRESULT copyImageRects(const MemoryImage& source, const RECT* sourceRects, UINT count, MemoryImage& dest,
                        const POINT* destPoints, RECT& changed);
+// The checks of copyImageRects alone, for a destination that keeps nothing.
+HRESULT checkImageRects(const MemoryImage& source, const RECT* sourceRects, UINT count, const MemoryImage& dest,
+                        const POINT* destPoints);
 
 }  // namespace platform

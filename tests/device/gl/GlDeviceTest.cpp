@@ -11,6 +11,7 @@
 #include <iterator>
 
 #include "kestrune/platform/Device.h"
+#include "kestrune/platform/DeviceStatistics.h"
 #include "kestrune/platform/FrameCapture.h"
 #include "kestrune/platform/Picture.h"
 #include "kestrune/platform/SdlWindow.h"
@@ -32,7 +33,9 @@ struct Quad {
   float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
 };
 
-class GlDeviceTest : public ::testing::Test {
+// Run twice: with a window of the back buffer's size the device draws
+// straight into it; with a larger one it draws offscreen and letterboxes.
+class GlDeviceTest : public ::testing::TestWithParam<bool> {
  protected:
   static constexpr int kWidth = 32;
   static constexpr int kHeight = 16;
@@ -40,11 +43,25 @@ class GlDeviceTest : public ::testing::Test {
   void SetUp() override {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no SDL video: " << SDL_GetError();
-    window_ = SDL_CreateWindow("device test", 0, 0, 64, 64, SDL_WINDOW_OPENGL);
+    const bool direct = GetParam();
+    open(direct ? kWidth : 64, direct ? kHeight : 64);
+    if (IsSkipped() || HasFatalFailure()) return;
+    DeviceStatistics statistics;
+    ASSERT_TRUE(deviceStatistics(*device_, statistics));
+    ASSERT_EQ(statistics.drawsIntoWindow, direct);
+  }
+
+  // A window of w x h with a device of a kWidth x kHeight back buffer.
+  void open(int w, int h) {
+    closeDevice();
+    // The window keeps a depth buffer, as the engine's viewport windows do.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    window_ = SDL_CreateWindow("device test", 0, 0, w, h, SDL_WINDOW_OPENGL);
     if (!window_) GTEST_SKIP() << "no window: " << SDL_GetError();
     D3DPRESENT_PARAMETERS params;
     params.backBufferWidth = kWidth;
     params.backBufferHeight = kHeight;
+    params.enableAutoDepthStencil = true;
     device_ = createGlDevice(window_, params);
     if (!device_) GTEST_SKIP() << "no GL 3.3 context";
     applyDefaults(kWidth, kHeight);
@@ -63,12 +80,17 @@ class GlDeviceTest : public ::testing::Test {
     clear(0xFF000000);
   }
 
-  void TearDown() override {
+  void closeDevice() {
     vb_.reset();
     ib_.reset();
     textures_.clear();
     device_.reset();
     if (window_) SDL_DestroyWindow(window_);
+    window_ = nullptr;
+  }
+
+  void TearDown() override {
+    closeDevice();
     if (!capturePath_.empty()) std::remove(capturePath_.c_str());
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
@@ -139,6 +161,18 @@ class GlDeviceTest : public ::testing::Test {
     return p;
   }
 
+  // The same for the whole window as the player sees it after present.
+  DecodedPicture windowFrame() {
+    capturePath_ = testing::TempDir() + "device_window_" + std::to_string(getpid()) + ".png";
+    EXPECT_TRUE(requestWindowCapture(*device_, capturePath_));
+    EXPECT_EQ(device_->present(), D3D_OK);
+    std::ifstream in(capturePath_, std::ios::binary);
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    DecodedPicture p = decodePicture(bytes.data(), bytes.size(), D3DFMT_A8R8G8B8);
+    EXPECT_TRUE(p.ok) << p.error;
+    return p;
+  }
+
   static std::uint32_t rgb(const DecodedPicture& p, unsigned x, unsigned y) {
     if (x >= p.width || y >= p.height) return 0xDEADBEEF;
     std::uint32_t v;
@@ -155,7 +189,7 @@ class GlDeviceTest : public ::testing::Test {
   std::string capturePath_;
 };
 
-TEST_F(GlDeviceTest, QuadAtIntegerCoordinatesCoversExactlyItsPixels) {
+TEST_P(GlDeviceTest, QuadAtIntegerCoordinatesCoversExactlyItsPixels) {
   ASSERT_EQ(draw(white(), {Quad{10, 4, 11, 12, 0.5f, 0xFFFF0000}, Quad{0, 0, 2, 1, 0.5f, 0xFF00FF00}}), D3D_OK);
   const DecodedPicture p = frame();
   ASSERT_EQ(p.width, static_cast<unsigned>(kWidth));
@@ -170,7 +204,7 @@ TEST_F(GlDeviceTest, QuadAtIntegerCoordinatesCoversExactlyItsPixels) {
   }
 }
 
-TEST_F(GlDeviceTest, BlendModesAndModulation) {
+TEST_P(GlDeviceTest, BlendModesAndModulation) {
   clear(0xFF800000);  // dark red
   Texture* green = texture(1, 1, D3DFMT_A8R8G8B8, {0xFF00FF00});
   Texture* clearTexel = texture(1, 1, D3DFMT_X8R8G8B8, {0x000000FF});  // alpha byte ignored
@@ -196,7 +230,7 @@ TEST_F(GlDeviceTest, BlendModesAndModulation) {
   }
 }
 
-TEST_F(GlDeviceTest, DepthTestIsLessOrEqualWithWrites) {
+TEST_P(GlDeviceTest, DepthTestIsLessOrEqualWithWrites) {
   Texture* t = white();
   ASSERT_EQ(draw(t, {Quad{0, 0, 4, 4, 0.2f, 0xFFFF0000}}), D3D_OK);
   ASSERT_EQ(draw(t, {Quad{0, 0, 8, 4, 0.8f, 0xFF0000FF}}), D3D_OK);  // behind the red on the left
@@ -210,7 +244,7 @@ TEST_F(GlDeviceTest, DepthTestIsLessOrEqualWithWrites) {
 
 // Two texels (black, white) across a 4-pixel quad: pixel centres sit at
 // u = 0, 1/4, 1/2, 3/4 as they would under the engine's original device.
-TEST_F(GlDeviceTest, PointAndLinearFilteringSampleAtTheOriginalPixelCentres) {
+TEST_P(GlDeviceTest, PointAndLinearFilteringSampleAtTheOriginalPixelCentres) {
   Texture* t = texture(2, 1, D3DFMT_A8R8G8B8, {0xFF000000, 0xFFFFFFFF});
   device_->setTextureStageState(0, D3DTSS_MAGFILTER, D3DTEXF_POINT);
   device_->setTextureStageState(0, D3DTSS_MINFILTER, D3DTEXF_POINT);
@@ -227,7 +261,7 @@ TEST_F(GlDeviceTest, PointAndLinearFilteringSampleAtTheOriginalPixelCentres) {
   }
 }
 
-TEST_F(GlDeviceTest, ClearRectanglesTouchOnlyTheirPixels) {
+TEST_P(GlDeviceTest, ClearRectanglesTouchOnlyTheirPixels) {
   const D3DRECT rects[2] = {{2, 1, 4, 3}, {30, 14, 40, 20}};  // the second runs off the edge
   ASSERT_EQ(device_->clear(2, rects, D3DCLEAR_TARGET, 0xFF00FF00, 1.0f, 0), D3D_OK);
   const DecodedPicture p = frame();
@@ -238,7 +272,7 @@ TEST_F(GlDeviceTest, ClearRectanglesTouchOnlyTheirPixels) {
   EXPECT_EQ(rgb(p, 31, 15), 0x00FF00u);
 }
 
-TEST_F(GlDeviceTest, ResetKeepsManagedContentsAndResizesTheBackBuffer) {
+TEST_P(GlDeviceTest, ResetKeepsManagedContentsAndResizesTheBackBuffer) {
   Texture* t = texture(2, 2, D3DFMT_A8R8G8B8, {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF});
   // Upload through an image surface too, as drawables do.
   std::unique_ptr<Surface> surface;
@@ -271,7 +305,82 @@ TEST_F(GlDeviceTest, ResetKeepsManagedContentsAndResizesTheBackBuffer) {
   EXPECT_EQ(rgb(p, 1, 1), 0xFFFF00u);
 }
 
-TEST_F(GlDeviceTest, HiddenWindowLosesTheDeviceUntilReset) {
+// Whatever size the window has, a frame shows the whole picture, scaled to
+// fit and centred between black bars (or as it is when it fits). The last
+// case is full screen without a window manager: SDL is told (and reports)
+// a new size, but the drawable keeps the one it has; the picture must
+// follow the drawable, as it really is, not SDL's idea of the window.
+TEST_P(GlDeviceTest, AnyWindowSizeShowsTheWholePictureBetweenBars) {
+  struct Case {
+    int w, h;          // the window as made
+    int toldW, toldH;  // what SDL is asked for afterwards (0: nothing)
+    RECT picture;      // where the 32 x 16 back buffer lands
+  } cases[] = {
+      {64, 64, 0, 0, {0, 16, 64, 48}},                       // bars above and below, twice the size
+      {96, 16, 0, 0, {32, 0, 64, 16}},                       // bars left and right, as it is
+      {kWidth, kHeight, 0, 0, {0, 0, kWidth, kHeight}},      // fits: no bars
+      {kWidth, kHeight, 64, 64, {0, 0, kWidth, kHeight}},    // told to grow, stayed the same
+  };
+  for (const Case& c : cases) {
+    open(c.w, c.h);
+    if (IsSkipped() || HasFatalFailure()) return;
+    if (c.toldW != 0) {
+      ASSERT_EQ(device_->present(), D3D_OK);  // a frame before the change, as in a game
+      SDL_SetWindowSize(window_, c.toldW, c.toldH);
+    }
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    clear(0xFF000000);
+    // Red on the left half, green on the right, two blue rows at the bottom.
+    ASSERT_EQ(draw(white(), {Quad{0, 0, 16, 14, 0.5f, 0xFFFF0000}, Quad{16, 0, 32, 14, 0.5f, 0xFF00FF00},
+                             Quad{0, 14, 32, 16, 0.5f, 0xFF0000FF}}),
+              D3D_OK);
+    const DecodedPicture p = windowFrame();
+    ASSERT_EQ(p.width, static_cast<unsigned>(c.w)) << "SDL says " << w << " x " << h;
+    ASSERT_EQ(p.height, static_cast<unsigned>(c.h));
+    const RECT& r = c.picture;
+    const long scale = (r.right - r.left) / kWidth;
+    for (unsigned y = 0; y < p.height; ++y) {
+      for (unsigned x = 0; x < p.width; ++x) {
+        const long px = static_cast<long>(x);
+        const long py = static_cast<long>(y);
+        std::uint32_t want = 0;
+        if (px >= r.left && px < r.right && py >= r.top && py < r.bottom) {
+          const long bx = (px - r.left) / scale;
+          const long by = (py - r.top) / scale;
+          want = by >= 14 ? 0x0000FF : bx < 16 ? 0xFF0000 : 0x00FF00;
+          // Scaled pictures are filtered: where two colours meet they mix.
+          if (scale > 1 && (bx == 15 || bx == 16 || by == 13 || by == 14)) continue;
+        }
+        ASSERT_EQ(rgb(p, x, y), want) << c.w << " x " << c.h << ", pixel " << x << "," << y;
+      }
+    }
+    DeviceStatistics statistics;
+    ASSERT_TRUE(deviceStatistics(*device_, statistics));
+    EXPECT_EQ(statistics.drawsIntoWindow, c.w == kWidth && c.h == kHeight) << c.w << " x " << c.h;
+  }
+}
+
+// Managed textures keep no copy of their own: a lock hands out a rectangle
+// to fill, whose pixels replace just that rectangle in the driver's copy.
+TEST_P(GlDeviceTest, PartialLocksOfManagedTexturesReplaceOnlyTheirRectangle) {
+  Texture* t = texture(2, 2, D3DFMT_A8R8G8B8, {0xFFFF0000, 0xFFFF0000, 0xFFFF0000, 0xFFFF0000});
+  const RECT corner{1, 1, 2, 2};
+  D3DLOCKED_RECT locked;
+  ASSERT_EQ(t->lockRect(0, locked, &corner, D3DLOCK_DISCARD), D3D_OK);
+  *static_cast<std::uint32_t*>(locked.bits) = 0xFF0000FF;
+  ASSERT_EQ(t->unlockRect(0), D3D_OK);
+  EXPECT_EQ(t->lockRect(0, locked, nullptr, D3DLOCK_READONLY), D3DERR_INVALIDCALL);  // nothing to read
+  device_->setTextureStageState(0, D3DTSS_MAGFILTER, D3DTEXF_POINT);
+  ASSERT_EQ(draw(t, {Quad{0, 0, 2, 2}}), D3D_OK);
+  const DecodedPicture p = frame();
+  EXPECT_EQ(rgb(p, 0, 0), 0xFF0000u);
+  EXPECT_EQ(rgb(p, 1, 0), 0xFF0000u);
+  EXPECT_EQ(rgb(p, 0, 1), 0xFF0000u);
+  EXPECT_EQ(rgb(p, 1, 1), 0x0000FFu);
+}
+
+TEST_P(GlDeviceTest, HiddenWindowLosesTheDeviceUntilReset) {
   EXPECT_EQ(device_->testCooperativeLevel(), D3D_OK);
   SDL_HideWindow(window_);
   if (!(SDL_GetWindowFlags(window_) & SDL_WINDOW_HIDDEN)) GTEST_SKIP() << "driver cannot hide windows";
@@ -289,7 +398,7 @@ TEST_F(GlDeviceTest, HiddenWindowLosesTheDeviceUntilReset) {
   EXPECT_EQ(device_->present(), D3D_OK);
 }
 
-TEST_F(GlDeviceTest, BadDrawsAndUnknownWindowsAreRefused) {
+TEST_P(GlDeviceTest, BadDrawsAndUnknownWindowsAreRefused) {
   Texture* t = white();
   void* p = nullptr;
   ASSERT_EQ(vb_->lock(0, 0, &p, 0), D3D_OK);
@@ -305,6 +414,11 @@ TEST_F(GlDeviceTest, BadDrawsAndUnknownWindowsAreRefused) {
   EXPECT_EQ(device_->createTexture(1u << 20, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, huge), D3DERR_INVALIDCALL);
   EXPECT_FALSE(requestFrameCapture(static_cast<HWND>(nullptr), "/tmp/never.png"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Targets, GlDeviceTest, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "IntoTheWindow" : "Letterboxed";
+                         });
 
 }  // namespace
 

@@ -1,4 +1,4 @@
-#include "shell/ClockSource.h"
+#include "common/ClockSource.h"
 
 #include "kestrune/platform/Api.h"
 

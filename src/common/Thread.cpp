@@ -1,6 +1,6 @@
-#include "shell/Thread.h"
+#include "common/Thread.h"
 
-#include "shell/Runnable.h"
+#include "common/Runnable.h"
 
 namespace kestrune {
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "shell/ClockSource.h"
+#include "common/ClockSource.h"
 
 namespace kestrune {
 

@@ -1,4 +1,4 @@
-#include "shell/KestruneException.h"
+#include "common/KestruneException.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "shell/TarnellException.h"
+#include "common/TarnellException.h"
 
 #include <new>
 

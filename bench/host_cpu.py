@@ -1,0 +1,158 @@
+#!/usr/bin/env python3
+"""Processor use of the real host while it shows a screen.
+
+Starts build/bin/brinzel (offscreen unless DISPLAY is set and --display is
+given), waits for the game's "gameStart" event (packs loaded, title shown),
+optionally plays a script, then reads the process's user + system time from
+/proc over a window of wall time and prints cores used (1.0 = one core busy),
+frames drawn and peak RSS.
+
+  bench/host_cpu.py build/bin/brinzel                 # idle on the title
+  bench/host_cpu.py build/bin/brinzel --level         # playing level 1
+"""
+import argparse
+import shutil
+import struct
+import json
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+LEVEL_SCRIPT = """gameStart+500ms move 504 390
++300ms click left
++1000ms click left
++1000ms move 368 510
++300ms click left
+repeat 400
+  +60ms move 200 500
+  click left
+  +60ms move 500 500
+  click left
+end
+"""
+
+
+# Counts the host's presents: SDL_GL_SwapWindow is wrapped by a preloaded
+# library that writes its count into a file after every call.
+SWAP_COUNTER = r"""
+#define _GNU_SOURCE
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <stdint.h>
+#include <stdlib.h>
+#include <unistd.h>
+static uint64_t swaps;
+static int fd = -1;
+void SDL_GL_SwapWindow(void* window) {
+  static void (*real)(void*);
+  if (!real) real = (void (*)(void*))dlsym(RTLD_NEXT, "SDL_GL_SwapWindow");
+  real(window);
+  ++swaps;
+  if (fd < 0 && getenv("SWAP_COUNT_FILE")) fd = open(getenv("SWAP_COUNT_FILE"), O_WRONLY | O_CREAT, 0600);
+  if (fd >= 0) pwrite(fd, &swaps, sizeof swaps, 0);
+}
+"""
+
+
+def build_swap_counter(work):
+    compiler = shutil.which("cc") or shutil.which("gcc")
+    if compiler is None:
+        return None
+    source = os.path.join(work, "swaps.c")
+    library = os.path.join(work, "libswaps.so")
+    with open(source, "w") as f:
+        f.write(SWAP_COUNTER)
+    if subprocess.call([compiler, "-shared", "-fPIC", "-O2", "-o", library, source, "-ldl"]) != 0:
+        return None
+    return library
+
+
+def swaps(path):
+    try:
+        with open(path, "rb") as f:
+            data = f.read(8)
+        return struct.unpack("<Q", data)[0] if len(data) == 8 else 0
+    except OSError:
+        return 0
+
+
+def cpu_seconds(pid):
+    with open(f"/proc/{pid}/stat") as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    ticks = os.sysconf("SC_CLK_TCK")
+    return (int(fields[11]) + int(fields[12])) / ticks
+
+
+def peak_rss_mb(pid):
+    with open(f"/proc/{pid}/status") as f:
+        for line in f:
+            if line.startswith("VmHWM:"):
+                return int(line.split()[1]) / 1024.0
+    return 0.0
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("host")
+    parser.add_argument("--level", action="store_true", help="play into level 1 before measuring")
+    parser.add_argument("--settle", type=float, default=None, help="seconds after gameStart before measuring")
+    parser.add_argument("--seconds", type=float, default=5.0, help="length of the measured window")
+    parser.add_argument("--display", action="store_true", help="use $DISPLAY instead of the offscreen driver")
+    args = parser.parse_args()
+    settle = args.settle if args.settle is not None else (6.0 if args.level else 1.0)
+
+    work = tempfile.mkdtemp(prefix="brinzel_cpu_")
+    env = dict(os.environ)
+    env.setdefault("XDG_CACHE_HOME", os.path.join(tempfile.gettempdir(), "brinzel_cpu_cache"))
+    env["XDG_CONFIG_HOME"] = os.path.join(work, "config")
+    if not args.display:
+        env["SDL_VIDEODRIVER"] = "offscreen"
+    events = os.path.join(work, "events.jsonl")
+    counter = build_swap_counter(work)
+    count_file = os.path.join(work, "swaps")
+    if counter is not None:
+        env["LD_PRELOAD"] = counter
+        env["SWAP_COUNT_FILE"] = count_file
+    command = [args.host, "--sfx", "0", "--seed", "5", "--events", events,
+               "--quit-after", str(settle + args.seconds + 60)]
+    if args.level:
+        script = os.path.join(work, "level.script")
+        with open(script, "w") as f:
+            f.write(LEVEL_SCRIPT)
+        command += ["--script", script]
+    proc = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        deadline = time.monotonic() + 60
+        started = False
+        while time.monotonic() < deadline and proc.poll() is None:
+            if os.path.exists(events) and "gameStart" in open(events).read():
+                started = True
+                break
+            time.sleep(0.05)
+        if not started:
+            print("host never reached the title screen", file=sys.stderr)
+            return 1
+        time.sleep(settle)
+        c0, t0, f0 = cpu_seconds(proc.pid), time.monotonic(), swaps(count_file)
+        time.sleep(args.seconds)
+        c1, t1, f1 = cpu_seconds(proc.pid), time.monotonic(), swaps(count_file)
+        result = {
+            "screen": "level" if args.level else "title",
+            "cores": round((c1 - c0) / (t1 - t0), 3),
+            "frames_per_s": round((f1 - f0) / (t1 - t0), 1) if counter is not None else None,
+            "peak_rss_mb": round(peak_rss_mb(proc.pid), 1),
+        }
+        print(json.dumps(result))
+    finally:
+        proc.terminate()
+        try:
+            proc.wait(10)
+        except subprocess.TimeoutExpired:
+            proc.kill()
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

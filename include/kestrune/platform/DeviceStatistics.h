@@ -1,0 +1,21 @@
+// What the GL device has done, for benchmarks and the engine's statistics:
+// draw calls counted where they reach GL, not where they are batched.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "kestrune/platform/Device.h"
+
+namespace platform {
+
+struct DeviceStatistics {
+  std::uint64_t drawCalls = 0;   // since the device was made
+  bool drawsIntoWindow = false;  // no offscreen copy: the window has the back buffer's size
+  std::size_t shaderVariants = 0;
+};
+
+// False (out untouched) for devices other than the GL one.
+KPLATFORM_API bool deviceStatistics(const Device& device, DeviceStatistics& out);
+
+}  // namespace platform
