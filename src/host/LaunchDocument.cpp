@@ -38,4 +38,17 @@ std::string applyGameData(const std::string& xml, std::optional<int> seed, std::
   return written;
 }
 
+std::string gameDataLine(const std::string& xml) {
+  int seed = 0;
+  int sfx = 1;
+  tinyxml2::XMLDocument document;
+  if (!xml.empty() && document.Parse(xml.c_str(), xml.size()) == tinyxml2::XML_SUCCESS) {
+    if (const tinyxml2::XMLElement* gamedata = document.FirstChildElement("gamedata")) {
+      gamedata->QueryIntAttribute("randomseed", &seed);
+      if (gamedata->QueryIntAttribute("sfx", &sfx) != tinyxml2::XML_SUCCESS) sfx = 1;
+    }
+  }
+  return "game data randomseed=" + std::to_string(seed) + " sfx=" + std::to_string(sfx);
+}
+
 }  // namespace brinzel::host

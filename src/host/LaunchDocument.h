@@ -12,4 +12,9 @@ namespace brinzel::host {
 std::string applyGameData(const std::string& xml, std::optional<int> seed, std::optional<int> sfx,
                           std::optional<bool> fullScreen = std::nullopt);
 
+// The event log's record of what the game reads from the document, for a
+// replay to start from: "game data randomseed=<n> sfx=<n>", read as the game
+// reads them (0 and 1 when absent or not integers).
+std::string gameDataLine(const std::string& xml);
+
 }  // namespace brinzel::host

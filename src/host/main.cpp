@@ -419,7 +419,10 @@ int runHost(const HostOptions& options) {
     settings.width = options.width;
     settings.height = options.height;
     settings.serverAddress = toBstr(serverAddress);
-    settings.xmlDocument = toBstr(applyGameData(xml, options.seed, sfx, state.next.fullScreen));
+    // Each game's own seed and level data, for a score verifier.
+    const std::string document = applyGameData(xml, options.seed, sfx, state.next.fullScreen);
+    log.host(gameDataLine(document));
+    settings.xmlDocument = toBstr(document);
     game = create(&host, window, &settings);
     platform::sysFreeString(settings.serverAddress);  // the game copied what it needs
     platform::sysFreeString(settings.xmlDocument);

@@ -190,3 +190,10 @@ TEST(LaunchDocument, ADocumentThatCannotBeWrittenBackIsRefused) {
   // Left alone when there is nothing to write.
   EXPECT_EQ(applyGameData("<gamedata></gamedata>y</t>", std::nullopt, std::nullopt), "<gamedata></gamedata>y</t>");
 }
+
+TEST(LaunchDocument, GameDataLineSaysWhatTheGameReads) {
+  EXPECT_EQ(gameDataLine("<gamedata randomseed=\"-42\" sfx=\"0\"/>"), "game data randomseed=-42 sfx=0");
+  EXPECT_EQ(gameDataLine("<gamedata randomseed=\"x\"/>"), "game data randomseed=0 sfx=1");
+  EXPECT_EQ(gameDataLine(applyGameData("", 7, std::nullopt)), "game data randomseed=7 sfx=1");
+  EXPECT_EQ(gameDataLine("<broken"), "game data randomseed=0 sfx=1");
+}

@@ -6,6 +6,7 @@
 #include "GameFixture.h"
 #include "gameplay/Bonus.h"
 #include "gameplay/BonusManager.h"
+#include "gameplay/ShotManager.h"
 #include "gameplay/Submarine.h"
 #include "render/WaterMesh.h"
 #include "screens/LevelIntro.h"
@@ -353,6 +354,50 @@ TEST(GameRecorder, PerTickPointsAddUpToTheFinalScore) {
   ASSERT_TRUE(f.progress().ended);
   EXPECT_GT(f.progress().score, 0);
   EXPECT_EQ(recordedPoints(f.game.texts("playData")), f.progress().score);
+}
+
+}  // namespace
+}  // namespace brinzel::gametest
+
+namespace brinzel::gametest {
+namespace {
+
+// The buttons column of every sample the recorder has sent.
+std::vector<int> recordedButtons(const std::vector<std::string>& texts) {
+  std::vector<int> out;
+  for (const std::string& text : texts) {
+    if (text.rfind("10,", 0) != 0) continue;
+    std::istringstream in(text.substr(3, text.size() - 3 - 4));
+    std::string field;
+    for (int column = 0; std::getline(in, field, '/'); ++column)
+      if (column % 4 == 2) out.push_back(std::stoi(field));
+  }
+  return out;
+}
+
+TEST(GameInput, APressAndReleaseBetweenTwoTicksFiresOnceAndIsRecordedAsHeld) {
+  GameFixture f;
+  f.enterLevel(0);
+  f.state->setPointer(300, 520);
+  f.ticks(60);  // the submarine has risen into play
+  ASSERT_TRUE(f.state->shots()->shotList().empty());
+
+  f.state->buttonDown(0);
+  f.state->buttonUp(0);
+  f.ticks(1);
+  EXPECT_EQ(f.state->shots()->shotList().size(), 1u);
+  f.ticks(1);  // the tap counts for one tick only
+  f.state->buttonDown(1);
+  f.state->buttonUp(1);
+  f.ticks(1);
+  f.state->buttonDown(0);  // a press that is still held stays held
+  f.ticks(2);
+  f.state->recorder().flush();
+
+  const std::vector<int> buttons = recordedButtons(f.game.texts("playData"));
+  ASSERT_EQ(buttons.size(), 65u);
+  EXPECT_EQ(std::vector<int>(buttons.begin() + 59, buttons.end()), (std::vector<int>{0, 1, 0, 2, 1, 1}));
+  EXPECT_EQ(std::accumulate(buttons.begin(), buttons.begin() + 60, 0), 0);
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "screens/LevelSpec.h"
+#include "gameplay/LevelSpec.h"
 
 namespace brinzel {
 

@@ -1,4 +1,4 @@
-#include "screens/LevelTable.h"
+#include "gameplay/LevelTable.h"
 
 #include <algorithm>
 

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "replay/GameReplay.h"
+#include "replay/PlayLogReader.h"
+
+namespace brinzel::replay {
+
+// What brinzel-replay verify prints, for people or as one JSON object.
+class ReplayReport {
+public:
+  static constexpr int exitMatch = 0;
+  static constexpr int exitDiverges = 1;
+  static constexpr int exitUnreadable = 2;
+
+  static std::string text(const ReplayResult& result, const RecordedGame& game, int seed);
+  static std::string json(const ReplayResult& result, const RecordedGame& game, int seed);
+  static std::string unreadableText(const PlayLogReader::Error& error);
+  static std::string unreadableJson(const PlayLogReader::Error& error);
+  static int exitCode(const ReplayResult& result) { return result.matches() ? exitMatch : exitDiverges; }
+};
+
+}  // namespace brinzel::replay
