@@ -416,6 +416,16 @@ def case_player(args, work):
     check("sound off: no audio device" in lines and "sound ready" not in lines,
           "and the log says sound is off, not ready: %r" % [l for l in lines if "sound" in l])
 
+    # A click that begins and ends between two ticks, as a touchpad tap does,
+    # still fires: the tick after it counts the button as held, so the
+    # recorder has every one. At the real pace a tap is well inside a tick.
+    _, log, _ = run_host(args, work, "quick_clicks", args.site, script("quick_clicks.script"), cache, config=config,
+                         extra=["--time-scale", "1"])
+    held = "".join("1" if int(buttons) & 1 else "0" for text in events(log, "playData")
+                   if text.startswith("10,") and text.endswith(",0=0") for buttons in text[3:-4].split("/")[2::4])
+    taps = len(re.findall("1+", held))
+    check(taps == 20, "20 quick clicks, each fired: %d seen in the recorded ticks" % taps)
+
     # A signal on the title screen stops the host as cleanly as a script does.
     log_path = os.path.join(work, "signal.jsonl")
     if os.path.exists(log_path):
