@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "common/StringConversions.h"
+
 namespace brinzel::replay {
 
 namespace {
@@ -62,7 +64,7 @@ public:
             reason = "unpaired surrogate in a \\u escape";
             return false;
           }
-          utf8(code, out);
+          kestrune::appendUtf8(code, out);
           break;
         }
         default:
@@ -119,23 +121,6 @@ private:
       code = code * 16 + static_cast<std::uint32_t>(d);
     }
     return true;
-  }
-  static void utf8(std::uint32_t code, std::string& out) {
-    if (code < 0x80) {
-      out += static_cast<char>(code);
-    } else if (code < 0x800) {
-      out += static_cast<char>(0xC0 | (code >> 6));
-      out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-      out += static_cast<char>(0xE0 | (code >> 12));
-      out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (code >> 18));
-      out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (code & 0x3F));
-    }
   }
 
   const std::string& text;
