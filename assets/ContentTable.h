@@ -6,7 +6,8 @@
 #include <string>
 #include <string_view>
 
-namespace brinzel::content {
+namespace brinzel::content
+{
 
 enum class Pack { Title, Game, Both };
 
@@ -169,19 +170,44 @@ inline constexpr std::array sounds{
 inline constexpr int soundRate = 44100;
 
 inline constexpr std::array textIds{
-    "sound_on", "sound_off", "quit_game", "sure_quit_game",
-    "download_prepare", "downloading", "download_ready", "play_normal", "play_fullscreen",
-    "instructions_title", "instructions_1", "instructions_1_time", "instructions_2", "btn_play",
-    "seashell", "depthcharge", "vortex", "extra_time", "heavy_shot", "shark_shot", "spike_shot",
-    "time_up", "good_powerup", "bad_powerup",
-    "level_complete", "game_complete", "game_over", "current_score", "best_chain",
-    "defense_bonus", "end_level_countdown", "next_level_countdown",
+    "sound_on",
+    "sound_off",
+    "quit_game",
+    "sure_quit_game",
+    "download_prepare",
+    "downloading",
+    "download_ready",
+    "play_normal",
+    "play_fullscreen",
+    "instructions_title",
+    "instructions_1",
+    "instructions_1_time",
+    "instructions_2",
+    "btn_play",
+    "seashell",
+    "depthcharge",
+    "vortex",
+    "extra_time",
+    "heavy_shot",
+    "shark_shot",
+    "spike_shot",
+    "time_up",
+    "good_powerup",
+    "bad_powerup",
+    "level_complete",
+    "game_complete",
+    "game_over",
+    "current_score",
+    "best_chain",
+    "defense_bonus",
+    "end_level_countdown",
+    "next_level_countdown",
 };
 
 // Ids whose text carries the placeholder {0}.
 inline constexpr std::array placeholderIds{
-    "downloading", "instructions_1_time", "level_complete", "game_complete", "game_over",
-    "end_level_countdown", "next_level_countdown",
+    "downloading", "instructions_1_time", "level_complete",       "game_complete",
+    "game_over",   "end_level_countdown", "next_level_countdown",
 };
 
 // Ids whose {0} is a count of things, so their wording follows the count:

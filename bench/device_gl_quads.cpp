@@ -51,8 +51,8 @@ void drawQuads(benchmark::State& state) {
     auto* idx = static_cast<std::uint16_t*>(p);
     for (int q = 0; q < perCall; ++q) {
       const auto b = static_cast<std::uint16_t>(q * 4);
-      const std::uint16_t pattern[6] = {b, static_cast<std::uint16_t>(b + 2), static_cast<std::uint16_t>(b + 3), b,
-                                        static_cast<std::uint16_t>(b + 1), static_cast<std::uint16_t>(b + 2)};
+      const std::uint16_t pattern[6] = {b, static_cast<std::uint16_t>(b + 2), static_cast<std::uint16_t>(b + 3),
+                                        b, static_cast<std::uint16_t>(b + 1), static_cast<std::uint16_t>(b + 2)};
       std::memcpy(idx + q * 6, pattern, sizeof pattern);
     }
     ib->unlock();

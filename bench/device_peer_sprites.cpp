@@ -31,9 +31,9 @@ constexpr int kSprite = 16;
 constexpr int kMaxQuadsPerDraw = 4096;  // 16-bit indices: 16,384 vertices
 
 struct Sprite {
-  int x, y;        // top-left pixel
-  int cell;        // which 16 x 16 cell of its texture
-  int texture;     // 0..2
+  int x, y;     // top-left pixel
+  int cell;     // which 16 x 16 cell of its texture
+  int texture;  // 0..2
 };
 
 struct Vertex {
@@ -81,7 +81,7 @@ double elapsedUs(std::chrono::steady_clock::time_point since) {
 // ---- ours -------------------------------------------------------------------
 
 class Ours {
- public:
+public:
   bool open() {
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
@@ -100,8 +100,8 @@ class Ours {
     auto* idx = static_cast<std::uint16_t*>(p);
     for (int q = 0; q < kMaxQuadsPerDraw; ++q) {
       const auto b = static_cast<std::uint16_t>(q * 4);
-      const std::uint16_t pattern[6] = {b, static_cast<std::uint16_t>(b + 1), static_cast<std::uint16_t>(b + 2), b,
-                                        static_cast<std::uint16_t>(b + 2), static_cast<std::uint16_t>(b + 3)};
+      const std::uint16_t pattern[6] = {b, static_cast<std::uint16_t>(b + 1), static_cast<std::uint16_t>(b + 2),
+                                        b, static_cast<std::uint16_t>(b + 2), static_cast<std::uint16_t>(b + 3)};
       std::memcpy(idx + q * 6, pattern, sizeof pattern);
     }
     ib_->unlock();
@@ -180,7 +180,7 @@ class Ours {
   std::vector<std::uint32_t> pixels;
   bool capture_ = false;
 
- private:
+private:
   void capture() {
     // Straight into the window: the frame is in the window's back buffer.
     pixels.assign(static_cast<std::size_t>(kWidth) * kHeight, 0);
@@ -204,7 +204,7 @@ class Ours {
 // ---- SDL_Renderer ---------------------------------------------------------------
 
 class Peer {
- public:
+public:
   bool open(const char* driver) {
     SDL_GL_ResetAttributes();
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, driver);
@@ -280,7 +280,7 @@ class Peer {
   std::vector<std::uint32_t> pixels;
   bool capture_ = false;
 
- private:
+private:
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   std::vector<SDL_Texture*> textures_;

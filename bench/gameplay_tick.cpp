@@ -89,8 +89,8 @@ void BM_BusyLevelTick(benchmark::State& state) {
     benchmark::DoNotOptimize(level->eels.points);
   }
   state.SetItemsProcessed(state.iterations());
-  state.counters["ticks_per_second"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                                          benchmark::Counter::kIsRate);
+  state.counters["ticks_per_second"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_BusyLevelTick);
 

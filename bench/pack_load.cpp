@@ -73,8 +73,8 @@ void PackLoadAgainstBareDecode(benchmark::State& state) {
       for (const auto& [name, info] : parcel.entries()) {
         if (!isPicture(name)) continue;
         const auto bytes = parcel.read(name);
-        const platform::DecodedPicture decoded = platform::decodePicture(
-            bytes.data(), static_cast<std::size_t>(bytes.size()), platform::D3DFMT_A8R8G8B8);
+        const platform::DecodedPicture decoded =
+            platform::decodePicture(bytes.data(), static_cast<std::size_t>(bytes.size()), platform::D3DFMT_A8R8G8B8);
         benchmark::DoNotOptimize(decoded.pixels.data());
         ++pictures;
       }

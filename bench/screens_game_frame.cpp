@@ -66,7 +66,8 @@ void GameTickAndFrame(benchmark::State& state) {
   int t = 0;
   auto pass = [&] {
     screen.setPointer(40 + (t * 7) % 660, 520);
-    if (t % 7 < 3) screen.buttonDown(0); else screen.buttonUp(0);
+    if (t % 7 < 3) screen.buttonDown(0);
+    else screen.buttonUp(0);
     screen.tick(++t);
     screen.render(t, 0.5f);
     game.graphics2D->flush();
@@ -98,8 +99,7 @@ void GameTickAndFrame(benchmark::State& state) {
       state.ResumeTiming();
     }
   }
-  state.counters["quads/frame"] =
-      benchmark::Counter(game.graphics2D->quadCount(), benchmark::Counter::kAvgIterations);
+  state.counters["quads/frame"] = benchmark::Counter(game.graphics2D->quadCount(), benchmark::Counter::kAvgIterations);
   state.counters["draw_calls/frame"] = benchmark::Counter(deviceDraws, benchmark::Counter::kAvgIterations);
   state.counters["draw_calls_max"] = mostDraws;
   screen.leave();

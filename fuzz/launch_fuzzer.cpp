@@ -14,8 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 1) return 0;
   // The first byte says which options the host was given.
   const std::uint8_t options = data[0];
-  const std::optional<int> seed = (options & 1) ? std::optional<int>(static_cast<int>(options) * 7919 - 1000000)
-                                                : std::nullopt;
+  const std::optional<int> seed =
+      (options & 1) ? std::optional<int>(static_cast<int>(options) * 7919 - 1000000) : std::nullopt;
   const std::optional<int> sfx = (options & 2) ? std::optional<int>((options >> 2) % 3) : std::nullopt;
   const std::string document(reinterpret_cast<const char*>(data) + 1, size - 1);
   std::string written;

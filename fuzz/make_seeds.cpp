@@ -168,7 +168,8 @@ int main(int argc, char** argv) {
   for (const Entries* pack : {&game, &title})
     for (const auto& e : *pack)
       if ((endsWith(e.first, ".jpg") || endsWith(e.first, ".png")) && e.second.size() <= 12000) pictures.push_back(e);
-  std::sort(pictures.begin(), pictures.end(), [](const auto& a, const auto& b) { return a.second.size() < b.second.size(); });
+  std::sort(pictures.begin(), pictures.end(),
+            [](const auto& a, const auto& b) { return a.second.size() < b.second.size(); });
   int n = 0;
   for (const auto& [name, bytes] : pictures) {
     if (n >= 24) break;

@@ -49,9 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::unique_ptr<Surface> surface;
   // Bitmap's surface, and one smaller and one larger than the picture (a
   // companion alpha picture of another size lands in one of those).
-  const unsigned sides[3][2] = {{info.width, info.height},
-                                {info.width / 2 + 1, info.height / 3 + 1},
-                                {info.width + 3, info.height + 1}};
+  const unsigned sides[3][2] = {
+      {info.width, info.height}, {info.width / 2 + 1, info.height / 3 + 1}, {info.width + 3, info.height + 1}};
   const bool small = static_cast<unsigned long long>(info.width) * info.height <= kMaxMismatched;
   for (const auto& side : sides) {
     if (&side != &sides[0] && !small) break;

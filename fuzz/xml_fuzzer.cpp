@@ -29,7 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string document(reinterpret_cast<const char*>(data), size);
   readDocument(document);
   // The host hands the document over as UTF-16.
-  platform::BSTR wide = platform::sysAllocStringByteLen(document.data(), static_cast<std::uint32_t>(size & ~std::size_t{1}));
+  platform::BSTR wide =
+      platform::sysAllocStringByteLen(document.data(), static_cast<std::uint32_t>(size & ~std::size_t{1}));
   if (wide != nullptr) {
     readDocument(kestrune::bstrToString(wide));
     platform::sysFreeString(wide);

@@ -11,11 +11,13 @@
 #include <string>
 #include <vector>
 
-namespace brinzel::content {
+namespace brinzel::content
+{
 
 using namespace paint;
 
-namespace {
+namespace
+{
 
 struct Place {
     Rgb top, bottom, haze;
@@ -124,7 +126,10 @@ void seaweed(cairo_t* cr, double x, double bottom, double height, Rgb c, std::ui
         for (double y = bottom; y > top; y -= 6)
             cairo_line_to(cr, bx - 3 + std::sin((bottom - y) / 22.0 + k) * 7, y);
         for (double y = top; y < bottom; y += 6)
-            cairo_line_to(cr, bx + 3 + std::sin((bottom - y) / 22.0 + k) * 7 * (1 - (bottom - y) / height * 0.2), y);
+            cairo_line_to(
+                cr,
+                bx + 3 + std::sin((bottom - y) / 22.0 + k) * 7 * (1 - (bottom - y) / height * 0.2),
+                y);
         cairo_close_path(cr);
         verticalFill(cr, top, bottom, mix(c, hex(0xffffff), 0.15), scale(c, 0.5), 0.9);
     }
@@ -182,7 +187,8 @@ void harbourProps(cairo_t* cr, double w, double h)
     cairo_stroke(cr);
 }
 
-void coralBranch(cairo_t* cr, double x, double y, double len, double angle, double width, int depth, Dice& d)
+void coralBranch(cairo_t* cr, double x, double y, double len, double angle, double width, int depth,
+                 Dice& d)
 {
     double x2 = x + std::cos(angle) * len, y2 = y + std::sin(angle) * len;
     cairo_set_line_width(cr, width);
@@ -190,8 +196,7 @@ void coralBranch(cairo_t* cr, double x, double y, double len, double angle, doub
     cairo_move_to(cr, x, y);
     cairo_line_to(cr, x2, y2);
     cairo_stroke(cr);
-    if (depth == 0)
-        return;
+    if (depth == 0) return;
     for (int k = 0; k < 2; ++k)
         coralBranch(cr, x2, y2, len * d.range(0.6, 0.8), angle + (k ? 1 : -1) * d.range(0.25, 0.6),
                     width * 0.72, depth - 1, d);
@@ -357,8 +362,8 @@ void depthsProps(cairo_t* cr, double w, double h)
         set(cr, c, 0.3);
         for (int k = 0; k < 4; ++k) {
             cairo_move_to(cr, x - r * 0.7 + k * r * 0.45, y);
-            cairo_curve_to(cr, x - r + k * r * 0.5, y + r, x - r * 0.3 + k * r * 0.4, y + r * 2, x - r * 0.6 + k * r * 0.45,
-                           y + r * 3);
+            cairo_curve_to(cr, x - r + k * r * 0.5, y + r, x - r * 0.3 + k * r * 0.4, y + r * 2,
+                           x - r * 0.6 + k * r * 0.45, y + r * 3);
         }
         cairo_stroke(cr);
     }
@@ -408,8 +413,7 @@ std::vector<Rgb> rowMeans(const Image& img)
         const std::uint32_t* row = img.row(y);
         double sum[3] = {0, 0, 0};
         for (int x = x0; x < x1; ++x)
-            for (int c = 0; c < 3; ++c)
-                sum[c] += ((row[x] >> (16 - 8 * c)) & 255) / 255.0;
+            for (int c = 0; c < 3; ++c) sum[c] += ((row[x] >> (16 - 8 * c)) & 255) / 255.0;
         rows[static_cast<size_t>(y)] = {sum[0] / (x1 - x0), sum[1] / (x1 - x0), sum[2] / (x1 - x0)};
     }
     return rows;
@@ -473,9 +477,13 @@ Image sway(const Place& p, const Image& backdrop)
 
 // Each backdrop is drawn once and shared by its picture and its sway
 // texture, whichever asks first.
-class Backdrop {
+class Backdrop
+{
 public:
-    Backdrop(const Place& place, void (*props)(cairo_t*, double, double)) : place_(place), props_(props) {}
+    Backdrop(const Place& place, void (*props)(cairo_t*, double, double))
+        : place_(place), props_(props)
+    {
+    }
     const Place& place() const { return place_; }
     const Image& image()
     {
@@ -716,11 +724,13 @@ void addBackdrops(PictureBook& book)
         const Place& place;
         void (*props)(cairo_t*, double, double);
     };
-    for (const Level& level : {Level{"background_05", harbour, harbourProps}, Level{"background_01", coral, coralProps},
-                               Level{"background_03", ruins, ruinsProps}, Level{"background_02", wreck, wreckProps},
-                               Level{"background_04", depths, depthsProps}}) {
+    for (const Level& level :
+         {Level{"background_05", harbour, harbourProps}, Level{"background_01", coral, coralProps},
+          Level{"background_03", ruins, ruinsProps}, Level{"background_02", wreck, wreckProps},
+          Level{"background_04", depths, depthsProps}}) {
         auto backdrop = std::make_shared<Backdrop>(level.place, level.props);
-        book.add(std::string(level.name) + ".jpg", [backdrop] { return copyOf(backdrop->image()); });
+        book.add(std::string(level.name) + ".jpg",
+                 [backdrop] { return copyOf(backdrop->image()); });
         book.add(std::string(level.name) + "_sway.jpg",
                  [backdrop] { return sway(backdrop->place(), backdrop->image()); });
     }

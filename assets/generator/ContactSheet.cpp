@@ -10,9 +10,11 @@
 #include <fstream>
 #include <stdexcept>
 
-namespace brinzel::content {
+namespace brinzel::content
+{
 
-namespace {
+namespace
+{
 
 constexpr int pageWidth = 1600;
 constexpr int cellWidth = 400;
@@ -26,7 +28,8 @@ void checker(cairo_t* cr, double x, double y, double w, double h)
         for (int i = 0; i * 8 < w; ++i) {
             double v = ((i + j) % 2) ? 0.32 : 0.42;
             cairo_set_source_rgb(cr, v, v, v + 0.04);
-            cairo_rectangle(cr, x + i * 8, y + j * 8, std::min(8.0, w - i * 8), std::min(8.0, h - j * 8));
+            cairo_rectangle(cr, x + i * 8, y + j * 8, std::min(8.0, w - i * 8),
+                            std::min(8.0, h - j * 8));
             cairo_fill(cr);
         }
 }
@@ -34,7 +37,8 @@ void checker(cairo_t* cr, double x, double y, double w, double h)
 Image rewrap(const Shown& s)
 {
     int srcCols = s.image->width() / s.frameWidth;
-    int cols = std::max(1, static_cast<int>(std::ceil(std::sqrt(s.frames * double(s.frameHeight) / s.frameWidth))));
+    int cols = std::max(
+        1, static_cast<int>(std::ceil(std::sqrt(s.frames * double(s.frameHeight) / s.frameWidth))));
     cols = std::min(cols, s.frames);
     int rows = (s.frames + cols - 1) / cols;
     Image out(cols * (s.frameWidth + 2), rows * (s.frameHeight + 2));
@@ -84,12 +88,13 @@ void writeContactSheets(const std::vector<Shown>& pictures, const std::string& f
             cairo_translate(cr, x, y);
             cairo_scale(cr, s, s);
             cairo_set_source_surface(cr, image->surface(), 0, 0);
-            cairo_pattern_set_filter(cairo_get_source(cr), s < 1 ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
+            cairo_pattern_set_filter(cairo_get_source(cr),
+                                     s < 1 ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
             cairo_paint(cr);
             cairo_restore(cr);
             char label[160];
-            std::snprintf(label, sizeof label, "%s  %dx%d x%d", name.c_str(), shown.frameWidth, shown.frameHeight,
-                          shown.frames);
+            std::snprintf(label, sizeof label, "%s  %dx%d x%d", name.c_str(), shown.frameWidth,
+                          shown.frameHeight, shown.frames);
             DisplayFont::use(cr);
             cairo_set_font_size(cr, 13);
             cairo_set_source_rgb(cr, 0.9, 0.92, 0.95);
@@ -100,9 +105,9 @@ void writeContactSheets(const std::vector<Shown>& pictures, const std::string& f
         std::snprintf(file, sizeof file, "/contact_sheet_%02zu.png", page);
         Bytes png = encodeRgbaPng(sheet);
         std::ofstream out(folder + file, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-        if (!out)
-            throw std::runtime_error("cannot write contact sheet " + folder + file);
+        out.write(reinterpret_cast<const char*>(png.data()),
+                  static_cast<std::streamsize>(png.size()));
+        if (!out) throw std::runtime_error("cannot write contact sheet " + folder + file);
     }
 }
 

@@ -7,7 +7,8 @@
 #include <utility>
 #include <vector>
 
-namespace brinzel::content {
+namespace brinzel::content
+{
 
 struct Shown {
     std::string name;

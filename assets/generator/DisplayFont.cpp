@@ -6,9 +6,11 @@
 
 #include <stdexcept>
 
-namespace brinzel::content {
+namespace brinzel::content
+{
 
-namespace {
+namespace
+{
 FT_Library library = nullptr;
 FT_Face face = nullptr;
 cairo_font_face_t* cairoFace = nullptr;
@@ -16,8 +18,7 @@ cairo_font_face_t* cairoFace = nullptr;
 
 void DisplayFont::load(const std::string& path)
 {
-    if (cairoFace)
-        return;
+    if (cairoFace) return;
     if (FT_Init_FreeType(&library) || FT_New_Face(library, path.c_str(), 0, &face))
         throw std::runtime_error("cannot open the display font " + path);
     cairoFace = cairo_ft_font_face_create_for_ft_face(face, 0);
@@ -26,8 +27,7 @@ void DisplayFont::load(const std::string& path)
 
 void DisplayFont::use(cairo_t* cr)
 {
-    if (!cairoFace)
-        throw std::runtime_error("display font not loaded");
+    if (!cairoFace) throw std::runtime_error("display font not loaded");
     cairo_set_font_face(cr, cairoFace);
     cairo_font_options_t* options = cairo_font_options_create();
     cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);

@@ -6,9 +6,11 @@
 
 #include <string>
 
-namespace brinzel::content {
+namespace brinzel::content
+{
 
-class DisplayFont {
+class DisplayFont
+{
 public:
     // Loads the face once, before any drawing thread starts.
     static void load(const std::string& path);

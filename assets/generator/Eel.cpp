@@ -11,11 +11,13 @@
 #include <algorithm>
 #include <cmath>
 
-namespace brinzel::content {
+namespace brinzel::content
+{
 
 using namespace paint;
 
-namespace {
+namespace
+{
 
 constexpr int size = 128;
 // a segment on screen, in pixels: the overlay features are drawn in these
@@ -51,8 +53,7 @@ double middleWidth(double)
 // tail's end samples it through the wrapping texture addressing.
 double tailWidth(double u)
 {
-    if (u < 1.0 / size)
-        return 0;
+    if (u < 1.0 / size) return 0;
     double s = std::clamp((u - 0.135) / (tailTip - 0.135), 0.0, 1.0);
     return bodyWidth * std::pow(1 - s, 0.7);
 }
@@ -68,10 +69,8 @@ double headTailWidth(double u)
 double fold(double u, bool front, bool back)
 {
     double k = 0;
-    if (front)
-        k = std::max(k, std::exp(-std::pow(u / 0.07, 2)));
-    if (back)
-        k = std::max(k, std::exp(-std::pow((1 - u) / 0.07, 2)));
+    if (front) k = std::max(k, std::exp(-std::pow(u / 0.07, 2)));
+    if (back) k = std::max(k, std::exp(-std::pow((1 - u) / 0.07, 2)));
     return k;
 }
 
@@ -83,8 +82,7 @@ Image base(double (*width)(double), bool front, bool back)
     shade(img, [&](int x, int y) {
         double u = (x + 0.5) / size, v = (y + 0.5) / size;
         double r = width(u);
-        if (r <= 0)
-            return Pixel{hex(0xffffff), 0};
+        if (r <= 0) return Pixel{hex(0xffffff), 0};
         double d = std::abs(v - 0.5);
         double alpha = 1 - smoothstep(r - 0.03, r + 0.01, d);
         double across = std::clamp(d / r, 0.0, 1.0);
@@ -103,8 +101,7 @@ Image base(double (*width)(double), bool front, bool back)
 // The wet highlight along the back, in white; narrows with the body.
 double gloss(double v, double r)
 {
-    if (r <= 0.02)
-        return 0;
+    if (r <= 0.02) return 0;
     double d = (v - 0.5) / r;
     return 0.34 * std::exp(-std::pow(d / 0.26, 2));
 }
@@ -141,8 +138,8 @@ double tailShine(double u, double v)
     double body = r > 0 ? 1 - smoothstep(r - 0.03, r + 0.01, d) : 0;
     double s = std::clamp((u - 0.125) / (tailTip + 0.03 - 0.125), 0.0, 1.0);
     double finWidth = 0.06 * smoothstep(0.1, 0.5, s) + bodyWidth * std::pow(1 - s, 0.7);
-    double fin = (1 - smoothstep(finWidth - 0.025, finWidth + 0.01, d)) * smoothstep(0.25, 0.55, u) *
-                 (u < tailTip + 0.03 ? 1.0 : 0.0);
+    double fin = (1 - smoothstep(finWidth - 0.025, finWidth + 0.01, d)) *
+                 smoothstep(0.25, 0.55, u) * (u < tailTip + 0.03 ? 1.0 : 0.0);
     double shine = u < 0.125 ? middleShine(u, v) : gloss(v, r) * (1 - 0.45 * fold(u, true, false));
     return std::max(shine * body, 0.24 * fin * (1 - body));
 }

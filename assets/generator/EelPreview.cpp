@@ -4,11 +4,13 @@
 #include <cmath>
 #include <cstdint>
 
-namespace brinzel::content {
+namespace brinzel::content
+{
 
 using namespace paint;
 
-namespace {
+namespace
+{
 
 // The game's ribbon: one segment per 32 pixels of path, 21 pixels either
 // side of it.
@@ -53,11 +55,12 @@ Texel sample(const Image& tex, double u, double v)
 void over(std::uint32_t& dst, Texel t, Rgb tint)
 {
     double a = std::clamp(t.a, 0.0, 1.0);
-    if (a <= 0)
-        return;
+    if (a <= 0) return;
     auto ch = [&](int shift, double src) {
         double d = ((dst >> shift) & 255) / 255.0;
-        return static_cast<std::uint32_t>(std::lround(std::clamp(src * a + d * (1 - a), 0.0, 1.0) * 255)) << shift;
+        return static_cast<std::uint32_t>(
+                   std::lround(std::clamp(src * a + d * (1 - a), 0.0, 1.0) * 255))
+               << shift;
     };
     std::uint32_t alpha = ch(24, 1.0);
     dst = alpha | ch(16, t.r * tint.r) | ch(8, t.g * tint.g) | ch(0, t.b * tint.b);
@@ -86,20 +89,18 @@ bool partAt(const EelTextures& t, int i, int n, double u, Part& part)
         part = {t.tail, t.tailOverlay};
         return u <= 0.875;
     }
-    if (i < n - 1 || u < 0.125)
-        part = {t.middle, t.middleOverlay};
-    else
-        part = {t.tail, t.tailOverlay};
+    if (i < n - 1 || u < 0.125) part = {t.middle, t.middleOverlay};
+    else part = {t.tail, t.tailOverlay};
     return true;
 }
 
 } // namespace
 
-void drawEel(Image& onto, const EelTextures& t, const std::vector<Rgb>& colours, double x0, double y0)
+void drawEel(Image& onto, const EelTextures& t, const std::vector<Rgb>& colours, double x0,
+             double y0)
 {
     const int n = static_cast<int>(colours.size());
-    if (n == 0)
-        return;
+    if (n == 0) return;
     const int left = std::max(0, static_cast<int>(x0 - half));
     const int right = std::min(onto.width(), static_cast<int>(x0 + n * cell + half) + 1);
     const int top = std::max(0, static_cast<int>(y0 - amplitude - half) - 1);
@@ -122,18 +123,15 @@ void drawEel(Image& onto, const EelTextures& t, const std::vector<Rgb>& colours,
                 double df = dx * dx + dy * dy + (cy - Y) * ddy;
                 s -= f / df;
             }
-            if (s < 0 || s >= n)
-                continue;
+            if (s < 0 || s >= n) continue;
             double len = std::hypot(dx, dy);
             double across = ((X - cx) * -dy + (Y - cy) * dx) / len;
             double v = 0.5 - across / (2 * half);
-            if (v < 0 || v > 1)
-                continue;
+            if (v < 0 || v > 1) continue;
             int i = static_cast<int>(s);
             double u = s - i;
             Part part{};
-            if (!partAt(t, i, n, u, part))
-                continue;
+            if (!partAt(t, i, n, u, part)) continue;
             over(row[px], sample(*part.base, u, v), colours[static_cast<size_t>(i)]);
             over(row[px], sample(*part.overlay, u, v), hex(0xffffff));
         }
@@ -150,8 +148,8 @@ Image eelPreview(const EelTextures& t)
         cairo_rectangle(cr, 0, 0, still.width(), still.height());
         verticalFill(cr, 0, still.height(), hex(0x2a7a8a), hex(0x0c2e40));
     }
-    const Rgb red = hex(0xff0000), yellow = hex(0xffff00), blue = hex(0x5068ff), green = hex(0x00aa00),
-              magenta = hex(0xff00ff);
+    const Rgb red = hex(0xff0000), yellow = hex(0xffff00), blue = hex(0x5068ff),
+              green = hex(0x00aa00), magenta = hex(0xff00ff);
     drawEel(still, t, {red, red, green, blue, yellow, yellow, magenta}, 12, 36);
     drawEel(still, t, {blue, yellow}, 16, 108);
     drawEel(still, t, {magenta}, 100, 108);

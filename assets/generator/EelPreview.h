@@ -8,7 +8,8 @@
 
 #include <vector>
 
-namespace brinzel::content {
+namespace brinzel::content
+{
 
 struct EelTextures {
     const Image* head;
@@ -23,7 +24,8 @@ struct EelTextures {
 // Draws an eel of colours.size() segments at the game's size (32 pixels a
 // segment, a 42-pixel ribbon) onto the picture, head at (x, y), the body
 // running to the right along a gentle wave.
-void drawEel(Image& onto, const EelTextures& textures, const std::vector<paint::Rgb>& colours, double x, double y);
+void drawEel(Image& onto, const EelTextures& textures, const std::vector<paint::Rgb>& colours,
+             double x, double y);
 
 // Long, short and one-segment eels on water, magnified so that what the
 // game's filtering makes of single texels can be judged.

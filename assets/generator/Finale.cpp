@@ -4,11 +4,13 @@
 
 #include <cmath>
 
-namespace brinzel::content {
+namespace brinzel::content
+{
 
 using namespace paint;
 
-namespace {
+namespace
+{
 
 void sideSub(cairo_t* cr, double x, double y, double size, double angle, double dim)
 {
@@ -43,8 +45,7 @@ Image endscreenGood()
             c = mix(hex(0x0a0a30), hex(0x6a3a8a), std::pow(t, 1.8));
             c = mix(c, hex(0xff9a5a), std::pow(t, 6) * 0.8);
             double star = noise(x * 0.9, y * 0.9, 0, 3);
-            if (star > 0.985 && t < 0.7)
-                c = mix(c, hex(0xffffff), 0.8);
+            if (star > 0.985 && t < 0.7) c = mix(c, hex(0xffffff), 0.8);
         } else {
             double t = (y - horizon) / (fullHeight - horizon);
             c = mix(hex(0x3a4a8a), hex(0x061030), std::pow(t, 0.6));
@@ -113,7 +114,8 @@ Image endscreenBad()
     cairo_restore(cr);
     // drifting specks
     for (int i = 0; i < 90; ++i)
-        glow(cr, d.uniform() * fullWidth, d.uniform() * 480, d.range(1.5, 4), hex(0xb0e0f0), d.range(0.15, 0.4));
+        glow(cr, d.uniform() * fullWidth, d.uniform() * 480, d.range(1.5, 4), hex(0xb0e0f0),
+             d.range(0.15, 0.4));
     // rocks far back, then the seabed
     for (auto [x, r] : {std::pair{60.0, 70.0}, std::pair{690.0, 90.0}, std::pair{450.0, 50.0}}) {
         cairo_save(cr);
@@ -141,8 +143,9 @@ Image endscreenBad()
         cairo_fill(cr);
     }
     // swaying weed at both sides
-    for (auto [x, hgt, seed] : {std::tuple{30.0, 170.0, 1u}, std::tuple{95.0, 120.0, 2u}, std::tuple{640.0, 140.0, 3u},
-                                std::tuple{715.0, 190.0, 4u}, std::tuple{420.0, 80.0, 5u}}) {
+    for (auto [x, hgt, seed] :
+         {std::tuple{30.0, 170.0, 1u}, std::tuple{95.0, 120.0, 2u}, std::tuple{640.0, 140.0, 3u},
+          std::tuple{715.0, 190.0, 4u}, std::tuple{420.0, 80.0, 5u}}) {
         Dice w(seed);
         for (int k = 0; k < 3; ++k) {
             double bx = x + w.range(-12, 12), bottom = 512, top = bottom - hgt * w.range(0.6, 1.0);
@@ -177,8 +180,9 @@ Image endscreenBad()
         bubble(cr, 262 + std::sin(k * 1.3) * 8, 420 - k * 42, r, r, 0.6);
     }
     // fish turning away, at the sides
-    for (auto [x, y, sc] : {std::tuple{40.0, 330.0, 1.0}, std::tuple{80.0, 360.0, 0.7}, std::tuple{660.0, 200.0, 0.9},
-                            std::tuple{690.0, 240.0, 0.6}, std::tuple{650.0, 280.0, 0.75}}) {
+    for (auto [x, y, sc] :
+         {std::tuple{40.0, 330.0, 1.0}, std::tuple{80.0, 360.0, 0.7}, std::tuple{660.0, 200.0, 0.9},
+          std::tuple{690.0, 240.0, 0.6}, std::tuple{650.0, 280.0, 0.75}}) {
         cairo_save(cr);
         cairo_translate(cr, x, y);
         cairo_scale(cr, x < fullWidth / 2 ? sc : -sc, sc); // heads to the nearer edge
@@ -251,7 +255,8 @@ void fireworkLaunchFrame(cairo_t* cr, int f, int n, double w, double h)
         glow(cr, w / 2, h - 66, 30 * k + 8, hex(0xfff0a0), k);
         for (int s = 0; s < 6; ++s) {
             double a = -pi / 2 + (s - 2.5) * 0.25;
-            glow(cr, w / 2 + std::cos(a) * 30 * (1 - k), h - 66 + std::sin(a) * 40 * (1 - k), 3, hex(0xffc040), k);
+            glow(cr, w / 2 + std::cos(a) * 30 * (1 - k), h - 66 + std::sin(a) * 40 * (1 - k), 3,
+                 hex(0xffc040), k);
         }
     }
     // smoke drifting off after the shot
@@ -270,7 +275,8 @@ void endPuffFrame(cairo_t* cr, int f, int n, double w, double h)
         double phase = std::fmod(k / 7.0 + t, 1.0);
         double y = h - 30 - phase * (h - 70);
         double r = 14 + phase * 26;
-        glow(cr, w / 2 + std::sin(phase * 5 + k) * 10, y, r, hex(0x9aa4ac), 0.45 * std::sin(phase * pi));
+        glow(cr, w / 2 + std::sin(phase * 5 + k) * 10, y, r, hex(0x9aa4ac),
+             0.45 * std::sin(phase * pi));
     }
     for (int k = 0; k < 22; ++k) {
         double phase = std::fmod(d.uniform() + t, 1.0);

@@ -8,32 +8,32 @@
 #include <utility>
 #include <vector>
 
-namespace brinzel::content {
+namespace brinzel::content
+{
 
-namespace {
+namespace
+{
 
 // The 240 characters the game's text renderer loads.
 std::vector<unsigned> gameCharacters()
 {
     const std::pair<unsigned, unsigned> ranges[] = {
-        {0x20, 0x7E}, {0xA2, 0xA7}, {0xA9, 0xA9}, {0xAB, 0xAB}, {0xAE, 0xAE}, {0xB5, 0xB5},
-        {0xBA, 0xBB}, {0xC0, 0xDD}, {0xDF, 0xF6}, {0xF8, 0x107}, {0x10C, 0x10E}, {0x110, 0x110},
-        {0x112, 0x113}, {0x116, 0x116}, {0x118, 0x11B}, {0x11E, 0x11F}, {0x122, 0x123},
-        {0x136, 0x148}, {0x14C, 0x14D}, {0x152, 0x15B}, {0x15E, 0x164}, {0x172, 0x173},
-        {0x178, 0x17E}, {0x20AC, 0x20AC},
+        {0x20, 0x7E},   {0xA2, 0xA7},   {0xA9, 0xA9},   {0xAB, 0xAB},     {0xAE, 0xAE},
+        {0xB5, 0xB5},   {0xBA, 0xBB},   {0xC0, 0xDD},   {0xDF, 0xF6},     {0xF8, 0x107},
+        {0x10C, 0x10E}, {0x110, 0x110}, {0x112, 0x113}, {0x116, 0x116},   {0x118, 0x11B},
+        {0x11E, 0x11F}, {0x122, 0x123}, {0x136, 0x148}, {0x14C, 0x14D},   {0x152, 0x15B},
+        {0x15E, 0x164}, {0x172, 0x173}, {0x178, 0x17E}, {0x20AC, 0x20AC},
     };
     std::vector<unsigned> out;
     for (auto [a, b] : ranges)
-        for (unsigned c = a; c <= b; ++c)
-            out.push_back(c);
+        for (unsigned c = a; c <= b; ++c) out.push_back(c);
     return out;
 }
 
 void require(const Bytes& font, const std::string& what, const std::vector<unsigned>& chars)
 {
     FT_Library lib = nullptr;
-    if (FT_Init_FreeType(&lib))
-        throw std::runtime_error("cannot start FreeType");
+    if (FT_Init_FreeType(&lib)) throw std::runtime_error("cannot start FreeType");
     FT_Face face = nullptr;
     if (FT_New_Memory_Face(lib, font.data(), static_cast<FT_Long>(font.size()), 0, &face)) {
         FT_Done_FreeType(lib);
@@ -57,8 +57,7 @@ void require(const Bytes& font, const std::string& what, const std::vector<unsig
 void requireGameCharacters(const Bytes& font, const std::string& what)
 {
     auto chars = gameCharacters();
-    if (chars.size() != 240)
-        throw std::runtime_error("character set is not 240 long");
+    if (chars.size() != 240) throw std::runtime_error("character set is not 240 long");
     require(font, what, chars);
 }
 

@@ -5,7 +5,8 @@
 
 #include <string>
 
-namespace brinzel::content {
+namespace brinzel::content
+{
 
 // Throws naming the first missing character.
 void requireGameCharacters(const Bytes& font, const std::string& what);

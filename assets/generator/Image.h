@@ -6,9 +6,11 @@
 
 #include <cstdint>
 
-namespace brinzel::content {
+namespace brinzel::content
+{
 
-class Image {
+class Image
+{
 public:
     Image() = default;
     Image(int width, int height);
@@ -36,7 +38,8 @@ private:
 };
 
 // Scope guard around cairo_t so drawing code cannot leak contexts.
-class Context {
+class Context
+{
 public:
     explicit Context(const Image& image) : cr_(image.context()) {}
     ~Context() { cairo_destroy(cr_); }

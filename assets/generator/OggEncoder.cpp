@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <stdexcept>
 
-namespace brinzel::content {
+namespace brinzel::content
+{
 
-namespace {
+namespace
+{
 
 void append(Bytes& out, const ogg_page& page)
 {
@@ -41,8 +43,7 @@ Bytes encodeOgg(const std::vector<float>& samples, int rate, float quality)
     ogg_stream_packetin(&os, &comments);
     ogg_stream_packetin(&os, &codebooks);
     ogg_page page;
-    while (ogg_stream_flush(&os, &page))
-        append(out, page);
+    while (ogg_stream_flush(&os, &page)) append(out, page);
 
     const size_t chunk = 4096;
     size_t pos = 0;
@@ -53,8 +54,7 @@ Bytes encodeOgg(const std::vector<float>& samples, int rate, float quality)
             vorbis_analysis_wrote(&vd, 0);
         } else {
             float** buffer = vorbis_analysis_buffer(&vd, static_cast<int>(n));
-            for (size_t i = 0; i < n; ++i)
-                buffer[0][i] = std::clamp(samples[pos + i], -1.0f, 1.0f);
+            for (size_t i = 0; i < n; ++i) buffer[0][i] = std::clamp(samples[pos + i], -1.0f, 1.0f);
             vorbis_analysis_wrote(&vd, static_cast<int>(n));
             pos += n;
         }
@@ -66,16 +66,13 @@ Bytes encodeOgg(const std::vector<float>& samples, int rate, float quality)
                 ogg_stream_packetin(&os, &packet);
                 while (ogg_stream_pageout(&os, &page)) {
                     append(out, page);
-                    if (ogg_page_eos(&page))
-                        eos = true;
+                    if (ogg_page_eos(&page)) eos = true;
                 }
             }
         }
-        if (n == 0)
-            eos = true;
+        if (n == 0) eos = true;
     }
-    while (ogg_stream_flush(&os, &page))
-        append(out, page);
+    while (ogg_stream_flush(&os, &page)) append(out, page);
 
     ogg_stream_clear(&os);
     vorbis_block_clear(&vb);

@@ -5,7 +5,8 @@
 
 #include <vector>
 
-namespace brinzel::content {
+namespace brinzel::content
+{
 
 // quality is libvorbis' VBR quality (-0.1 .. 1). The stream serial is fixed
 // so the same samples always give the same bytes.

@@ -8,9 +8,11 @@
 #include <utility>
 #include <vector>
 
-namespace brinzel::content {
+namespace brinzel::content
+{
 
-class PackWriter {
+class PackWriter
+{
 public:
     // Already-compressed data (JPEG, PNG, Ogg) is stored; the rest deflated.
     void add(std::string name, Bytes data);

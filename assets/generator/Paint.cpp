@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-namespace brinzel::content::paint {
+namespace brinzel::content::paint
+{
 
 Rgb hex(std::uint32_t v)
 {
@@ -38,8 +39,7 @@ void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r)
 
 void glow(cairo_t* cr, double x, double y, double radius, Rgb c, double alpha)
 {
-    if (radius <= 0)
-        return;
+    if (radius <= 0) return;
     cairo_pattern_t* p = cairo_pattern_create_radial(x, y, 0, x, y, radius);
     cairo_pattern_add_color_stop_rgba(p, 0, c.r, c.g, c.b, alpha);
     cairo_pattern_add_color_stop_rgba(p, 0.35, c.r, c.g, c.b, alpha * 0.55);
@@ -112,10 +112,8 @@ void starPath(cairo_t* cr, double x, double y, double outer, double inner, int p
     for (int i = 0; i < points * 2; ++i) {
         double r = (i % 2) ? inner : outer;
         double a = turn + i * pi / points - pi / 2;
-        if (i == 0)
-            cairo_move_to(cr, x + r * std::cos(a), y + r * std::sin(a));
-        else
-            cairo_line_to(cr, x + r * std::cos(a), y + r * std::sin(a));
+        if (i == 0) cairo_move_to(cr, x + r * std::cos(a), y + r * std::sin(a));
+        else cairo_line_to(cr, x + r * std::cos(a), y + r * std::sin(a));
     }
     cairo_close_path(cr);
 }
@@ -134,12 +132,13 @@ double Dice::uniform()
     return (next() >> 8) / 16777216.0;
 }
 
-namespace {
+namespace
+{
 
 double lattice(int x, int y, std::uint32_t seed)
 {
-    std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(y) * 668265263u +
-                      seed * 2246822519u;
+    std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u +
+                      static_cast<std::uint32_t>(y) * 668265263u + seed * 2246822519u;
     h = (h ^ (h >> 13)) * 1274126177u;
     h ^= h >> 16;
     return (h & 0xFFFFFF) / 16777215.0;
@@ -152,8 +151,7 @@ double smooth(double t)
 
 int wrap(int v, int period)
 {
-    if (period <= 0)
-        return v;
+    if (period <= 0) return v;
     v %= period;
     return v < 0 ? v + period : v;
 }

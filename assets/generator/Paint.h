@@ -9,7 +9,8 @@
 #include <cstdint>
 #include <functional>
 
-namespace brinzel::content::paint {
+namespace brinzel::content::paint
+{
 
 inline constexpr double pi = 3.14159265358979323846;
 
@@ -34,7 +35,8 @@ void starPath(cairo_t* cr, double x, double y, double outer, double inner, int p
 
 // Deterministic pseudo-random numbers for the generator (not std::rand,
 // whose sequence the C library may change).
-class Dice {
+class Dice
+{
 public:
     explicit Dice(std::uint32_t seed) : state_(seed * 2654435761u + 1u) {}
     std::uint32_t next();

@@ -6,11 +6,13 @@
 #include <cmath>
 #include <string>
 
-namespace brinzel::content {
+namespace brinzel::content
+{
 
 using namespace paint;
 
-namespace {
+namespace
+{
 
 void glossyPill(cairo_t* cr, double x, double y, double w, double h, Rgb top, Rgb bottom, Rgb rim)
 {
@@ -147,8 +149,7 @@ void diveComputer(cairo_t* cr, int, int, double w, double h)
 void diveAlarm(cairo_t* cr, int f, int, double w, double h)
 {
     bool lit = f == 1;
-    if (lit)
-        glow(cr, w / 2, h / 2, w * 0.6, hex(0xff3018), 0.7);
+    if (lit) glow(cr, w / 2, h / 2, w * 0.6, hex(0xff3018), 0.7);
     roundedRect(cr, 3, 2, w - 6, h - 4, (h - 4) / 2);
     cairo_pattern_t* g = cairo_pattern_create_radial(w / 2, h * 0.35, 1, w / 2, h / 2, w / 2);
     if (lit) {
@@ -229,14 +230,10 @@ void cardboard(cairo_t* cr, double x, double y, double w, double h, std::uint32_
 {
     Dice d(seed);
     cairo_move_to(cr, x, y + d.range(0, 5));
-    for (double t = 0; t <= 1; t += 0.1)
-        cairo_line_to(cr, x + t * w, y + d.range(-3, 3));
-    for (double t = 0; t <= 1; t += 0.1)
-        cairo_line_to(cr, x + w + d.range(-3, 3), y + t * h);
-    for (double t = 1; t >= 0; t -= 0.1)
-        cairo_line_to(cr, x + t * w, y + h + d.range(-3, 3));
-    for (double t = 1; t >= 0; t -= 0.1)
-        cairo_line_to(cr, x + d.range(-3, 3), y + t * h);
+    for (double t = 0; t <= 1; t += 0.1) cairo_line_to(cr, x + t * w, y + d.range(-3, 3));
+    for (double t = 0; t <= 1; t += 0.1) cairo_line_to(cr, x + w + d.range(-3, 3), y + t * h);
+    for (double t = 1; t >= 0; t -= 0.1) cairo_line_to(cr, x + t * w, y + h + d.range(-3, 3));
+    for (double t = 1; t >= 0; t -= 0.1) cairo_line_to(cr, x + d.range(-3, 3), y + t * h);
     cairo_close_path(cr);
 }
 
@@ -260,95 +257,95 @@ void signPicture(cairo_t* cr, int level, double x, double y, double w, double h)
             glow(cr, x + 20 + k * 27, y + h * 0.75 + (k % 3) * 10, 10, hex(0x60f0ff), 0.6);
     double cx = x + w / 2;
     switch (level) {
-    case 1: // harbour: factory with a chimney
-        set(cr, hex(0x5a5f6a), 1);
-        cairo_rectangle(cr, cx - 60, horizon - 50, 90, 50);
-        cairo_rectangle(cr, cx + 10, horizon - 95, 18, 50);
-        cairo_fill(cr);
-        set(cr, hex(0x8a909a), 1);
-        for (int k = 0; k < 4; ++k) {
-            cairo_move_to(cr, cx - 60 + k * 22, horizon - 50);
-            cairo_line_to(cr, cx - 49 + k * 22, horizon - 64);
-            cairo_line_to(cr, cx - 38 + k * 22, horizon - 50);
-        }
-        cairo_fill(cr);
-        for (int k = 0; k < 3; ++k)
-            glow(cr, cx + 22 + k * 14, horizon - 105 - k * 14, 14, hex(0xdddddd), 0.8);
-        break;
-    case 2: // coral island: palm
-        cairo_arc(cr, cx, horizon + 10, 70, pi, 2 * pi);
-        set(cr, hex(0xf0d890), 1);
-        cairo_fill(cr);
-        cairo_set_line_width(cr, 8);
-        set(cr, hex(0x8a5a2a), 1);
-        cairo_move_to(cr, cx, horizon - 40);
-        cairo_curve_to(cr, cx + 5, horizon - 70, cx + 15, horizon - 90, cx + 10, horizon - 110);
-        cairo_stroke(cr);
-        set(cr, hex(0x2aa040), 1);
-        for (int k = 0; k < 5; ++k) {
-            double a = pi + k * pi / 4;
-            cairo_move_to(cr, cx + 10, horizon - 110);
-            cairo_curve_to(cr, cx + 10 + std::cos(a) * 30, horizon - 130 + std::sin(a) * 20,
-                           cx + 10 + std::cos(a) * 50, horizon - 110 + std::sin(a) * 10,
-                           cx + 10 + std::cos(a) * 55, horizon - 95);
-            cairo_line_to(cr, cx + 10, horizon - 105);
+        case 1: // harbour: factory with a chimney
+            set(cr, hex(0x5a5f6a), 1);
+            cairo_rectangle(cr, cx - 60, horizon - 50, 90, 50);
+            cairo_rectangle(cr, cx + 10, horizon - 95, 18, 50);
+            cairo_fill(cr);
+            set(cr, hex(0x8a909a), 1);
+            for (int k = 0; k < 4; ++k) {
+                cairo_move_to(cr, cx - 60 + k * 22, horizon - 50);
+                cairo_line_to(cr, cx - 49 + k * 22, horizon - 64);
+                cairo_line_to(cr, cx - 38 + k * 22, horizon - 50);
+            }
+            cairo_fill(cr);
+            for (int k = 0; k < 3; ++k)
+                glow(cr, cx + 22 + k * 14, horizon - 105 - k * 14, 14, hex(0xdddddd), 0.8);
+            break;
+        case 2: // coral island: palm
+            cairo_arc(cr, cx, horizon + 10, 70, pi, 2 * pi);
+            set(cr, hex(0xf0d890), 1);
+            cairo_fill(cr);
+            cairo_set_line_width(cr, 8);
+            set(cr, hex(0x8a5a2a), 1);
+            cairo_move_to(cr, cx, horizon - 40);
+            cairo_curve_to(cr, cx + 5, horizon - 70, cx + 15, horizon - 90, cx + 10, horizon - 110);
+            cairo_stroke(cr);
+            set(cr, hex(0x2aa040), 1);
+            for (int k = 0; k < 5; ++k) {
+                double a = pi + k * pi / 4;
+                cairo_move_to(cr, cx + 10, horizon - 110);
+                cairo_curve_to(cr, cx + 10 + std::cos(a) * 30, horizon - 130 + std::sin(a) * 20,
+                               cx + 10 + std::cos(a) * 50, horizon - 110 + std::sin(a) * 10,
+                               cx + 10 + std::cos(a) * 55, horizon - 95);
+                cairo_line_to(cr, cx + 10, horizon - 105);
+                cairo_close_path(cr);
+            }
+            cairo_fill(cr);
+            break;
+        case 3: // ruins: temple
+            set(cr, hex(0xc8c0a8), 1);
+            cairo_move_to(cr, cx - 70, horizon - 70);
+            cairo_line_to(cr, cx, horizon - 100);
+            cairo_line_to(cr, cx + 70, horizon - 70);
             cairo_close_path(cr);
-        }
-        cairo_fill(cr);
-        break;
-    case 3: // ruins: temple
-        set(cr, hex(0xc8c0a8), 1);
-        cairo_move_to(cr, cx - 70, horizon - 70);
-        cairo_line_to(cr, cx, horizon - 100);
-        cairo_line_to(cr, cx + 70, horizon - 70);
-        cairo_close_path(cr);
-        cairo_fill(cr);
-        for (int k = 0; k < 5; ++k) {
-            cairo_rectangle(cr, cx - 62 + k * 28, horizon - 66, 12, 66);
-        }
-        cairo_fill(cr);
-        break;
-    case 4: // wreck: a tilted hull with a mast
-        cairo_save(cr);
-        cairo_translate(cr, cx, horizon);
-        cairo_rotate(cr, -0.25);
-        cairo_move_to(cr, -80, -10);
-        cairo_line_to(cr, 80, -30);
-        cairo_line_to(cr, 60, 10);
-        cairo_line_to(cr, -60, 20);
-        cairo_close_path(cr);
-        set(cr, hex(0x6a3a1a), 1);
-        cairo_fill(cr);
-        cairo_set_line_width(cr, 5);
-        cairo_move_to(cr, 0, -20);
-        cairo_line_to(cr, 10, -110);
-        cairo_stroke(cr);
-        set(cr, hex(0xe8e0d0), 0.9);
-        cairo_move_to(cr, 12, -100);
-        cairo_line_to(cr, 50, -50);
-        cairo_line_to(cr, 8, -40);
-        cairo_close_path(cr);
-        cairo_fill(cr);
-        cairo_restore(cr);
-        break;
-    default: // depths: an angler fish with its lure
-        glow(cr, cx + 40, horizon - 50, 30, hex(0xfff0a0), 0.9);
-        cairo_set_line_width(cr, 2);
-        set(cr, hex(0x3a4a7a), 1);
-        cairo_move_to(cr, cx - 10, horizon - 10);
-        cairo_curve_to(cr, cx, horizon - 70, cx + 30, horizon - 70, cx + 40, horizon - 50);
-        cairo_stroke(cr);
-        cairo_save(cr);
-        cairo_translate(cr, cx - 20, horizon + 10);
-        cairo_scale(cr, 1.3, 1);
-        cairo_arc(cr, 0, 0, 35, 0, 2 * pi);
-        cairo_restore(cr);
-        set(cr, hex(0x2a3060), 1);
-        cairo_fill(cr);
-        cairo_arc(cr, cx - 5, horizon, 6, 0, 2 * pi);
-        set(cr, hex(0xfff0a0), 1);
-        cairo_fill(cr);
-        break;
+            cairo_fill(cr);
+            for (int k = 0; k < 5; ++k) {
+                cairo_rectangle(cr, cx - 62 + k * 28, horizon - 66, 12, 66);
+            }
+            cairo_fill(cr);
+            break;
+        case 4: // wreck: a tilted hull with a mast
+            cairo_save(cr);
+            cairo_translate(cr, cx, horizon);
+            cairo_rotate(cr, -0.25);
+            cairo_move_to(cr, -80, -10);
+            cairo_line_to(cr, 80, -30);
+            cairo_line_to(cr, 60, 10);
+            cairo_line_to(cr, -60, 20);
+            cairo_close_path(cr);
+            set(cr, hex(0x6a3a1a), 1);
+            cairo_fill(cr);
+            cairo_set_line_width(cr, 5);
+            cairo_move_to(cr, 0, -20);
+            cairo_line_to(cr, 10, -110);
+            cairo_stroke(cr);
+            set(cr, hex(0xe8e0d0), 0.9);
+            cairo_move_to(cr, 12, -100);
+            cairo_line_to(cr, 50, -50);
+            cairo_line_to(cr, 8, -40);
+            cairo_close_path(cr);
+            cairo_fill(cr);
+            cairo_restore(cr);
+            break;
+        default: // depths: an angler fish with its lure
+            glow(cr, cx + 40, horizon - 50, 30, hex(0xfff0a0), 0.9);
+            cairo_set_line_width(cr, 2);
+            set(cr, hex(0x3a4a7a), 1);
+            cairo_move_to(cr, cx - 10, horizon - 10);
+            cairo_curve_to(cr, cx, horizon - 70, cx + 30, horizon - 70, cx + 40, horizon - 50);
+            cairo_stroke(cr);
+            cairo_save(cr);
+            cairo_translate(cr, cx - 20, horizon + 10);
+            cairo_scale(cr, 1.3, 1);
+            cairo_arc(cr, 0, 0, 35, 0, 2 * pi);
+            cairo_restore(cr);
+            set(cr, hex(0x2a3060), 1);
+            cairo_fill(cr);
+            cairo_arc(cr, cx - 5, horizon, 6, 0, 2 * pi);
+            set(cr, hex(0xfff0a0), 1);
+            cairo_fill(cr);
+            break;
     }
     cairo_restore(cr);
 }
@@ -434,8 +431,8 @@ void addPanels(PictureBook& book)
     book.addFrames("dive_computer.jpg", diveComputer);
     book.addFrames("dive_alarm.jpg", diveAlarm);
     book.addFrames("scoreboard.jpg", scoreboard);
-    const char* signs[] = {"cardboard_industrial.jpg", "cardboard_coralisland.jpg", "cardboard_ruins.jpg",
-                           "cardboard_wreck.jpg", "cardboard_depths.jpg"};
+    const char* signs[] = {"cardboard_industrial.jpg", "cardboard_coralisland.jpg",
+                           "cardboard_ruins.jpg", "cardboard_wreck.jpg", "cardboard_depths.jpg"};
     for (int level = 1; level <= 5; ++level)
         book.addFrames(signs[level - 1], [level](cairo_t* cr, int, int, double w, double h) {
             levelSign(cr, w, h, level);

@@ -11,12 +11,14 @@
 #include <string>
 #include <string_view>
 
-namespace brinzel::content {
+namespace brinzel::content
+{
 
 // Draws one frame into a cell whose origin is the frame's top left.
 using FrameFn = std::function<void(cairo_t* cr, int frame, int frames, double w, double h)>;
 
-class PictureBook {
+class PictureBook
+{
 public:
     // A picture drawn as a whole; its size must match the table. A picture
     // listed once per pack is drawn by one maker per pack.
@@ -24,7 +26,10 @@ public:
     // A sheet (or a one-frame picture) drawn frame by frame.
     void addFrames(std::string_view name, FrameFn fn);
 
-    const std::map<std::string, std::function<Image()>, std::less<>>& makers() const { return makers_; }
+    const std::map<std::string, std::function<Image()>, std::less<>>& makers() const
+    {
+        return makers_;
+    }
 
     // The maker of a table entry.
     const std::function<Image()>& maker(const PictureEntry& e) const;

@@ -11,9 +11,11 @@
 #include <cstdlib>
 #include <stdexcept>
 
-namespace brinzel::content {
+namespace brinzel::content
+{
 
-namespace {
+namespace
+{
 
 struct Straight {
     std::vector<float> rgb; // 3 per pixel
@@ -33,8 +35,7 @@ Straight unpremultiply(const Image& image)
             unsigned a = p >> 24;
             size_t i = static_cast<size_t>(y) * w + x;
             s.alpha[i] = static_cast<std::uint8_t>(a);
-            if (a == 0)
-                continue;
+            if (a == 0) continue;
             for (int c = 0; c < 3; ++c) {
                 unsigned v = (p >> (16 - 8 * c)) & 255;
                 s.rgb[i * 3 + c] = std::min(255.0f, v * 255.0f / a);
@@ -54,45 +55,37 @@ void bleed(Straight& s, int w, int h)
     for (size_t i = 0; i < known.size(); ++i) {
         known[i] = s.alpha[i] > 0;
         if (known[i]) {
-            for (int c = 0; c < 3; ++c)
-                sum[c] += s.rgb[i * 3 + c];
+            for (int c = 0; c < 3; ++c) sum[c] += s.rgb[i * 3 + c];
             ++count;
         }
     }
-    if (count == known.size())
-        return;
+    if (count == known.size()) return;
     for (int pass = 0; pass < 8; ++pass) {
         std::vector<std::uint8_t> next = known;
         bool changed = false;
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
                 size_t i = static_cast<size_t>(y) * w + x;
-                if (known[i])
-                    continue;
+                if (known[i]) continue;
                 float acc[3] = {0, 0, 0};
                 int n = 0;
                 for (int dy = -1; dy <= 1; ++dy)
                     for (int dx = -1; dx <= 1; ++dx) {
                         int xx = x + dx, yy = y + dy;
-                        if (xx < 0 || yy < 0 || xx >= w || yy >= h)
-                            continue;
+                        if (xx < 0 || yy < 0 || xx >= w || yy >= h) continue;
                         size_t j = static_cast<size_t>(yy) * w + xx;
-                        if (!known[j])
-                            continue;
-                        for (int c = 0; c < 3; ++c)
-                            acc[c] += s.rgb[j * 3 + c];
+                        if (!known[j]) continue;
+                        for (int c = 0; c < 3; ++c) acc[c] += s.rgb[j * 3 + c];
                         ++n;
                     }
                 if (n) {
-                    for (int c = 0; c < 3; ++c)
-                        s.rgb[i * 3 + c] = acc[c] / n;
+                    for (int c = 0; c < 3; ++c) s.rgb[i * 3 + c] = acc[c] / n;
                     next[i] = 1;
                     changed = true;
                 }
             }
         known.swap(next);
-        if (!changed)
-            break;
+        if (!changed) break;
     }
     for (size_t i = 0; i < known.size(); ++i)
         if (!known[i])
@@ -128,7 +121,8 @@ Bytes writePng(int w, int h, int channels, const std::vector<std::uint8_t>& pixe
     png_set_compression_level(png, 9);
     png_write_info(png, info);
     for (int y = 0; y < h; ++y)
-        png_write_row(png, const_cast<png_bytep>(pixels.data() + static_cast<size_t>(y) * w * channels));
+        png_write_row(png,
+                      const_cast<png_bytep>(pixels.data() + static_cast<size_t>(y) * w * channels));
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
     return out;

@@ -6,7 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-namespace brinzel::content {
+namespace brinzel::content
+{
 
 using Bytes = std::vector<std::uint8_t>;
 

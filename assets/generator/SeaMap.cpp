@@ -5,11 +5,13 @@
 
 #include <cmath>
 
-namespace brinzel::content {
+namespace brinzel::content
+{
 
 using namespace paint;
 
-namespace {
+namespace
+{
 
 // Sand, surf and a green rim; the surf ring breathes over the loop.
 void islandBase(cairo_t* cr, double cx, double cy, double rx, double ry, int f, int n)
@@ -78,16 +80,17 @@ void palm(cairo_t* cr, double x, double y, double size, double sway)
     cairo_set_line_width(cr, size * 0.12);
     set(cr, hex(0x8a5a2a), 1);
     cairo_move_to(cr, x, y);
-    cairo_curve_to(cr, x + size * 0.1, y - size * 0.5, x + size * 0.2 + sway, y - size * 0.8, x + size * 0.15 + sway,
-                   y - size);
+    cairo_curve_to(cr, x + size * 0.1, y - size * 0.5, x + size * 0.2 + sway, y - size * 0.8,
+                   x + size * 0.15 + sway, y - size);
     cairo_stroke(cr);
     set(cr, hex(0x2ab040), 1);
     double tx = x + size * 0.15 + sway, ty = y - size;
     for (int k = 0; k < 5; ++k) {
         double a = pi * 0.9 + k * pi * 0.3 + sway * 0.05;
         cairo_move_to(cr, tx, ty);
-        cairo_curve_to(cr, tx + std::cos(a) * size * 0.5, ty + std::sin(a) * size * 0.4 - size * 0.2,
-                       tx + std::cos(a) * size * 0.8, ty + std::sin(a) * size * 0.3, tx + std::cos(a) * size * 0.9,
+        cairo_curve_to(cr, tx + std::cos(a) * size * 0.5,
+                       ty + std::sin(a) * size * 0.4 - size * 0.2, tx + std::cos(a) * size * 0.8,
+                       ty + std::sin(a) * size * 0.3, tx + std::cos(a) * size * 0.9,
                        ty + size * 0.2);
         cairo_line_to(cr, tx, ty + size * 0.06);
         cairo_close_path(cr);
@@ -118,7 +121,8 @@ void volcanoIsland(cairo_t* cr, int f, int n, double w, double h)
     if (f < 9) {
         Dice d(static_cast<std::uint32_t>(f) + 1);
         for (int k = 0; k < 6; ++k)
-            glow(cr, 28 + d.range(-10, 10) * heat, 26 - d.range(2, 24) * heat, 3 + 3 * heat, hex(0xffc040), 0.9);
+            glow(cr, 28 + d.range(-10, 10) * heat, 26 - d.range(2, 24) * heat, 3 + 3 * heat,
+                 hex(0xffc040), 0.9);
         set(cr, hex(0x5a5a5a), 0.5 * heat);
         cairo_arc(cr, 28 + 12 * heat, 12 - 6 * heat, 6 + 6 * heat, 0, 2 * pi);
         cairo_fill(cr);
@@ -197,24 +201,24 @@ void ringsFrame(cairo_t* cr, int f, int n, double w, double h)
 
 void splashFrame(cairo_t* cr, int f, int n, double w, double h)
 {
-    if (f >= n - 1)
-        return; // the last frame is empty
+    if (f >= n - 1) return; // the last frame is empty
     double t = static_cast<double>(f) / (n - 1);
     Dice d(23);
     for (int k = 0; k < 22; ++k) {
         double vx = d.range(-1, 1) * 60, vy = d.range(60, 110);
         // every drop falls back to the water just as the splash ends
         double x = w / 2 + vx * t * 1.1, y = h - 6 - vy * (t - t * t) * 1.6;
-        if (y > h - 4)
-            continue;
+        if (y > h - 4) continue;
         double r = d.range(2.5, 6) * (1 - t * 0.5);
         glow(cr, x, y, r * 1.8, hex(0xe8fcff), 1 - t * 0.8);
     }
     double crown = std::max(0.08, std::sin(pi * std::min(1.0, t * 1.3)));
     glow(cr, w / 2, h - 6, 30 + 30 * t, hex(0xffffff), 0.6 * (1 - t * 0.8));
     cairo_move_to(cr, w / 2 - 40, h - 4);
-    cairo_curve_to(cr, w / 2 - 30, h - 4 - 60 * crown, w / 2 - 10, h - 4 - 40 * crown, w / 2, h - 4 - 20 * crown);
-    cairo_curve_to(cr, w / 2 + 10, h - 4 - 40 * crown, w / 2 + 30, h - 4 - 60 * crown, w / 2 + 40, h - 4);
+    cairo_curve_to(cr, w / 2 - 30, h - 4 - 60 * crown, w / 2 - 10, h - 4 - 40 * crown, w / 2,
+                   h - 4 - 20 * crown);
+    cairo_curve_to(cr, w / 2 + 10, h - 4 - 40 * crown, w / 2 + 30, h - 4 - 60 * crown, w / 2 + 40,
+                   h - 4);
     cairo_close_path(cr);
     set(cr, hex(0xd8f6ff), 0.7 * (1 - t * 0.85));
     cairo_fill(cr);
@@ -258,8 +262,7 @@ void fishJumpFrame(cairo_t* cr, int f, int n, double w, double h)
     set(cr, hex(0x3a7aa0), 1);
     cairo_fill(cr);
     cairo_restore(cr);
-    if (f == 0 || f == n - 1)
-        glow(cr, f == 0 ? 14 : w - 14, h - 3, 8, hex(0xffffff), 0.8);
+    if (f == 0 || f == n - 1) glow(cr, f == 0 ? 14 : w - 14, h - 3, 8, hex(0xffffff), 0.8);
 }
 
 } // namespace

@@ -9,11 +9,13 @@
 #include <stdexcept>
 #include <string>
 
-namespace brinzel::content {
+namespace brinzel::content
+{
 
 using namespace synth;
 
-namespace {
+namespace
+{
 
 constexpr int rate = soundRate;
 
@@ -283,8 +285,7 @@ void percussion(Track& t, const Song& s, int bars)
         for (int k = 0; k < 8; ++k) {
             double at = (bar * 4 + k * 0.5) * beat;
             t.note(hat, at, 0.03, 100, k % 2 ? 0.05 : 0.08);
-            if (k % 4 == 0)
-                t.note(kick, at, 0.15, 120, 0.5, 45);
+            if (k % 4 == 0) t.note(kick, at, 0.15, 120, 0.5, 45);
         }
 }
 
@@ -293,24 +294,19 @@ Buffer introTune()
     Song s{104, 64, false};
     Track t(s.beats * 60 / s.bpm + 2.5, rate, false);
     std::vector<int> roots{0, 9, 5, 7, 0, 9, 5, 7, 2, 7, 0, 5, 7, 7, 0, 0};
-    std::vector<bool> minor{false, true, false, false, false, true, false, false,
-                            true, false, false, false, false, false, false, false};
+    std::vector<bool> minor{false, true,  false, false, false, true,  false, false,
+                            true,  false, false, false, false, false, false, false};
     chords(t, s, roots, minor, 0.06, 0.22, true);
     std::vector<Line> melody{
-        {0, 1, 72}, {1, 0.5, 74}, {1.5, 0.5, 76}, {2, 2, 79},
-        {4, 1, 81}, {5, 1, 79}, {6, 1, 76}, {7, 1, 72},
-        {8, 1.5, 77}, {9.5, 0.5, 76}, {10, 1, 74}, {11, 1, 72},
-        {12, 3, 74}, {15, 1, 71},
-        {16, 1, 72}, {17, 0.5, 74}, {17.5, 0.5, 76}, {18, 2, 79},
-        {20, 1, 81}, {21, 1, 84}, {22, 2, 81},
-        {24, 1, 77}, {25, 1, 81}, {26, 1, 79}, {27, 1, 77},
-        {28, 4, 79},
-        {32, 1.5, 77}, {33.5, 0.5, 76}, {34, 2, 74},
-        {36, 1.5, 79}, {37.5, 0.5, 77}, {38, 2, 76},
-        {40, 1, 76}, {41, 1, 77}, {42, 1, 79}, {43, 1, 84},
-        {44, 1, 81}, {45, 1, 79}, {46, 2, 77},
-        {48, 1, 79}, {49, 1, 77}, {50, 1, 76}, {51, 1, 74},
-        {52, 2, 74}, {54, 2, 79},
+        {0, 1, 72},      {1, 0.5, 74},    {1.5, 0.5, 76},  {2, 2, 79},   {4, 1, 81},
+        {5, 1, 79},      {6, 1, 76},      {7, 1, 72},      {8, 1.5, 77}, {9.5, 0.5, 76},
+        {10, 1, 74},     {11, 1, 72},     {12, 3, 74},     {15, 1, 71},  {16, 1, 72},
+        {17, 0.5, 74},   {17.5, 0.5, 76}, {18, 2, 79},     {20, 1, 81},  {21, 1, 84},
+        {22, 2, 81},     {24, 1, 77},     {25, 1, 81},     {26, 1, 79},  {27, 1, 77},
+        {28, 4, 79},     {32, 1.5, 77},   {33.5, 0.5, 76}, {34, 2, 74},  {36, 1.5, 79},
+        {37.5, 0.5, 77}, {38, 2, 76},     {40, 1, 76},     {41, 1, 77},  {42, 1, 79},
+        {43, 1, 84},     {44, 1, 81},     {45, 1, 79},     {46, 2, 77},  {48, 1, 79},
+        {49, 1, 77},     {50, 1, 76},     {51, 1, 74},     {52, 2, 74},  {54, 2, 79},
         {56, 6, 72},
     };
     play(t, s, lead(), melody, 0.22);
@@ -326,8 +322,8 @@ Buffer ingameLoop()
     Song s{120, 64, true};
     Track t(s.beats * 60 / s.bpm, rate, true);
     std::vector<int> roots{9, 9, 5, 7, 9, 9, 5, 4, 2, 2, 9, 9, 5, 7, 4, 4};
-    std::vector<bool> minor{true, true, false, false, true, true, false, false,
-                            true, true, true, true, false, false, false, false};
+    std::vector<bool> minor{true, true, false, false, true,  true,  false, false,
+                            true, true, true,  true,  false, false, false, false};
     chords(t, s, roots, minor, 0.045, 0.25, true);
     std::vector<Line> arp;
     for (int bar = 0; bar < 16; ++bar) {
@@ -340,9 +336,9 @@ Buffer ingameLoop()
     play(t, s, bell(), arp, 0.07);
     std::vector<Line> melody{
         {32, 1, 76}, {33, 1, 74}, {34, 2, 72}, {36, 1.5, 74}, {37.5, 0.5, 72}, {38, 2, 69},
-        {40, 1, 74}, {41, 1, 76}, {42, 1, 77}, {43, 1, 74}, {44, 4, 76},
-        {48, 1, 81}, {49, 1, 79}, {50, 2, 76}, {52, 1, 77}, {53, 1, 76}, {54, 2, 74},
-        {56, 1, 72}, {57, 1, 71}, {58, 2, 69}, {60, 4, 68},
+        {40, 1, 74}, {41, 1, 76}, {42, 1, 77}, {43, 1, 74},   {44, 4, 76},     {48, 1, 81},
+        {49, 1, 79}, {50, 2, 76}, {52, 1, 77}, {53, 1, 76},   {54, 2, 74},     {56, 1, 72},
+        {57, 1, 71}, {58, 2, 69}, {60, 4, 68},
     };
     play(t, s, lead(), melody, 0.16);
     percussion(t, s, 16);
@@ -355,14 +351,13 @@ Buffer levelComplete()
     Song s{132, 12, false};
     Track t(s.beats * 60 / s.bpm + 1.5, rate, false);
     std::vector<Line> fanfare{
-        {0, 0.5, 72}, {0.5, 0.5, 76}, {1, 0.5, 79}, {1.5, 1.5, 84},
-        {3.5, 0.5, 81}, {4, 0.5, 84}, {4.5, 3.5, 88},
+        {0, 0.5, 72},   {0.5, 0.5, 76}, {1, 0.5, 79},   {1.5, 1.5, 84},
+        {3.5, 0.5, 81}, {4, 0.5, 84},   {4.5, 3.5, 88},
     };
     play(t, s, lead(), fanfare, 0.25);
     play(t, s, bell(), fanfare, 0.12, 12);
     Voice p = pad();
-    for (int n : {60, 64, 67, 72})
-        t.note(p, 4.5 * 60 / s.bpm, 3.5 * 60 / s.bpm, midi(n), 0.08);
+    for (int n : {60, 64, 67, 72}) t.note(p, 4.5 * 60 / s.bpm, 3.5 * 60 / s.bpm, midi(n), 0.08);
     t.note(bass(), 0, 1.2, midi(36), 0.3);
     t.note(bass(), 4.5 * 60 / s.bpm, 2.5, midi(36), 0.3);
     echo(t.samples(), rate, 0.23, 0.3, false);
@@ -377,12 +372,9 @@ Buffer gameEnd()
     std::vector<bool> minor(6, false);
     chords(t, s, roots, minor, 0.06, 0.22, false);
     std::vector<Line> melody{
-        {0, 1, 79}, {1, 1, 77}, {2, 1, 76}, {3, 1, 72},
-        {4, 1.5, 77}, {5.5, 0.5, 76}, {6, 2, 74},
-        {8, 1, 74}, {9, 1, 76}, {10, 1, 77}, {11, 1, 79},
-        {12, 4, 76},
-        {16, 1, 81}, {17, 1, 79}, {18, 2, 77},
-        {20, 4, 72},
+        {0, 1, 79},  {1, 1, 77},  {2, 1, 76},  {3, 1, 72},  {4, 1.5, 77}, {5.5, 0.5, 76},
+        {6, 2, 74},  {8, 1, 74},  {9, 1, 76},  {10, 1, 77}, {11, 1, 79},  {12, 4, 76},
+        {16, 1, 81}, {17, 1, 79}, {18, 2, 77}, {20, 4, 72},
     };
     play(t, s, lead(), melody, 0.2);
     play(t, s, bell(), melody, 0.1, 12);
@@ -416,8 +408,7 @@ std::vector<float> synthesise(std::string_view file)
         {"vortex#5.ogg", vortex},
     };
     auto it = makers.find(file);
-    if (it == makers.end())
-        throw std::runtime_error("no synthesis for " + std::string(file));
+    if (it == makers.end()) throw std::runtime_error("no synthesis for " + std::string(file));
     return it->second();
 }
 

@@ -4,7 +4,8 @@
 #include <string_view>
 #include <vector>
 
-namespace brinzel::content {
+namespace brinzel::content
+{
 
 // Samples (mono, the table's rate) for a sound file name of the table.
 std::vector<float> synthesise(std::string_view file);

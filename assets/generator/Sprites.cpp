@@ -7,11 +7,13 @@
 #include <cmath>
 #include <string>
 
-namespace brinzel::content {
+namespace brinzel::content
+{
 
 using namespace paint;
 
-namespace {
+namespace
+{
 
 void bubbleFrame(cairo_t* cr, int f, int n, double w, double h)
 {
@@ -187,8 +189,7 @@ void depthChargeFrame(cairo_t* cr, int f, int n, double w, double h)
     cairo_stroke(cr);
     // a red lamp that blinks
     bool lit = (f * 4 / n) % 2 == 0;
-    if (lit)
-        glow(cr, cx, cy - 3, 12, hex(0xff3020), 0.8);
+    if (lit) glow(cr, cx, cy - 3, 12, hex(0xff3020), 0.8);
     cairo_arc(cr, cx, cy - 3, 3, 0, 2 * pi);
     set(cr, lit ? hex(0xffd0c0) : hex(0x601010), 1);
     cairo_fill(cr);
@@ -260,7 +261,8 @@ void shellFrame(cairo_t* cr, int f, int n, double w, double h, Rgb c, int grade)
     }
 }
 
-void digit(cairo_t* cr, const std::string& text, double w, double h, double size, Rgb fill, Rgb edge)
+void digit(cairo_t* cr, const std::string& text, double w, double h, double size, Rgb fill,
+           Rgb edge)
 {
     DisplayFont::use(cr);
     cairo_set_font_size(cr, size);
@@ -291,7 +293,8 @@ void explosionFrame(cairo_t* cr, int f, int n, double w, double h)
     Dice d(42);
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
     // a fireball turning into a cloud of bubbles
-    glow(cr, cx, cy, (20 + 50 * t) * (1 + 0.2 * t), mix(hex(0xfff0a0), hex(0xff5010), t), fade * 0.9);
+    glow(cr, cx, cy, (20 + 50 * t) * (1 + 0.2 * t), mix(hex(0xfff0a0), hex(0xff5010), t),
+         fade * 0.9);
     for (int k = 0; k < 14; ++k) {
         double a = d.uniform() * 2 * pi, sp = d.range(0.4, 1.0);
         double r = 8 + t * 55 * sp;
@@ -397,7 +400,8 @@ void addSprites(PictureBook& book)
         digit(cr, std::to_string(f), w, h, 58, hex(0xffc020), hex(0x4a1a00));
     });
     book.addFrames("popfont_small.jpg", [](cairo_t* cr, int f, int, double w, double h) {
-        digit(cr, f < 10 ? std::to_string(f) : std::string("x"), w, h, 29, hex(0xfff0a0), hex(0x3a2000));
+        digit(cr, f < 10 ? std::to_string(f) : std::string("x"), w, h, 29, hex(0xfff0a0),
+              hex(0x3a2000));
     });
     book.addFrames("explosion.jpg", explosionFrame);
     book.addFrames("spike_explosion.jpg", spikeExplosionFrame);

@@ -2,7 +2,8 @@
 
 #include "ContentTable.h"
 
-namespace brinzel::content {
+namespace brinzel::content
+{
 
 using namespace paint;
 
@@ -19,8 +20,10 @@ Image scene(const SceneArt& art, bool withSway)
         cairo_set_source_surface(cr, art.background->surface(), 0, 0);
         cairo_paint(cr);
     }
-    drawEel(out, art.eel, {hex(0xff0000), hex(0xff0000), hex(0x5068ff), hex(0xffff00), hex(0x00aa00), hex(0xff00ff)},
-            250, 150);
+    drawEel(
+        out, art.eel,
+        {hex(0xff0000), hex(0xff0000), hex(0x5068ff), hex(0xffff00), hex(0x00aa00), hex(0xff00ff)},
+        250, 150);
     Context cr(out);
     // submarine frame 9 (level, not banking) where the player keeps it
     const int frameW = 62, frameH = 74;

@@ -8,7 +8,8 @@
 
 #include <vector>
 
-namespace brinzel::content {
+namespace brinzel::content
+{
 
 struct SceneArt {
     const Image* background;

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-namespace brinzel::content::synth {
+namespace brinzel::content::synth
+{
 
-namespace {
+namespace
+{
 constexpr double twoPi = 6.283185307179586;
 }
 
@@ -19,7 +21,8 @@ Track::Track(double seconds, int rate, bool wrap)
 {
 }
 
-void Track::note(const Voice& v, double start, double length, double freq, double volume, double glideTo)
+void Track::note(const Voice& v, double start, double length, double freq, double volume,
+                 double glideTo)
 {
     const double total = length + v.release;
     const size_t n = static_cast<size_t>(total * rate_);
@@ -29,30 +32,28 @@ void Track::note(const Voice& v, double start, double length, double freq, doubl
     for (size_t i = 0; i < n; ++i) {
         double t = static_cast<double>(i) / rate_;
         double env;
-        if (t < v.attack)
-            env = t / v.attack;
-        else if (t < v.attack + v.decay)
-            env = 1 - (1 - v.sustain) * (t - v.attack) / v.decay;
-        else if (t < length)
-            env = v.sustain;
-        else
-            env = v.sustain * std::max(0.0, 1 - (t - length) / v.release);
+        if (t < v.attack) env = t / v.attack;
+        else if (t < v.attack + v.decay) env = 1 - (1 - v.sustain) * (t - v.attack) / v.decay;
+        else if (t < length) env = v.sustain;
+        else env = v.sustain * std::max(0.0, 1 - (t - length) / v.release);
         double f = freq;
-        if (glideTo > 0)
-            f = freq * std::pow(glideTo / freq, std::min(1.0, t / length));
-        if (v.vibrato > 0)
-            f *= std::pow(2.0, v.vibrato * std::sin(twoPi * v.vibratoRate * t) / 12);
+        if (glideTo > 0) f = freq * std::pow(glideTo / freq, std::min(1.0, t / length));
+        if (v.vibrato > 0) f *= std::pow(2.0, v.vibrato * std::sin(twoPi * v.vibratoRate * t) / 12);
         phase += f / rate_;
         phase -= std::floor(phase);
         auto wave = [&](double p) {
             switch (v.wave) {
-            case Wave::Sine: return std::sin(twoPi * p);
-            case Wave::Triangle: return 4 * std::abs(p - 0.5) - 1;
-            case Wave::Saw: return 2 * p - 1;
-            case Wave::Square: return p < 0.5 ? 0.7 : -0.7;
-            case Wave::Noise:
-                noiseState_ = noiseState_ * 1664525u + 1013904223u;
-                return static_cast<double>(noiseState_ >> 8) / 8388608.0 - 1;
+                case Wave::Sine:
+                    return std::sin(twoPi * p);
+                case Wave::Triangle:
+                    return 4 * std::abs(p - 0.5) - 1;
+                case Wave::Saw:
+                    return 2 * p - 1;
+                case Wave::Square:
+                    return p < 0.5 ? 0.7 : -0.7;
+                case Wave::Noise:
+                    noiseState_ = noiseState_ * 1664525u + 1013904223u;
+                    return static_cast<double>(noiseState_ >> 8) / 8388608.0 - 1;
             }
             return 0.0;
         };
@@ -64,10 +65,8 @@ void Track::note(const Voice& v, double start, double length, double freq, doubl
         }
         lp = (1 - a) * s + a * lp;
         long idx = begin + static_cast<long>(i);
-        if (wrap_)
-            idx %= static_cast<long>(buffer_.size());
-        if (idx < 0 || idx >= static_cast<long>(buffer_.size()))
-            continue;
+        if (wrap_) idx %= static_cast<long>(buffer_.size());
+        if (idx < 0 || idx >= static_cast<long>(buffer_.size())) continue;
         buffer_[static_cast<size_t>(idx)] += static_cast<float>(lp * env * volume);
     }
 }
@@ -77,8 +76,7 @@ void Track::mixIn(const Buffer& b, double start, double volume)
     long begin = static_cast<long>(start * rate_);
     for (size_t i = 0; i < b.size(); ++i) {
         long idx = begin + static_cast<long>(i);
-        if (wrap_)
-            idx %= static_cast<long>(buffer_.size());
+        if (wrap_) idx %= static_cast<long>(buffer_.size());
         if (idx >= 0 && idx < static_cast<long>(buffer_.size()))
             buffer_[static_cast<size_t>(idx)] += static_cast<float>(b[i] * volume);
     }
@@ -87,11 +85,9 @@ void Track::mixIn(const Buffer& b, double start, double volume)
 void Track::normalise(double peak)
 {
     float m = 0;
-    for (float s : buffer_)
-        m = std::max(m, std::abs(s));
+    for (float s : buffer_) m = std::max(m, std::abs(s));
     if (m > 0)
-        for (float& s : buffer_)
-            s = static_cast<float>(s * peak / m);
+        for (float& s : buffer_) s = static_cast<float>(s * peak / m);
 }
 
 Buffer noise(double seconds, int rate, std::uint32_t seed)
@@ -130,12 +126,10 @@ void fadeEnvelope(Buffer& b, int rate, double attack, double curve)
 void echo(Buffer& b, int rate, double delay, double feedback, bool wrap)
 {
     size_t d = static_cast<size_t>(delay * rate);
-    if (d == 0 || d >= b.size())
-        return;
+    if (d == 0 || d >= b.size()) return;
     // A looping track reads its echo from the end of the buffer at the start.
     for (size_t i = 0; i < b.size(); ++i) {
-        if (!wrap && i < d)
-            continue;
+        if (!wrap && i < d) continue;
         b[i] += static_cast<float>(b[(i + b.size() - d) % b.size()] * feedback);
     }
 }

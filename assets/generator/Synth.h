@@ -5,7 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-namespace brinzel::content::synth {
+namespace brinzel::content::synth
+{
 
 using Buffer = std::vector<float>;
 
@@ -14,16 +15,17 @@ enum class Wave { Sine, Triangle, Saw, Square, Noise };
 struct Voice {
     Wave wave = Wave::Sine;
     double attack = 0.01, decay = 0.1, sustain = 0.7, release = 0.2; // seconds, level
-    double vibrato = 0;     // depth in semitones
-    double vibratoRate = 5; // Hz
-    double brightness = 1;  // 0..1, one-pole low-pass over the raw wave
-    double detune = 0;      // second oscillator, in semitones; 0 = none
+    double vibrato = 0;                                              // depth in semitones
+    double vibratoRate = 5;                                          // Hz
+    double brightness = 1; // 0..1, one-pole low-pass over the raw wave
+    double detune = 0;     // second oscillator, in semitones; 0 = none
 };
 
 // Frequency of a MIDI note number.
 double midi(double note);
 
-class Track {
+class Track
+{
 public:
     Track(double seconds, int rate, bool wrap);
     // Plays one note; with wrap on, whatever runs past the end continues at

@@ -6,9 +6,11 @@
 #include <map>
 #include <stdexcept>
 
-namespace brinzel::content {
+namespace brinzel::content
+{
 
-namespace {
+namespace
+{
 
 using Table = std::map<std::string_view, std::string_view>;
 
@@ -23,14 +25,16 @@ const Table english{
     {"play_normal", "Play"},
     {"play_fullscreen", "Play full screen"},
     {"instructions_title", "How to play"},
-    {"instructions_1", "A moray eel is winding its way down towards your submarine. Steer with the mouse "
-                       "and click to fire torpedoes. Hit a segment to break it; when equal colours meet "
-                       "they burst in a chain. Stop every eel before it reaches you!"},
+    {"instructions_1",
+     "A moray eel is winding its way down towards your submarine. Steer with the mouse "
+     "and click to fire torpedoes. Hit a segment to break it; when equal colours meet "
+     "they burst in a chain. Stop every eel before it reaches you!"},
     {"instructions_1_time", "The dive starts in {0} seconds - click to go on."},
     {"instructions_1_time#one", "The dive starts in {0} second - click to go on."},
-    {"instructions_2", "Shoot bubbles to free what is hidden inside. Collect seashells for points and "
-                       "power-ups for new weapons: fire them with the right mouse button. Watch out for "
-                       "depth charges and vortices!"},
+    {"instructions_2",
+     "Shoot bubbles to free what is hidden inside. Collect seashells for points and "
+     "power-ups for new weapons: fire them with the right mouse button. Watch out for "
+     "depth charges and vortices!"},
     {"btn_play", "Dive!"},
     {"seashell", "Seashell: bonus points"},
     {"depthcharge", "Depth charge: keep clear"},
@@ -64,14 +68,16 @@ const Table german{
     {"play_normal", "Spielen"},
     {"play_fullscreen", "Vollbild"},
     {"instructions_title", "So wird gespielt"},
-    {"instructions_1", "Eine Muräne schlängelt sich hinab zu deinem U-Boot. Steuere mit der Maus und "
-                       "klicke, um Torpedos abzufeuern. Triff ein Glied, um es zu sprengen; treffen "
-                       "gleiche Farben aufeinander, platzen sie als Kette. Halte jede Muräne auf!"},
+    {"instructions_1",
+     "Eine Muräne schlängelt sich hinab zu deinem U-Boot. Steuere mit der Maus und "
+     "klicke, um Torpedos abzufeuern. Triff ein Glied, um es zu sprengen; treffen "
+     "gleiche Farben aufeinander, platzen sie als Kette. Halte jede Muräne auf!"},
     {"instructions_1_time", "Der Tauchgang beginnt in {0} Sekunden - klicke zum Weitergehen."},
     {"instructions_1_time#one", "Der Tauchgang beginnt in {0} Sekunde - klicke zum Weitergehen."},
-    {"instructions_2", "Schieß auf Blasen, um zu befreien, was darin steckt. Sammle Muscheln für Punkte "
-                       "und Extras für neue Waffen: Feuere sie mit der rechten Maustaste ab. Hüte dich "
-                       "vor Wasserbomben und Strudeln!"},
+    {"instructions_2",
+     "Schieß auf Blasen, um zu befreien, was darin steckt. Sammle Muscheln für Punkte "
+     "und Extras für neue Waffen: Feuere sie mit der rechten Maustaste ab. Hüte dich "
+     "vor Wasserbomben und Strudeln!"},
     {"btn_play", "Abtauchen!"},
     {"seashell", "Muschel: Bonuspunkte"},
     {"depthcharge", "Wasserbombe: Abstand halten"},
@@ -105,15 +111,18 @@ const Table french{
     {"play_normal", "Jouer"},
     {"play_fullscreen", "Plein écran"},
     {"instructions_title", "Comment jouer"},
-    {"instructions_1", "Une murène descend en serpentant vers ton sous-marin. Dirige-le avec la souris et "
-                       "clique pour tirer des torpilles. Touche un anneau pour le briser ; quand deux "
-                       "couleurs identiques se rejoignent, elles éclatent en chaîne. Arrête chaque murène !"},
+    {"instructions_1",
+     "Une murène descend en serpentant vers ton sous-marin. Dirige-le avec la souris et "
+     "clique pour tirer des torpilles. Touche un anneau pour le briser ; quand deux "
+     "couleurs identiques se rejoignent, elles éclatent en chaîne. Arrête chaque murène !"},
     {"instructions_1_time", "La plongée commence dans {0} secondes - clique pour continuer."},
     {"instructions_1_time#one", "La plongée commence dans {0} seconde - clique pour continuer."},
-    {"instructions_1_time#many", "La plongée commence dans {0} de secondes - clique pour continuer."},
-    {"instructions_2", "Tire sur les bulles pour libérer ce qu'elles cachent. Ramasse les coquillages pour "
-                       "les points et les bonus pour de nouvelles armes : tire-les avec le bouton droit. "
-                       "Attention aux grenades sous-marines et aux tourbillons !"},
+    {"instructions_1_time#many",
+     "La plongée commence dans {0} de secondes - clique pour continuer."},
+    {"instructions_2",
+     "Tire sur les bulles pour libérer ce qu'elles cachent. Ramasse les coquillages pour "
+     "les points et les bonus pour de nouvelles armes : tire-les avec le bouton droit. "
+     "Attention aux grenades sous-marines et aux tourbillons !"},
     {"btn_play", "Plonger !"},
     {"seashell", "Coquillage : points bonus"},
     {"depthcharge", "Grenade : reste à l'écart"},
@@ -148,15 +157,17 @@ const Table spanish{
     {"play_normal", "Jugar"},
     {"play_fullscreen", "Pantalla completa"},
     {"instructions_title", "Cómo se juega"},
-    {"instructions_1", "Una morena baja serpenteando hacia tu submarino. Muévelo con el ratón y haz clic "
-                       "para lanzar torpedos. Acierta a un segmento para romperlo; cuando se juntan "
-                       "colores iguales, estallan en cadena. ¡Detén a todas las morenas!"},
+    {"instructions_1",
+     "Una morena baja serpenteando hacia tu submarino. Muévelo con el ratón y haz clic "
+     "para lanzar torpedos. Acierta a un segmento para romperlo; cuando se juntan "
+     "colores iguales, estallan en cadena. ¡Detén a todas las morenas!"},
     {"instructions_1_time", "La inmersión empieza en {0} segundos: haz clic para seguir."},
     {"instructions_1_time#one", "La inmersión empieza en {0} segundo: haz clic para seguir."},
     {"instructions_1_time#many", "La inmersión empieza en {0} de segundos: haz clic para seguir."},
-    {"instructions_2", "Dispara a las burbujas para liberar lo que esconden. Recoge conchas para sumar "
-                       "puntos y extras para tener armas nuevas: dispáralas con el botón derecho. "
-                       "¡Cuidado con las cargas de profundidad y los remolinos!"},
+    {"instructions_2",
+     "Dispara a las burbujas para liberar lo que esconden. Recoge conchas para sumar "
+     "puntos y extras para tener armas nuevas: dispáralas con el botón derecho. "
+     "¡Cuidado con las cargas de profundidad y los remolinos!"},
     {"btn_play", "¡A bucear!"},
     {"seashell", "Concha: puntos extra"},
     {"depthcharge", "Carga: mantente lejos"},
@@ -191,14 +202,16 @@ const Table swedish{
     {"play_normal", "Spela"},
     {"play_fullscreen", "Helskärm"},
     {"instructions_title", "Så spelar du"},
-    {"instructions_1", "En muräna ringlar sig ner mot din ubåt. Styr med musen och klicka för att skjuta "
-                       "torpeder. Träffa en del för att spränga den; när lika färger möts brister de i "
-                       "en kedja. Stoppa varje muräna innan den når dig!"},
+    {"instructions_1",
+     "En muräna ringlar sig ner mot din ubåt. Styr med musen och klicka för att skjuta "
+     "torpeder. Träffa en del för att spränga den; när lika färger möts brister de i "
+     "en kedja. Stoppa varje muräna innan den når dig!"},
     {"instructions_1_time", "Dykningen börjar om {0} sekunder - klicka för att fortsätta."},
     {"instructions_1_time#one", "Dykningen börjar om {0} sekund - klicka för att fortsätta."},
-    {"instructions_2", "Skjut på bubblorna för att frigöra det som gömmer sig i dem. Samla snäckor för "
-                       "poäng och extravapen som du avfyrar med höger musknapp. Akta dig för "
-                       "sjunkbomber och virvlar!"},
+    {"instructions_2",
+     "Skjut på bubblorna för att frigöra det som gömmer sig i dem. Samla snäckor för "
+     "poäng och extravapen som du avfyrar med höger musknapp. Akta dig för "
+     "sjunkbomber och virvlar!"},
     {"btn_play", "Dyk!"},
     {"seashell", "Snäcka: bonuspoäng"},
     {"depthcharge", "Sjunkbomb: håll avstånd"},
@@ -232,16 +245,18 @@ const Table polish{
     {"play_normal", "Graj"},
     {"play_fullscreen", "Pełny ekran"},
     {"instructions_title", "Jak grać"},
-    {"instructions_1", "Murena wije się w dół w stronę twojej łodzi podwodnej. Steruj myszą i klikaj, "
-                       "aby strzelać torpedami. Traf człon, aby go rozbić; gdy spotkają się te same "
-                       "kolory, pękają łańcuchem. Zatrzymaj każdą murenę!"},
+    {"instructions_1",
+     "Murena wije się w dół w stronę twojej łodzi podwodnej. Steruj myszą i klikaj, "
+     "aby strzelać torpedami. Traf człon, aby go rozbić; gdy spotkają się te same "
+     "kolory, pękają łańcuchem. Zatrzymaj każdą murenę!"},
     {"instructions_1_time", "Nurkowanie za {0} sekund - kliknij, aby przejść dalej."},
     {"instructions_1_time#one", "Nurkowanie za {0} sekundę - kliknij, aby przejść dalej."},
     {"instructions_1_time#few", "Nurkowanie za {0} sekundy - kliknij, aby przejść dalej."},
     {"instructions_1_time#many", "Nurkowanie za {0} sekund - kliknij, aby przejść dalej."},
-    {"instructions_2", "Strzelaj w bańki, aby uwolnić to, co kryją. Zbieraj muszle dla punktów i premie "
-                       "dla nowej broni: odpalaj je prawym przyciskiem myszy. Uważaj na bomby "
-                       "głębinowe i wiry!"},
+    {"instructions_2",
+     "Strzelaj w bańki, aby uwolnić to, co kryją. Zbieraj muszle dla punktów i premie "
+     "dla nowej broni: odpalaj je prawym przyciskiem myszy. Uważaj na bomby "
+     "głębinowe i wiry!"},
     {"btn_play", "Nurkuj!"},
     {"seashell", "Muszla: punkty premii"},
     {"depthcharge", "Bomba: trzymaj się z dala"},
@@ -269,12 +284,11 @@ const Table polish{
 const Table& table(std::string_view language)
 {
     static const std::map<std::string_view, const Table*> all{
-        {"en", &english}, {"de", &german}, {"fr", &french},
+        {"en", &english}, {"de", &german},  {"fr", &french},
         {"es", &spanish}, {"sv", &swedish}, {"pl", &polish},
     };
     auto it = all.find(language);
-    if (it == all.end())
-        throw std::runtime_error("no texts for language " + std::string(language));
+    if (it == all.end()) throw std::runtime_error("no texts for language " + std::string(language));
     return *it->second;
 }
 
@@ -285,12 +299,23 @@ std::string xmlEscape(std::string_view text)
     std::string out;
     for (char c : text) {
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&apos;"; break;
-        default: out += c;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            case '\'':
+                out += "&apos;";
+                break;
+            default:
+                out += c;
         }
     }
     return out;
@@ -308,7 +333,8 @@ std::string localisedDocument(std::string_view language)
     for (const char* id : textIds) {
         auto it = texts.find(id);
         if (it == texts.end())
-            throw std::runtime_error("missing text " + std::string(id) + " for " + std::string(language));
+            throw std::runtime_error("missing text " + std::string(id) + " for " +
+                                     std::string(language));
         add(id, it->second);
     }
     // The plural forms of a counting text follow the general form as
@@ -317,15 +343,15 @@ std::string localisedDocument(std::string_view language)
     for (const char* id : countingIds)
         for (const char* form : {"#one", "#few", "#many"}) {
             auto it = texts.find(std::string(id) + form);
-            if (it != texts.end())
-                add(it->first, it->second);
+            if (it != texts.end()) add(it->first, it->second);
         }
     for (const auto& entry : texts) {
         const std::string_view id = entry.first;
         if (id.find('#') != std::string_view::npos &&
             std::none_of(countingIds.begin(), countingIds.end(),
                          [&](const char* c) { return id.substr(0, id.find('#')) == c; }))
-            throw std::runtime_error("plural form of a text that counts nothing: " + std::string(id));
+            throw std::runtime_error("plural form of a text that counts nothing: " +
+                                     std::string(id));
     }
     doc += "</gamedata>\n";
     return doc;

@@ -4,7 +4,8 @@
 #include <string>
 #include <string_view>
 
-namespace brinzel::content {
+namespace brinzel::content
+{
 
 // The whole UTF-8 XML document for a language code of the content table.
 std::string localisedDocument(std::string_view language);

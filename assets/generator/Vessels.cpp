@@ -4,11 +4,13 @@
 
 #include <cmath>
 
-namespace brinzel::content {
+namespace brinzel::content
+{
 
 using namespace paint;
 
-namespace {
+namespace
+{
 
 const Rgb yellow = hex(0xffcc00);
 const Rgb yellowDark = hex(0xc47600);
@@ -53,7 +55,8 @@ void sideSubmarine(cairo_t* cr, double bubbleAlpha)
         set(cr, hex(0x7a5000), 1);
         cairo_fill(cr);
         cairo_arc(cr, x, 0.02, 0.075, 0, 2 * pi);
-        cairo_pattern_t* glass = cairo_pattern_create_radial(x - 0.03, -0.01, 0.005, x, 0.02, 0.075);
+        cairo_pattern_t* glass =
+            cairo_pattern_create_radial(x - 0.03, -0.01, 0.005, x, 0.02, 0.075);
         cairo_pattern_add_color_stop_rgb(glass, 0, 0.85, 1, 1);
         cairo_pattern_add_color_stop_rgb(glass, 1, 0.1, 0.45, 0.7);
         cairo_set_source(cr, glass);
@@ -84,10 +87,12 @@ void sideSubmarine(cairo_t* cr, double bubbleAlpha)
     cairo_fill(cr);
     if (bubbleAlpha > 0)
         for (int k = 0; k < 5; ++k)
-            bubble(cr, -1.3 - k * 0.08, -0.1 - k * 0.12, 0.05 + k * 0.01, 0.05 + k * 0.01, bubbleAlpha);
+            bubble(cr, -1.3 - k * 0.08, -0.1 - k * 0.12, 0.05 + k * 0.01, 0.05 + k * 0.01,
+                   bubbleAlpha);
 }
 
-namespace {
+namespace
+{
 
 // Seen from above, nose up; lean in -1..1 banks it.
 void topSubmarine(cairo_t* cr, double w, double h, double lean)

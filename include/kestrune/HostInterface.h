@@ -15,11 +15,11 @@
 namespace kestrune {
 
 // Told to the host's window once the sound system is ready (both params 0).
-inline constexpr platform::UINT MSG_SOUND_READY = platform::WM_USER + 7;   // 0x407
+inline constexpr platform::UINT MSG_SOUND_READY = platform::WM_USER + 7;  // 0x407
 // Told to the host's window when the player makes a choice a standalone
 // host may keep for the next game or run: wParam says which (GameNotice),
 // lParam its value. Hosts that do not know it leave it to the default.
-inline constexpr platform::UINT MSG_GAME_NOTICE = platform::WM_USER + 8;   // 0x408
+inline constexpr platform::UINT MSG_GAME_NOTICE = platform::WM_USER + 8;  // 0x408
 enum GameNotice : platform::WPARAM {
   noticeSound = 1,          // the menu bar's sound switch; lParam 1 on, 0 off
   noticeFullScreen = 2,     // the screen mode now shown; lParam 1 full screen, 0 window
@@ -28,23 +28,23 @@ enum GameNotice : platform::WPARAM {
 };
 // Download progress to a game window: wParam screen index, lParam 0..99
 // percent, 100 done, above 100 failed.
-inline constexpr platform::UINT MSG_DOWNLOAD = platform::WM_USER + 57;     // 0x439
+inline constexpr platform::UINT MSG_DOWNLOAD = platform::WM_USER + 57;  // 0x439
 
 // Posted to the host's window as the game goes on, for a host that follows
 // it (scripted play); the game never waits for them. MSG_GAME_TICK: a tick
 // begins, wParam its number (0 at the first). MSG_GAME_SCENE: wParam a
 // GameScene, lParam its number (the page, the level) or 0.
-inline constexpr platform::UINT MSG_GAME_TICK = platform::WM_USER + 58;    // 0x43A
-inline constexpr platform::UINT MSG_GAME_SCENE = platform::WM_USER + 59;   // 0x43B
+inline constexpr platform::UINT MSG_GAME_TICK = platform::WM_USER + 58;   // 0x43A
+inline constexpr platform::UINT MSG_GAME_SCENE = platform::WM_USER + 59;  // 0x43B
 
 // What a player could act on next: a screen entered, or a change within one.
 enum class GameScene : std::uint32_t {
-  title = 0,         // the title screen, downloading
-  titleButtons = 1,  // its buttons are shown and take clicks
-  instructions = 2,  // an instruction page (1 or 2) is shown
-  level = 3,         // a level (1 to 5) begins
-  intermission = 4,  // the map after a level (its number)
-  gameOver = 5,      // the end screen
+  title = 0,           // the title screen, downloading
+  titleButtons = 1,    // its buttons are shown and take clicks
+  instructions = 2,    // an instruction page (1 or 2) is shown
+  level = 3,           // a level (1 to 5) begins
+  intermission = 4,    // the map after a level (its number)
+  gameOver = 5,        // the end screen
   downloadFailed = 6,  // a pack could not be fetched; the screen stays
 };
 

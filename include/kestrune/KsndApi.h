@@ -19,8 +19,8 @@ inline constexpr int defaultDevice = -1;  // the system's output, through SDL au
 inline constexpr int silentDevice = 0;    // mixes into nothing (readable by the test hook)
 
 // Options of BASS_SetConfig
-inline constexpr std::uint32_t optionUpdatePeriod = 1;   // ms; 0 = no update thread
-inline constexpr std::uint32_t optionSampleVolume = 4;   // global sample volume, 0 to 100
+inline constexpr std::uint32_t optionUpdatePeriod = 1;  // ms; 0 = no update thread
+inline constexpr std::uint32_t optionSampleVolume = 4;  // global sample volume, 0 to 100
 
 // Sample flags
 inline constexpr std::uint32_t sampleLoop = 4;
@@ -73,8 +73,7 @@ KSND_API ksnd::Handle BASS_SampleGetChannel(ksnd::Handle sample, int onlyNew);
 KSND_API int BASS_SampleStop(ksnd::Handle sample);
 KSND_API int BASS_ChannelPlay(ksnd::Handle channel, int restart);
 // Any pointer may be null. Volume 0 to 100, pan -100 (left) to 100 (right).
-KSND_API int BASS_ChannelGetAttributes(ksnd::Handle channel, std::uint32_t* frequency, std::uint32_t* volume,
-                                       int* pan);
+KSND_API int BASS_ChannelGetAttributes(ksnd::Handle channel, std::uint32_t* frequency, std::uint32_t* volume, int* pan);
 // frequency 100 to 100000 (0: the sample's own), or the keep values above.
 KSND_API int BASS_ChannelSetAttributes(ksnd::Handle channel, int frequency, int volume, int pan);
 

@@ -8,8 +8,19 @@ namespace kestrune {
 
 namespace {
 enum Index {
-  initIndex, freeIndex, versionIndex, setConfigIndex, updateIndex, errorIndex, sampleLoadIndex,
-  sampleFreeIndex, getChannelIndex, sampleStopIndex, playIndex, getAttributesIndex, setAttributesIndex,
+  initIndex,
+  freeIndex,
+  versionIndex,
+  setConfigIndex,
+  updateIndex,
+  errorIndex,
+  sampleLoadIndex,
+  sampleFreeIndex,
+  getChannelIndex,
+  sampleStopIndex,
+  playIndex,
+  getAttributesIndex,
+  setAttributesIndex,
   entryCount
 };
 }  // namespace
@@ -104,8 +115,8 @@ int BoundSoundLibrary::channelPlay(std::uint32_t channel, bool restart) {
   return call ? call(channel, restart ? 1 : 0) : 0;
 }
 
-int BoundSoundLibrary::channelGetAttributes(std::uint32_t channel, std::uint32_t* frequency,
-                                            std::uint32_t* volume, int* pan) {
+int BoundSoundLibrary::channelGetAttributes(std::uint32_t channel, std::uint32_t* frequency, std::uint32_t* volume,
+                                            int* pan) {
   auto* call = entry<decltype(BASS_ChannelGetAttributes)>(getAttributesIndex, "BASS_ChannelGetAttributes");
   return call ? call(channel, frequency, volume, pan) : 0;
 }

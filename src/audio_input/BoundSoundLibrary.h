@@ -37,8 +37,7 @@ public:
   std::uint32_t sampleGetChannel(std::uint32_t sample, bool onlyNew) override;
   int sampleStop(std::uint32_t sample) override;
   int channelPlay(std::uint32_t channel, bool restart) override;
-  int channelGetAttributes(std::uint32_t channel, std::uint32_t* frequency, std::uint32_t* volume,
-                           int* pan) override;
+  int channelGetAttributes(std::uint32_t channel, std::uint32_t* frequency, std::uint32_t* volume, int* pan) override;
   int channelSetAttributes(std::uint32_t channel, int frequency, int volume, int pan) override;
 
 private:

@@ -42,8 +42,8 @@ void SoundSystem::init(platform::HWND parent, const ServerAccess& access, SoundS
   windowClass.procedure = &SoundSystem::forward;
   windowClass.style = platform::CS_OWNDC;
   if (!platform::registerClass(windowClass)) throw KestruneException("SoundSystem", 241, "register class failed");
-  helperWindow = platform::createWindow(helperClass, "kestrune-ss", platform::WS_CHILD, 0, 589855, 0, 589855, 0,
-                                        parent);
+  helperWindow =
+      platform::createWindow(helperClass, "kestrune-ss", platform::WS_CHILD, 0, 589855, 0, 589855, 0, parent);
   if (helperWindow == nullptr) {
     platform::unregisterClass(helperClass);
     throw KestruneException("SoundSystem", __LINE__, "create window failed",
@@ -137,8 +137,8 @@ platform::LRESULT SoundSystem::handleMessage(platform::HWND window, platform::UI
         host->soundReady(SoundResult{!error.empty(), error, silent && error.empty()});
       }
     } else if (lParam > downloadDone) {
-      host->soundReady(SoundResult{true, "bass.dll: download error: " + download->errorText() + " (" +
-                                             std::to_string(lParam) + ")"});
+      host->soundReady(SoundResult{
+          true, "bass.dll: download error: " + download->errorText() + " (" + std::to_string(lParam) + ")"});
     }
   }
   return platform::defWindowProc(window, message, wParam, lParam);

@@ -9,9 +9,7 @@ class SystemClockSource : public ClockSource {
 public:
   std::uint32_t tickCount() override { return platform::tickCount(); }
   bool performanceCounter(std::int64_t& counter) override { return platform::performanceCounter(counter); }
-  bool performanceFrequency(std::int64_t& frequency) override {
-    return platform::performanceFrequency(frequency);
-  }
+  bool performanceFrequency(std::int64_t& frequency) override { return platform::performanceFrequency(frequency); }
 };
 
 }  // namespace

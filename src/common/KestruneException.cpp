@@ -14,9 +14,7 @@ std::string tagOf(const char* path) {
   return tag;
 }
 
-std::string prefix(const char* path, int line) {
-  return tagOf(path) + " (line " + std::to_string(line) + ") : ";
-}
+std::string prefix(const char* path, int line) { return tagOf(path) + " (line " + std::to_string(line) + ") : "; }
 
 }  // namespace
 
@@ -26,8 +24,7 @@ KestruneException::KestruneException(const char* path, int line, const std::stri
 KestruneException::KestruneException(const char* path, int line, const std::string& text, int value)
     : code(value), text(prefix(path, line) + text + " value = " + std::to_string(value)) {}
 
-KestruneException::KestruneException(const char* path, int line, const std::string& text,
-                                     const Detail& detail)
+KestruneException::KestruneException(const char* path, int line, const std::string& text, const Detail& detail)
     : text(prefix(path, line) + text + " [" + detail.text + "]") {}
 
 }  // namespace kestrune

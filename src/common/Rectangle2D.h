@@ -6,8 +6,7 @@ namespace kestrune {
 class Rectangle2D {
 public:
   Rectangle2D() = default;
-  Rectangle2D(int top, int left, int bottom, int right)
-      : x(left), y(top), width(right - left), height(bottom - top) {}
+  Rectangle2D(int top, int left, int bottom, int right) : x(left), y(top), width(right - left), height(bottom - top) {}
   virtual ~Rectangle2D() = default;
 
   int left() const { return x; }

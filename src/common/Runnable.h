@@ -10,7 +10,7 @@ public:
   virtual ~Runnable() = default;
   virtual void run() = 0;
 
-  std::atomic<int> failed{0};        // 1 when run() ended with an exception
+  std::atomic<int> failed{0};         // 1 when run() ended with an exception
   std::atomic<bool> finished{false};  // run() has returned
 };
 

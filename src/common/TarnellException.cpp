@@ -16,8 +16,8 @@ platform::BSTR allocate(const std::u16string& text) {
 }  // namespace
 
 TarnellException::TarnellException(const char* path, int line, const std::string& message)
-    : text(allocate(utf8ToUtf16(std::string(path == nullptr ? "" : path) + " line " + std::to_string(line) +
-                                " : " + message))) {}
+    : text(allocate(
+          utf8ToUtf16(std::string(path == nullptr ? "" : path) + " line " + std::to_string(line) + " : " + message))) {}
 
 TarnellException::TarnellException(const TarnellException& other)
     : reserved(other.reserved), errorCode(other.errorCode), text(bstrCopy(other.text)) {}

@@ -8,8 +8,8 @@ namespace kestrune {
 class WindowProcHandler {
 public:
   virtual ~WindowProcHandler() = default;
-  virtual platform::LRESULT handleMessage(platform::HWND window, platform::UINT message,
-                                          platform::WPARAM wParam, platform::LPARAM lParam) = 0;
+  virtual platform::LRESULT handleMessage(platform::HWND window, platform::UINT message, platform::WPARAM wParam,
+                                          platform::LPARAM lParam) = 0;
 };
 
 }  // namespace kestrune

@@ -105,20 +105,15 @@ void BubbleField::render(SpriteDrawer& drawer) const {
           s.scaleX = s.scaleY = 0.66f;
           drawer.draw(bubbleFrames, s);
           break;
-        case Bubble:
-          drawer.draw(bubbleFrames, s);
-          break;
-        case Bones:
-          drawer.draw(boneFrames, s);
-          break;
+        case Bubble: drawer.draw(bubbleFrames, s); break;
+        case Bones: drawer.draw(boneFrames, s); break;
         case DoubleBones:
           s.scaleX = s.scaleY = 1.25f;
           drawer.draw(boneFrames, s);
           s.frame = (frames[i] + 14) & 31;
           drawer.draw(boneFrames, s);
           break;
-        default:
-          break;
+        default: break;
       }
     }
   }

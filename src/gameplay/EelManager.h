@@ -77,9 +77,9 @@ public:
   int bestCombo() const { return best; }
   int deepest() const { return reach; }
 
-  int baseInterval = 16;   // ticks per eel step, written by the level every tick
+  int baseInterval = 16;     // ticks per eel step, written by the level every tick
   int multiplier = 0x10000;  // 16.16
-  int points = 0;          // 16.16 accumulator, emptied by the level
+  int points = 0;            // 16.16 accumulator, emptied by the level
 
 private:
   // Tells the listeners of every segment of an eel about to be deleted.

@@ -73,10 +73,10 @@ void EelMesh::build(const Eel& eel, int tickCount, float fraction) {
         const std::uint32_t diffuse = j == 0 ? colour : 0u;
         const std::uint32_t white = diffuse != 0 ? 0xFFFFFFFFu : 0u;
         const float u = static_cast<float>(k / 8.0);
-        const EelVertex a{static_cast<float>(cx + s + c) + 0.5f, static_cast<float>(cy + s - c) + 0.5f, 0.5f,
-                          diffuse, u, 0.0f};
-        const EelVertex b{static_cast<float>(cx - s - c) + 0.5f, static_cast<float>(cy - s + c) + 0.5f, 0.5f,
-                          diffuse, u, 1.0f};
+        const EelVertex a{
+            static_cast<float>(cx + s + c) + 0.5f, static_cast<float>(cy + s - c) + 0.5f, 0.5f, diffuse, u, 0.0f};
+        const EelVertex b{
+            static_cast<float>(cx - s - c) + 0.5f, static_cast<float>(cy - s + c) + 0.5f, 0.5f, diffuse, u, 1.0f};
         colours.push_back(a);
         colours.push_back(b);
         overlay.push_back({a.x, a.y, a.z, white, a.u, a.v});
@@ -106,8 +106,9 @@ void EelMesh::build(const Eel& eel, int tickCount, float fraction) {
     overlayStrips = {{EelTexture::HeadOverlay, 0, 16}, {EelTexture::TailOverlay, 16, 16}};
   } else {
     colourStrips = {{EelTexture::Middle, 16, m - 50}, {EelTexture::Tail, m - 34, 14}, {EelTexture::Head, 0, 16}};
-    overlayStrips = {
-        {EelTexture::MiddleOverlay, 16, m - 50}, {EelTexture::TailOverlay, m - 34, 14}, {EelTexture::HeadOverlay, 0, 16}};
+    overlayStrips = {{EelTexture::MiddleOverlay, 16, m - 50},
+                     {EelTexture::TailOverlay, m - 34, 14},
+                     {EelTexture::HeadOverlay, 0, 16}};
   }
 }
 

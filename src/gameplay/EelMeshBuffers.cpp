@@ -14,7 +14,7 @@ namespace {
 constexpr UINT bufferBytes = EelMeshBuffers::vertexCapacity * sizeof(EelVertex);
 // A strip of n vertices is n - 2 triangles of three vertices each.
 constexpr UINT listBytes = 3 * bufferBytes;
-}
+}  // namespace
 
 EelMeshBuffers::EelMeshBuffers(Device& device_) : device(device_) {
   HRESULT hr = device.createVertexBuffer(bufferBytes, D3DUSAGE_WRITEONLY, KESTRUNE_FVF, D3DPOOL_MANAGED, buffer1);
@@ -59,8 +59,8 @@ bool EelMeshBuffers::drawStacked(VertexBuffer& list, const std::vector<EelVertex
   return true;
 }
 
-void EelMeshBuffers::render(Eel& eel, int tickCount, float fraction, const Textures& textures,
-                            const Stack* colourStack, const Stack* overlayStack) {
+void EelMeshBuffers::render(Eel& eel, int tickCount, float fraction, const Textures& textures, const Stack* colourStack,
+                            const Stack* overlayStack) {
   if (eel.segments().empty()) return;
   void* data1 = nullptr;
   void* data2 = nullptr;
@@ -107,8 +107,10 @@ void EelMeshBuffers::render(Eel& eel, int tickCount, float fraction, const Textu
   };
   auto listFor = [&](std::unique_ptr<VertexBuffer>& list) -> VertexBuffer& {
     if (!list) {
-      const HRESULT made = device.createVertexBuffer(listBytes, D3DUSAGE_WRITEONLY, KESTRUNE_FVF, D3DPOOL_MANAGED, list);
-      if (failed(made) || !list) throw kestrune::KestruneException("EelManager", 59, "create vertex buffer failed", made);
+      const HRESULT made =
+          device.createVertexBuffer(listBytes, D3DUSAGE_WRITEONLY, KESTRUNE_FVF, D3DPOOL_MANAGED, list);
+      if (failed(made) || !list)
+        throw kestrune::KestruneException("EelManager", 59, "create vertex buffer failed", made);
     }
     return *list;
   };

@@ -14,7 +14,7 @@ struct GameTally {
   int level = 0;  // 1 to 5 while playing, 0 before the first
   int bestChain = 0;
   int defenseBonus = 0;
-  int seed = 0;  // from the game data's "randomseed"; +1 per completed level
+  int seed = 0;         // from the game data's "randomseed"; +1 per completed level
   int timeLeft = 4500;  // ticks of the one clock for the whole game (2:30)
   int powerUpsSpawned = 0;
 };

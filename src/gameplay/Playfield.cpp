@@ -28,11 +28,11 @@ Playfield::Playfield(GameTally& tally, const LevelTable& levels, int levelCount,
   // The seed order is part of the rules: bonuses, field, eels.
   random = std::make_unique<kestrune::Random>(static_cast<std::uint32_t>(progress.seed));
   const LevelSpec& row = levelRow();
-  bonusManager = std::make_unique<BonusManager>(outlets.sounds, outlets.art, outlets.effects,
-                                                progress.powerUpsSpawned, nextSeed());
+  bonusManager = std::make_unique<BonusManager>(outlets.sounds, outlets.art, outlets.effects, progress.powerUpsSpawned,
+                                                nextSeed());
   bonusManager->addListener(this);
-  bubbleField = std::make_unique<BubbleField>(columns, rows, nullptr, bonusManager.get(), row.bubbleDensity,
-                                              nextSeed(), outlets.art ? outlets.art->bubble : nullptr,
+  bubbleField = std::make_unique<BubbleField>(columns, rows, nullptr, bonusManager.get(), row.bubbleDensity, nextSeed(),
+                                              outlets.art ? outlets.art->bubble : nullptr,
                                               outlets.art ? outlets.art->bone : nullptr);
   shotManager = std::make_unique<ShotManager>(outlets.effects, bubbleField.get(), outlets.sounds, outlets.art);
 
@@ -66,9 +66,7 @@ const LevelSpec& Playfield::levelRow() const { return levels.level(progress.leve
 
 std::uint32_t Playfield::nextSeed() { return static_cast<std::uint32_t>(random->nextInt(0x7fffffff)); }
 
-bool Playfield::clockRunning() const {
-  return tickCount >= (first ? coverTicks : diveTicks) && wonAt == -1;
-}
+bool Playfield::clockRunning() const { return tickCount >= (first ? coverTicks : diveTicks) && wonAt == -1; }
 
 void Playfield::spawnWaves() {
   const LevelSpec& row = levelRow();

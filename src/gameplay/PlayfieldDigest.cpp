@@ -49,8 +49,8 @@ long long flags(std::initializer_list<bool> bits) {
 void addSegment(Hash& h, const EelSegment& s) {
   h.add(s.col).add(s.row).add(s.prevCol).add(s.prevRow).add(static_cast<int>(s.prevDir)).add(s.pathIndex);
   h.add(s.colour).add(s.gap).add(static_cast<int>(s.dir)).add(static_cast<int>(s.nextDir)).add(s.bounds);
-  h.add(flags({s.dive, s.skipStep, s.backward, s.held, s.gapMark, s.escaped, s.blocked, s.isHead, s.isTail,
-               s.moved, s.killMark}));
+  h.add(flags({s.dive, s.skipStep, s.backward, s.held, s.gapMark, s.escaped, s.blocked, s.isHead, s.isTail, s.moved,
+               s.killMark}));
 }
 
 }  // namespace

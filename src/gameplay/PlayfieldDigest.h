@@ -14,7 +14,7 @@ class Playfield;
 struct PlayfieldDigest {
   enum Part { Cells, Eels, Shots, Bonuses, Submarine, Clock, Score, PartCount };
   static constexpr const char* partNames[PartCount] = {"cells",     "eels",  "shots", "bonuses",
-                                                        "submarine", "clock", "score"};
+                                                       "submarine", "clock", "score"};
 
   std::array<std::uint64_t, PartCount> parts{};
 

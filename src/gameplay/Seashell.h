@@ -8,7 +8,10 @@ namespace brinzel {
 class Seashell : public Bonus {
 public:
   Seashell(int x, int y, const kestrune::FrameSet* picture, float rotation, int grade)
-      : Bonus(x, y, picture, rotation), grade(grade < 0 ? 0 : grade > 4 ? 4 : grade) {
+      : Bonus(x, y, picture, rotation),
+        grade(grade < 0   ? 0
+              : grade > 4 ? 4
+                          : grade) {
     pending = true;
   }
   std::string name() const override { return "seashell"; }

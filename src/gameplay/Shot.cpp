@@ -7,7 +7,13 @@
 namespace brinzel {
 
 Shot::Shot(int x_, int y_, const kestrune::FrameSet* picture_, int vyPixels)
-    : x(x_), y(y_), xFixed(x_ << 16), yFixed(y_ << 16), vx(0), vy(vyPixels * 65536), picture(picture_),
+    : x(x_),
+      y(y_),
+      xFixed(x_ << 16),
+      yFixed(y_ << 16),
+      vx(0),
+      vy(vyPixels * 65536),
+      picture(picture_),
       startTime(Clock::now()) {
   xAnim.reset(static_cast<float>(x));
   yAnim.reset(static_cast<float>(y));

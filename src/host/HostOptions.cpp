@@ -75,8 +75,7 @@ HostOptions HostOptions::parse(const std::vector<std::string>& arguments) {
       if (!std::ifstream(value, std::ios::binary).good())
         throw std::invalid_argument("--ca-file: cannot read \"" + value + "\"");
       options.caFile = value;
-    }
-    else if (option == "--site") options.site = value;
+    } else if (option == "--site") options.site = value;
     else if (option == "--xml") options.xmlFile = value;
     else if (option == "--lang") {
       if (!isLanguageCode(value)) throw std::invalid_argument("--lang: not a language code: \"" + value + "\"");

@@ -10,19 +10,19 @@ namespace brinzel::host {
 struct HostOptions {
   int width = 736;
   int height = 584;
-  std::string server;        // empty: serve the site ourselves
-  std::string caFile;        // extra certificate authorities for https
-  std::string site;          // empty: <exe dir>/../site
-  std::string xmlFile;       // empty: the localised document of the site
-  std::string language;      // empty: from LANG, else "en"
+  std::string server;    // empty: serve the site ourselves
+  std::string caFile;    // extra certificate authorities for https
+  std::string site;      // empty: <exe dir>/../site
+  std::string xmlFile;   // empty: the localised document of the site
+  std::string language;  // empty: from LANG, else "en"
   std::optional<int> seed;
   std::optional<int> sfx;
   std::optional<bool> fullScreen;  // --full-screen / --window; else the remembered choice
   bool oneGame = false;            // stop once the first game quits, as a web page's host does
   std::string cookie;
   std::string authorization;
-  std::string eventsFile;    // empty: standard output
-  std::string scriptFile;    // empty: no scripted input
+  std::string eventsFile;       // empty: standard output
+  std::string scriptFile;       // empty: no scripted input
   double quitAfterSeconds = 0;  // 0: run until told to stop
   double timeScale = 0;         // 0: leave it alone
   std::string publisherKey;

@@ -82,8 +82,7 @@ void parseMark(const std::string& word, HostScript::Command& c, const Line& line
     name.resize(hash);
   }
   for (char ch : name) {
-    if (!std::isalnum(static_cast<unsigned char>(ch)) && ch != '_')
-      line.fail("not an event name: \"" + name + "\"");
+    if (!std::isalnum(static_cast<unsigned char>(ch)) && ch != '_') line.fail("not an event name: \"" + name + "\"");
   }
   if (name.empty()) line.fail("missing event name");
   c.event = name;
@@ -149,9 +148,9 @@ HostScript HostScript::parse(std::istream& in, const std::string& name) {
     if (first == "when") {
       std::string quiet, duration;
       words >> watch.event >> quiet >> duration;
-      if (watch.event.empty() || watch.event.find_first_not_of(
-                                     "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_") !=
-                                     std::string::npos)
+      if (watch.event.empty() ||
+          watch.event.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_") !=
+              std::string::npos)
         line.fail("not an event name: \"" + watch.event + "\"");
       if (quiet != "quiet") line.fail("expected \"when EVENT quiet DURATION ACTION\"");
       watch.quietMs = parseTime(duration, line);
@@ -161,8 +160,7 @@ HostScript HostScript::parse(std::istream& in, const std::string& name) {
     Command c;
     c.line = number;
     std::string action;
-    static const char* const actions[] = {"move",       "press", "release", "click",
-                                          "screenshot", "quit",  "pause",   "close"};
+    static const char* const actions[] = {"move", "press", "release", "click", "screenshot", "quit", "pause", "close"};
     if (std::find(std::begin(actions), std::end(actions), first) != std::end(actions) || watching) {
       // No mark: right after the previous command.
       c.mark = Mark::After;

@@ -40,14 +40,14 @@ public:
   enum class Action { Move, Press, Release, Screenshot, Quit, Pause, Close };
   struct Command {
     Mark mark = Mark::At;
-    double ms = 0;          // At: since the start; After, OnEvent: the delay
-    std::string event;      // OnEvent
-    int occurrence = 1;     // OnEvent: which sighting of it
+    double ms = 0;       // At: since the start; After, OnEvent: the delay
+    std::string event;   // OnEvent
+    int occurrence = 1;  // OnEvent: which sighting of it
     Action action = Action::Quit;
-    int x = 0, y = 0;       // Move
-    int button = 0;         // Press, Release: 0 left, 1 right
-    std::string path;       // Screenshot
-    double pauseMs = 0;     // Pause
+    int x = 0, y = 0;        // Move
+    int button = 0;          // Press, Release: 0 left, 1 right
+    std::string path;        // Screenshot
+    double pauseMs = 0;      // Pause
     bool endsClick = false;  // the release of a "click": a pause does not hold it
     int line = 0;
   };
@@ -56,9 +56,9 @@ public:
     std::string event;
     double quietMs = 0;
     Command command;
-    int known = 0;     // sightings counted so far
-    double last = 0;   // when the latest of them came
-    int firedAt = 0;   // sightings when it last fired
+    int known = 0;         // sightings counted so far
+    double last = 0;       // when the latest of them came
+    int firedAt = 0;       // sightings when it last fired
     std::size_t from = 0;  // armed once the sequence gets this far
     bool armed = false;
   };

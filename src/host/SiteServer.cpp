@@ -50,7 +50,7 @@ std::string SiteServer::httpDate(long long secondsSinceEpoch) {
   static const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                        "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
   const std::time_t t = static_cast<std::time_t>(secondsSinceEpoch);
-  std::tm parts {};
+  std::tm parts{};
   gmtime_r(&t, &parts);
   char buffer[64];
   std::snprintf(buffer, sizeof buffer, "%s, %02d %s %04d %02d:%02d:%02d GMT", days[parts.tm_wday], parts.tm_mday,

@@ -49,10 +49,10 @@ struct HostState {
   GameTimeline timeline;
   bool stop = false;
   platform::WPARAM gameNumber = 0;  // the game in play, counted from 1
-  bool gameQuit = false;      // it said "gameQuit"
-  bool quitChosen = false;    // the player quit from its menu bar
-  bool failed = false;        // its thread ended by a failure
-  bool silent = false;        // it found no audio device
+  bool gameQuit = false;            // it said "gameQuit"
+  bool quitChosen = false;          // the player quit from its menu bar
+  bool failed = false;              // its thread ended by a failure
+  bool silent = false;              // it found no audio device
   bool toldSilent = false;
   bool toldUnsaved = false;
 };
@@ -217,8 +217,7 @@ void showIdentity(const std::string& siteDir, const std::string& exeDir) {
   platform::DecodedPicture icon;
   if (!png.empty()) icon = platform::decodePicture(png.data(), png.size(), platform::D3DFMT_A8R8G8B8);
   if (!icon.ok) icon = {};
-  platform::setViewportIdentity("Brinzel", icon.pixels, static_cast<int>(icon.width),
-                                static_cast<int>(icon.height));
+  platform::setViewportIdentity("Brinzel", icon.pixels, static_cast<int>(icon.width), static_cast<int>(icon.height));
 }
 
 // Takes every message waiting for the host's thread.
@@ -501,7 +500,8 @@ int main(int argc, char** argv) {
   try {
     options = HostOptions::parse(std::vector<std::string>(argv + 1, argv + argc));
   } catch (const std::invalid_argument& e) {
-    std::cerr << "brinzel: " << e.what() << "\n" << "Try 'brinzel --help'.\n";
+    std::cerr << "brinzel: " << e.what() << "\n"
+              << "Try 'brinzel --help'.\n";
     return 1;
   }
   if (options.help) {

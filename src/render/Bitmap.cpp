@@ -90,12 +90,10 @@ Bitmap::Bitmap(Device& device, const Parcel& parcel, const std::string& name, D3
     throw KestruneException("Bitmap", 88, "cannot lock", hr);
   }
   for (int y = 0; y < pictureHeight; ++y) {
-    const auto* g =
-        static_cast<const unsigned char*>(grey.bits) + static_cast<std::ptrdiff_t>(y) * grey.pitch;
+    const auto* g = static_cast<const unsigned char*>(grey.bits) + static_cast<std::ptrdiff_t>(y) * grey.pitch;
     auto* p = reinterpret_cast<std::uint32_t*>(static_cast<unsigned char*>(argb.bits) +
                                                static_cast<std::ptrdiff_t>(y) * argb.pitch);
-    for (int x = 0; x < pictureWidth; ++x)
-      p[x] = (p[x] & 0x00FFFFFFu) | (static_cast<std::uint32_t>(g[x]) << 24);
+    for (int x = 0; x < pictureWidth; ++x) p[x] = (p[x] & 0x00FFFFFFu) | (static_cast<std::uint32_t>(g[x]) << 24);
   }
   hr = pixels->unlockRect();
   if (failed(hr)) {

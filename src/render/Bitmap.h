@@ -14,7 +14,7 @@ class Parcel;
 // A8R8G8B8 picture takes its alpha from "<name>_alpha.png" when the parcel
 // holds one.
 class Bitmap {
- public:
+public:
   Bitmap(platform::Device& device, const Parcel& parcel, const std::string& name, platform::D3DFORMAT format);
   virtual ~Bitmap();
   Bitmap(const Bitmap&) = delete;
@@ -29,7 +29,7 @@ class Bitmap {
   void unlock();
   platform::Surface* surface() { return pixels.get(); }
 
- private:
+private:
   int pictureWidth = 0;
   int pictureHeight = 0;
   std::unique_ptr<platform::Surface> pixels;

@@ -8,7 +8,7 @@ namespace kestrune {
 // A bone thrown out of a destroyed segment: falls, bouncing off the side
 // walls, until it leaves the bottom of the screen (front layer).
 class BoneParticle : public Particle {
- public:
+public:
   BoneParticle(float x, float y, float vx, float vy, int frameCounter, FrameSet* picture);
   bool update() override;
   void draw() override;

@@ -6,7 +6,7 @@ namespace kestrune {
 
 // Releases a bubble every eighth tick.
 class BubbleEmitter : public Emitter {
- public:
+public:
   BubbleEmitter(int count, float x, float y) : Emitter(count), x(x), y(y) {}
   bool update(int tick) override;
 

@@ -7,7 +7,7 @@ namespace kestrune {
 
 // A rising bubble that swells and fades (back layer).
 class BubbleParticle : public Particle {
- public:
+public:
   BubbleParticle(float x, float y, float vx, float vy, float scale, int life, FrameSet* picture);
   bool update() override;
   void draw() override;

@@ -21,12 +21,12 @@ std::uint32_t nextMeshSeed() {
 
 }  // namespace
 
-DistortionMesh::DistortionMesh(int width, int height, DrawBuffer* drawBuffer, const Texture* texture,
-                               int cellWidth, int cellHeight)
+DistortionMesh::DistortionMesh(int width, int height, DrawBuffer* drawBuffer, const Texture* texture, int cellWidth,
+                               int cellHeight)
     : DistortionMesh(width, height, drawBuffer, texture, cellWidth, cellHeight, nextMeshSeed()) {}
 
-DistortionMesh::DistortionMesh(int width, int height, DrawBuffer* drawBuffer, const Texture* texture,
-                               int cellWidth, int cellHeight, std::uint32_t seed)
+DistortionMesh::DistortionMesh(int width, int height, DrawBuffer* drawBuffer, const Texture* texture, int cellWidth,
+                               int cellHeight, std::uint32_t seed)
     : width(width),
       height(height),
       cellWidth(cellWidth > 0 ? cellWidth : 1),
@@ -58,10 +58,8 @@ void DistortionMesh::update(int tick) {
   for (std::size_t j = 0; j < points.size(); ++j) {
     const float c = static_cast<float>(static_cast<int>(j) % columns);
     const float s = static_cast<float>(j) / static_cast<float>(columns);
-    const float dx =
-        5.0f * std::cos((t + 5.0f * c) / periods[2]) + 3.0f * std::cos((t + 4.0f * s) / periods[0]);
-    const float dy =
-        3.0f * std::sin((t + 4.0f * c) / periods[3]) + 5.0f * std::sin((t + 5.0f * s) / periods[1]);
+    const float dx = 5.0f * std::cos((t + 5.0f * c) / periods[2]) + 3.0f * std::cos((t + 4.0f * s) / periods[0]);
+    const float dy = 3.0f * std::sin((t + 4.0f * c) / periods[3]) + 5.0f * std::sin((t + 5.0f * s) / periods[1]);
     points[j].x.set(points[j].baseX + dx);
     points[j].y.set(points[j].baseY + dy);
   }

@@ -18,13 +18,12 @@ class Texture;
 // while the texture coordinates stay put: the picture wobbles as if seen
 // through water.
 class DistortionMesh {
- public:
+public:
   // The wave periods come from a generator seeded with the time in seconds,
   // different for every mesh made.
-  DistortionMesh(int width, int height, DrawBuffer* drawBuffer, const Texture* texture, int cellWidth,
-                 int cellHeight);
-  DistortionMesh(int width, int height, DrawBuffer* drawBuffer, const Texture* texture, int cellWidth,
-                 int cellHeight, std::uint32_t seed);
+  DistortionMesh(int width, int height, DrawBuffer* drawBuffer, const Texture* texture, int cellWidth, int cellHeight);
+  DistortionMesh(int width, int height, DrawBuffer* drawBuffer, const Texture* texture, int cellWidth, int cellHeight,
+                 std::uint32_t seed);
   virtual ~DistortionMesh() = default;
 
   virtual void update(int tick);
@@ -41,7 +40,7 @@ class DistortionMesh {
   // Drawn when no Texture was given.
   platform::Texture* rawTexture = nullptr;
 
- protected:
+protected:
   int width, height;
   int cellWidth, cellHeight;
   int columns = 0, rows = 0;

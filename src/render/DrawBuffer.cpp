@@ -16,12 +16,9 @@ static_assert(DrawBuffer::kCapacity <= 65536, "16-bit indices");
 }  // namespace
 
 DrawBuffer::DrawBuffer(Device& device) : device(device) {
-  HRESULT hr = device.createVertexBuffer(kVertexBytes, D3DUSAGE_WRITEONLY, KESTRUNE_FVF, D3DPOOL_MANAGED,
-                                         vertexBuffer);
-  if (failed(hr) || !vertexBuffer)
-    throw KestruneException("DrawBuffer", 32, "create vertex buffer failed", hr);
-  hr = device.createIndexBuffer(kIndexCount * 2, D3DUSAGE_WRITEONLY, D3DFMT_INDEX16, D3DPOOL_MANAGED,
-                                indexBuffer);
+  HRESULT hr = device.createVertexBuffer(kVertexBytes, D3DUSAGE_WRITEONLY, KESTRUNE_FVF, D3DPOOL_MANAGED, vertexBuffer);
+  if (failed(hr) || !vertexBuffer) throw KestruneException("DrawBuffer", 32, "create vertex buffer failed", hr);
+  hr = device.createIndexBuffer(kIndexCount * 2, D3DUSAGE_WRITEONLY, D3DFMT_INDEX16, D3DPOOL_MANAGED, indexBuffer);
   if (failed(hr) || !indexBuffer) throw KestruneException("DrawBuffer", 39, "create index buffer failed", hr);
   void* data = nullptr;
   hr = indexBuffer->lock(0, kIndexCount * 2, &data, 0);
@@ -29,9 +26,8 @@ DrawBuffer::DrawBuffer(Device& device) : device(device) {
   auto* index = static_cast<std::uint16_t*>(data);
   for (int q = 0; q < kCapacity / 4; ++q) {
     const auto b = static_cast<std::uint16_t>(4 * q);
-    const std::uint16_t pattern[6] = {
-        b, static_cast<std::uint16_t>(b + 2), static_cast<std::uint16_t>(b + 3),
-        b, static_cast<std::uint16_t>(b + 1), static_cast<std::uint16_t>(b + 2)};
+    const std::uint16_t pattern[6] = {b, static_cast<std::uint16_t>(b + 2), static_cast<std::uint16_t>(b + 3),
+                                      b, static_cast<std::uint16_t>(b + 1), static_cast<std::uint16_t>(b + 2)};
     std::memcpy(index + 6 * q, pattern, sizeof pattern);
   }
   hr = indexBuffer->unlock();
@@ -104,16 +100,12 @@ void DrawBuffer::flush() {
   const HRESULT unlocked = vertexBuffer->unlock();
   locked = nullptr;
   if (failed(unlocked)) throw KestruneException("DrawBuffer", 196, "unlock vertex buffer failed", unlocked);
-  if (failed(device.setVertexShader(KESTRUNE_FVF)))
-    throw KestruneException("DrawBuffer", 199, "set shader fail");
+  if (failed(device.setVertexShader(KESTRUNE_FVF))) throw KestruneException("DrawBuffer", 199, "set shader fail");
   if (failed(device.setStreamSource(0, vertexBuffer.get(), KESTRUNE_VERTEX_SIZE)))
     throw KestruneException("DrawBuffer", 204, "set source fail");
-  if (failed(device.setIndices(indexBuffer.get(), 0)))
-    throw KestruneException("DrawBuffer", 209, "set indices fail");
-  if (failed(device.setTexture(0, currentTexture)))
-    throw KestruneException("DrawBuffer", 214, "set texture fail");
-  if (failed(device.drawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, static_cast<UINT>(n * 4), 0,
-                                         static_cast<UINT>(n * 2))))
+  if (failed(device.setIndices(indexBuffer.get(), 0))) throw KestruneException("DrawBuffer", 209, "set indices fail");
+  if (failed(device.setTexture(0, currentTexture))) throw KestruneException("DrawBuffer", 214, "set texture fail");
+  if (failed(device.drawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, static_cast<UINT>(n * 4), 0, static_cast<UINT>(n * 2))))
     throw KestruneException("DrawBuffer", 219, "draw fail");
   lockVertices(224);
   quads += n;

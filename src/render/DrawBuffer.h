@@ -11,7 +11,7 @@ namespace kestrune {
 // indexed calls as possible: a batch ends when the texture, blending, blend
 // mode or filter changes, when the buffer is full, or on flush().
 class DrawBuffer {
- public:
+public:
   // Vertices: 4,096 quads, as many as 16-bit indices reach. With 256 the
   // level's sway mesh alone (442 quads) split into two calls every frame.
   static constexpr int kCapacity = 16384;
@@ -30,7 +30,7 @@ class DrawBuffer {
   int vertexCount() const { return vertices; }
   void resetStatistics() { triangles = drawCalls = quads = vertices = 0; }
 
- private:
+private:
   void lockVertices(int line);
 
   platform::Texture* currentTexture = nullptr;

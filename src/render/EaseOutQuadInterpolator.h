@@ -5,10 +5,10 @@
 namespace kestrune {
 
 class EaseOutQuadInterpolator : public Interpolator {
- public:
+public:
   using Interpolator::Interpolator;
 
- protected:
+protected:
   void compute() override;
 };
 

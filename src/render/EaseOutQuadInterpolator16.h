@@ -5,10 +5,10 @@
 namespace kestrune {
 
 class EaseOutQuadInterpolator16 : public Interpolator16 {
- public:
+public:
   using Interpolator16::Interpolator16;
 
- protected:
+protected:
   void compute() override;
 };
 

@@ -7,7 +7,7 @@ class ParticleSystem;
 
 // Spawns particles in bursts for a fixed number of ticks.
 class Emitter {
- public:
+public:
   explicit Emitter(int count) : ticksLeft(count) {}
   virtual ~Emitter() = default;
   // False once the emitter has run its count of updates.
@@ -18,7 +18,7 @@ class Emitter {
   int countdown = 0;
   FrameSet* picture = nullptr;
 
- protected:
+protected:
   // The step shared by every kind: bursts when the countdown has run out,
   // then counts the tick. Returns whether to burst now.
   bool countdownBurst(int reset);

@@ -6,7 +6,7 @@ namespace kestrune {
 
 // Bursts int(size x 12) puffs every fifth tick around its centre.
 class ExplosionEmitter : public Emitter {
- public:
+public:
   ExplosionEmitter(int count, float size, float x, float y) : Emitter(count), size(size), x(x), y(y) {}
   bool update(int tick) override;
 

@@ -4,8 +4,7 @@
 
 namespace kestrune {
 
-ExplosionParticle::ExplosionParticle(float x, float y, float size, FrameSet* picture)
-    : Particle(x, y, picture) {
+ExplosionParticle::ExplosionParticle(float x, float y, float size, FrameSet* picture) : Particle(x, y, picture) {
   rotation = particleRandom() * 3.14159f * 2.0f;
   scale = particleRandom() * 1.5f < 0.5f ? 0.5f * size : particleRandom() * 1.5f * size;
   alpha = particleRandom() + 0.2f > 1.0f ? 1.0f : particleRandom() + 0.2f;

@@ -6,7 +6,7 @@ namespace kestrune {
 
 // One puff of an explosion, animated in place (back layer).
 class ExplosionParticle : public Particle {
- public:
+public:
   ExplosionParticle(float x, float y, float size, FrameSet* picture);
   bool update() override;
   void draw() override;

@@ -6,7 +6,7 @@ namespace kestrune {
 
 // Throws ten specks of foam every third tick.
 class FoamEmitter : public Emitter {
- public:
+public:
   FoamEmitter(int count, float x, float y) : Emitter(count), x(x), y(y) {}
   bool update(int tick) override;
 

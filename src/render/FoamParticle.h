@@ -7,7 +7,7 @@ namespace kestrune {
 
 // A speck of foam flung out of the water surface (back layer).
 class FoamParticle : public Particle {
- public:
+public:
   FoamParticle(float x, float y, float vx, float vy, float scale, int life, FrameSet* picture);
   bool update() override;
   void draw() override;

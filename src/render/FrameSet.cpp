@@ -37,13 +37,11 @@ void FrameSet::load() {
   // Packs come from the network: a sheet smaller than one frame would make
   // the frame copies below overrun the scratch buffer.
   if (sheetW < frameW || sheetH < frameH)
-    throw KestruneException("FrameSet", 102, "picture smaller than its frames",
-                            KestruneException::Detail{name + " is " + std::to_string(sheetW) + " x " +
-                                                      std::to_string(sheetH) + ", frames " +
-                                                      std::to_string(frameW) + " x " +
-                                                      std::to_string(frameH)});
-  std::vector<std::uint32_t> scratch(static_cast<std::size_t>(sheetW + 2) *
-                                     static_cast<std::size_t>(sheetH + 2));
+    throw KestruneException(
+        "FrameSet", 102, "picture smaller than its frames",
+        KestruneException::Detail{name + " is " + std::to_string(sheetW) + " x " + std::to_string(sheetH) +
+                                  ", frames " + std::to_string(frameW) + " x " + std::to_string(frameH)});
+  std::vector<std::uint32_t> scratch(static_cast<std::size_t>(sheetW + 2) * static_cast<std::size_t>(sheetH + 2));
   int pitch = 0;
   std::uint32_t* pixels = nullptr;
   bitmap.lock(pitch, pixels);
@@ -75,11 +73,9 @@ void FrameSet::load() {
         for (int r = 0; r < frameH && y + r < sheetH; ++r) {
           const int n = std::min(frameW, sheetW - x);
           std::memcpy(&scratch[static_cast<std::size_t>(r) * static_cast<std::size_t>(frameW)],
-                      pixels + static_cast<std::ptrdiff_t>(y + r) * stride + x,
-                      static_cast<std::size_t>(n) * 4);
+                      pixels + static_cast<std::ptrdiff_t>(y + r) * stride + x, static_cast<std::size_t>(n) * 4);
         }
-        frameIds.push_back(
-            repository.addBitmap(false, frameW, scratch.data(), frameH, 0, 0, 0, 0, alpha, group));
+        frameIds.push_back(repository.addBitmap(false, frameW, scratch.data(), frameH, 0, 0, 0, 0, alpha, group));
       }
   } else {
     const int tw = frameW >> widthHalvings;
@@ -104,8 +100,8 @@ int FrameSet::addFrame(const std::uint32_t* pixels, int width, int height) {
   return frames - 1;
 }
 
-void FrameSet::cutTiles(const std::uint32_t* source, int pitch, int sw, int sh, int ox0, int oy0, int columns,
-                        int rows, int tw, int th, int count, std::uint32_t* scratch) {
+void FrameSet::cutTiles(const std::uint32_t* source, int pitch, int sw, int sh, int ox0, int oy0, int columns, int rows,
+                        int tw, int th, int count, std::uint32_t* scratch) {
   tileW = tw;
   tileH = th;
   tilesPerFrame = count;
@@ -156,8 +152,8 @@ void FrameSet::cutTiles(const std::uint32_t* source, int pitch, int sw, int sh, 
                     source + static_cast<std::ptrdiff_t>(y0 + row) * pitch + x0,
                     static_cast<std::size_t>(pixelsPerRow) * 4);
     }
-    ids.push_back(repository.addBitmap(true, tw + 2, scratch, th + 2, cropLeft, cropTop, extendRight,
-                                       extendBottom, alpha, group));
+    ids.push_back(repository.addBitmap(true, tw + 2, scratch, th + 2, cropLeft, cropTop, extendRight, extendBottom,
+                                       alpha, group));
   }
   tiledFrames[nextTiledFrame++] = std::move(ids);
 }

@@ -19,7 +19,7 @@ struct Quad;
 // A picture sheet cut into equal frames, numbered row by row. Frames larger
 // than the device's textures are cut into tiles drawn together.
 class FrameSet : public Graphics2DObject {
- public:
+public:
   enum PivotMode { PivotCustom = -1, PivotTopLeft = 0, PivotCentre = 1 };
 
   // capsLine: the line reported when the device has no capabilities (a named
@@ -46,8 +46,8 @@ class FrameSet : public Graphics2DObject {
   // Cuts count tiles of tw x th, columns per row, from a source picture of
   // sw x sh (pitch in pixels) starting at (ox0, oy0); every tile keeps a
   // one-pixel border from its neighbours. scratch holds (tw + 2) x (th + 2).
-  void cutTiles(const std::uint32_t* source, int pitch, int sw, int sh, int ox0, int oy0, int columns,
-                int rows, int tw, int th, int count, std::uint32_t* scratch);
+  void cutTiles(const std::uint32_t* source, int pitch, int sw, int sh, int ox0, int oy0, int columns, int rows, int tw,
+                int th, int count, std::uint32_t* scratch);
 
   int frameCount() const { return frames; }
   int frameWidth() const { return frameW; }
@@ -66,7 +66,7 @@ class FrameSet : public Graphics2DObject {
   const std::vector<int>& frameBitmaps() const { return frameIds; }
   const std::map<int, std::vector<int>>& tileBitmaps() const { return tiledFrames; }
 
- private:
+private:
   void emit(const Quad& tmpl, const DrawParams& p, float c, float s) const;
 
   int sheetW = 0;

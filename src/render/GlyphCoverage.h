@@ -10,7 +10,7 @@ namespace kestrune {
 // row first. Fonts come from downloaded packs, so the layout is taken from
 // the bitmap (pixel mode, pitch of either sign, padding) and never assumed.
 class GlyphCoverage {
- public:
+public:
   // True for 8-bit grey and the packed 1, 2 and 4-bit grey modes whose pitch
   // covers a row; false for colour and LCD subpixel glyphs.
   static bool supported(const FT_Bitmap_& bitmap);

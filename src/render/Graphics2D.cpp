@@ -41,18 +41,12 @@ Graphics2D::~Graphics2D() {
 
 float Graphics2D::weightOf(int kind) {
   switch (kind) {
-    case KindTexture:
-      return 0.2f;
-    case KindText:
-      return 1.75f;
-    case KindImage:
-      return 0.9f;
-    case KindFrameSet:
-      return 0.8f;
-    case KindStackedTexture:
-      return 0.0f;  // made from pictures loaded anyway: the progress shown stays as it was
-    default:
-      return 1.0f;
+    case KindTexture: return 0.2f;
+    case KindText: return 1.75f;
+    case KindImage: return 0.9f;
+    case KindFrameSet: return 0.8f;
+    case KindStackedTexture: return 0.0f;  // made from pictures loaded anyway: the progress shown stays as it was
+    default: return 1.0f;
   }
 }
 
@@ -154,8 +148,7 @@ void Graphics2D::unloadGroup(int group) {
   // Drop queued loads of the deleted drawables so a later loadQueued never
   // reaches freed objects.
   for (const auto& member : members)
-    for (auto it = queue.begin(); it != queue.end();)
-      it = it->object == member.get() ? queue.erase(it) : std::next(it);
+    for (auto it = queue.begin(); it != queue.end();) it = it->object == member.get() ? queue.erase(it) : std::next(it);
   while (!members.empty()) members.pop_front();
   textures->releaseGroup(group);
 }

@@ -26,7 +26,7 @@ class TextureRepository;
 // into numbered load groups, loads the queue in one pass with progress, and
 // releases whole groups. Drawing goes through the DrawBuffer it owns.
 class Graphics2D : public RepositoryListener {
- public:
+public:
   // Load request kinds; they also decide the weight of each load.
   enum Kind { KindTexture = 1, KindText = 2, KindImage = 3, KindFrameSet = 5, KindStackedTexture = 6 };
 
@@ -71,7 +71,7 @@ class Graphics2D : public RepositoryListener {
 
   static float weightOf(int kind);
 
- private:
+private:
   struct LoadRequest {
     int kind;
     int firstSize;

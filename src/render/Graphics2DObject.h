@@ -4,12 +4,12 @@ namespace kestrune {
 
 // Base of every drawable that Graphics2D creates and loads in one batch.
 class Graphics2DObject {
- public:
+public:
   virtual ~Graphics2DObject() = default;
   virtual void load() {}
   virtual bool isLoaded() const { return loaded; }
 
- protected:
+protected:
   bool loaded = false;
 };
 

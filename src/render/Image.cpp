@@ -11,14 +11,9 @@ namespace kestrune {
 
 using namespace platform;
 
-Image::Image(const std::string& name, const Parcel* parcel, int group, Device& device,
-             TextureRepository& repository, DrawBuffer* drawBuffer)
-    : drawBuffer(drawBuffer),
-      device(device),
-      repository(repository),
-      name(name),
-      group(group),
-      parcel(parcel) {}
+Image::Image(const std::string& name, const Parcel* parcel, int group, Device& device, TextureRepository& repository,
+             DrawBuffer* drawBuffer)
+    : drawBuffer(drawBuffer), device(device), repository(repository), name(name), group(group), parcel(parcel) {}
 
 Image::~Image() = default;
 
@@ -36,8 +31,7 @@ void Image::load() {
   const int tw = std::min({512, static_cast<int>(caps.maxTextureWidth), imageWidth});
   const int th = std::min({512, static_cast<int>(caps.maxTextureHeight), imageHeight});
 
-  tiles = std::make_unique<FrameSet>("<<not-set>>", parcel, group, imageWidth, imageHeight, device,
-                                     repository, 45);
+  tiles = std::make_unique<FrameSet>("<<not-set>>", parcel, group, imageWidth, imageHeight, device, repository, 45);
   tiles->setAlpha(alpha);
   tiles->setUploadNow(uploadNow);
   tiles->setDrawBuffer(drawBuffer);
@@ -49,12 +43,10 @@ void Image::load() {
     tiles->cutTiles(pixels, pitch / 4, imageWidth, imageHeight, 0, 0, columns, rows, tw, th, columns * rows,
                     scratch.data());
   }
-  if (pivotMode == FrameSet::PivotTopLeft)
-    tiles->setPivot(0.0f, 0.0f);
+  if (pivotMode == FrameSet::PivotTopLeft) tiles->setPivot(0.0f, 0.0f);
   else if (pivotMode == FrameSet::PivotCentre)
     tiles->setPivot(static_cast<float>(imageWidth / 2), static_cast<float>(imageHeight / 2));
-  else
-    tiles->setPivot(static_cast<float>(pivotX), static_cast<float>(pivotY));
+  else tiles->setPivot(static_cast<float>(pivotX), static_cast<float>(pivotY));
   if (uploadNow) repository.build();
   bitmap.unlock();
   loaded = true;

@@ -17,7 +17,7 @@ class TextureRepository;
 // A single picture of any size, cut into tiles of at most 512 x 512 and
 // drawn as one.
 class Image : public Graphics2DObject {
- public:
+public:
   Image(const std::string& name, const Parcel* parcel, int group, platform::Device& device,
         TextureRepository& repository, DrawBuffer* drawBuffer);
   ~Image() override;
@@ -38,7 +38,7 @@ class Image : public Graphics2DObject {
   int height() const { return imageHeight; }
   const FrameSet* tileSet() const { return tiles.get(); }
 
- private:
+private:
   DrawBuffer* drawBuffer;
   platform::Device& device;
   TextureRepository& repository;

@@ -5,7 +5,7 @@ namespace kestrune {
 // Moves a value from start to target over a number of ticks, one step per
 // tick, along the curve its subclass computes.
 class Interpolator {
- public:
+public:
   Interpolator(double start, double target, int duration);
   virtual ~Interpolator() = default;
 
@@ -15,7 +15,7 @@ class Interpolator {
   double value() const { return current; }
   bool isDone() const { return done; }
 
- protected:
+protected:
   virtual void compute() = 0;
 
   bool done = false;

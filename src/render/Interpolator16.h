@@ -5,7 +5,7 @@ namespace kestrune {
 // Integer twin of Interpolator; callers pick the fixed-point scale and keep
 // delta * duration^2 within 32 bits.
 class Interpolator16 {
- public:
+public:
   Interpolator16(int start, int target, int duration);
   virtual ~Interpolator16() = default;
 
@@ -14,7 +14,7 @@ class Interpolator16 {
   int value() const { return current; }
   bool isDone() const { return done; }
 
- protected:
+protected:
   virtual void compute() = 0;
 
   bool done = false;

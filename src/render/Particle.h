@@ -6,7 +6,7 @@ class FrameSet;
 
 // A short-lived effect sprite, advanced once per tick and drawn once per frame.
 class Particle {
- public:
+public:
   Particle(float x, float y, FrameSet* picture) : x(x), y(y), picture(picture) {}
   virtual ~Particle() = default;
   // False when the particle has died and should be removed.

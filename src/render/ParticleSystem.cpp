@@ -17,9 +17,7 @@ ParticleSystem::~ParticleSystem() {
   emitters.clear();
 }
 
-void ParticleSystem::registerPicture(const std::string& name, FrameSet* frames) {
-  pictures.emplace(name, frames);
-}
+void ParticleSystem::registerPicture(const std::string& name, FrameSet* frames) { pictures.emplace(name, frames); }
 
 FrameSet* ParticleSystem::picture(const std::string& name) const {
   auto it = pictures.find(name);
@@ -40,10 +38,8 @@ void ParticleSystem::addParticle(Particle* particle, Layer layer) {
 
 void ParticleSystem::update(int tick) {
   for (auto it = emitters.begin(); it != emitters.end();) {
-    if ((*it)->get()->update(tick))
-      ++it;
-    else
-      it = emitters.erase(it);
+    if ((*it)->get()->update(tick)) ++it;
+    else it = emitters.erase(it);
   }
   particleTick = tick;
   particleFraction = 0.0f;
@@ -56,10 +52,8 @@ void ParticleSystem::update(int tick) {
       continue;
     }
     auto inBack = std::find(back.begin(), back.end(), p);
-    if (inBack != back.end())
-      back.erase(inBack);
-    else
-      front.remove(p);
+    if (inBack != back.end()) back.erase(inBack);
+    else front.remove(p);
     it = particles.erase(it);
   }
 }

@@ -22,7 +22,7 @@ extern int particleTick;
 // Owns emitters and particles, advances them per tick and draws them in a
 // back and a front layer.
 class ParticleSystem {
- public:
+public:
   enum Layer { Back = 0, Front = 1 };
 
   ParticleSystem() = default;
@@ -52,7 +52,7 @@ class ParticleSystem {
   int particleCount() const { return static_cast<int>(particles.size()); }
   int layerCount(Layer layer) const { return static_cast<int>((layer == Back ? back : front).size()); }
 
- private:
+private:
   std::map<std::string, FrameSet*> pictures;
   std::list<std::unique_ptr<poly_base<Emitter>>> emitters;
   std::list<std::unique_ptr<Particle>> particles;

@@ -23,7 +23,7 @@ class Parcel;
 // decoding overlaps. A picture that is not here (or failed) is decoded by
 // its load as it always was, with the same errors.
 class PicturePrefetch {
- public:
+public:
   struct Wanted {
     std::string name;
     platform::D3DFORMAT format;  // A8R8G8B8 (X8R8G8B8 is derived from it) or L8
@@ -43,17 +43,17 @@ class PicturePrefetch {
   // The prefetch Bitmaps on this thread consult, for the life of a Scope.
   static PicturePrefetch* active();
   class Scope {
-   public:
+  public:
     explicit Scope(PicturePrefetch& prefetch);
     ~Scope();
     Scope(const Scope&) = delete;
     Scope& operator=(const Scope&) = delete;
 
-   private:
+  private:
     PicturePrefetch* previous;
   };
 
- private:
+private:
   struct Job {
     std::string name;
     platform::D3DFORMAT format;
@@ -69,8 +69,8 @@ class PicturePrefetch {
   std::map<std::pair<std::string, platform::D3DFORMAT>, std::size_t> index;
   std::mutex mutex;
   std::condition_variable changed;
-  std::size_t next = 0;       // the first job no worker has started
-  std::size_t reached = 0;    // one past the furthest job taken
+  std::size_t next = 0;     // the first job no worker has started
+  std::size_t reached = 0;  // one past the furthest job taken
   std::size_t ahead;
   bool stopping = false;
   std::vector<std::thread> workers;

@@ -4,7 +4,7 @@ namespace kestrune {
 
 // Receives loading progress, a fraction between 0 and 1.
 class RepositoryListener {
- public:
+public:
   virtual ~RepositoryListener() = default;
   virtual void onProgress(float fraction) = 0;
 };

@@ -22,15 +22,11 @@ RepositoryNode* RepositoryNode::insert(int cols, int rows) {
     const int dw = a.width - cols;
     const int dh = a.height - rows;
     if (dw > dh) {
-      node->left =
-          std::make_unique<RepositoryNode>(Rectangle2D(a.top(), a.left(), a.bottom(), a.left() + cols));
-      node->right =
-          std::make_unique<RepositoryNode>(Rectangle2D(a.top(), a.left() + cols, a.bottom(), a.right()));
+      node->left = std::make_unique<RepositoryNode>(Rectangle2D(a.top(), a.left(), a.bottom(), a.left() + cols));
+      node->right = std::make_unique<RepositoryNode>(Rectangle2D(a.top(), a.left() + cols, a.bottom(), a.right()));
     } else {
-      node->left =
-          std::make_unique<RepositoryNode>(Rectangle2D(a.top(), a.left(), a.top() + rows, a.right()));
-      node->right =
-          std::make_unique<RepositoryNode>(Rectangle2D(a.top() + rows, a.left(), a.bottom(), a.right()));
+      node->left = std::make_unique<RepositoryNode>(Rectangle2D(a.top(), a.left(), a.top() + rows, a.right()));
+      node->right = std::make_unique<RepositoryNode>(Rectangle2D(a.top() + rows, a.left(), a.bottom(), a.right()));
     }
     node = node->left.get();
   }

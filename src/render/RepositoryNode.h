@@ -8,7 +8,7 @@ namespace kestrune {
 
 // One node of a page's guillotine packing tree.
 class RepositoryNode {
- public:
+public:
   explicit RepositoryNode(const Rectangle2D& area);
   virtual ~RepositoryNode() = default;
 

@@ -8,9 +8,8 @@ namespace kestrune {
 
 // The scales and sparkles of a destroyed eel segment, every third tick.
 class ScaleEmitter : public Emitter {
- public:
-  ScaleEmitter(int count, std::uint32_t colour, float x, float y)
-      : Emitter(count), colour(colour), x(x), y(y) {}
+public:
+  ScaleEmitter(int count, std::uint32_t colour, float x, float y) : Emitter(count), colour(colour), x(x), y(y) {}
   bool update(int tick) override;
 
   FrameSet* sparkle = nullptr;

@@ -9,7 +9,7 @@ namespace kestrune {
 
 // A spinning fish scale in the colour of a destroyed segment (front layer).
 class ScaleParticle : public Particle {
- public:
+public:
   ScaleParticle(float x, float y, float vx, float vy, std::uint32_t colour, FrameSet* picture);
   bool update() override;
   void draw() override;

@@ -4,8 +4,7 @@
 
 namespace kestrune {
 
-ScreenFit::ScreenFit(int logicalWidth, int logicalHeight)
-    : logicalWidth(logicalWidth), logicalHeight(logicalHeight) {
+ScreenFit::ScreenFit(int logicalWidth, int logicalHeight) : logicalWidth(logicalWidth), logicalHeight(logicalHeight) {
   fit(logicalWidth, logicalHeight);
 }
 

@@ -16,9 +16,8 @@ SimpleParticle::SimpleParticle(float x, float y, int duration, FrameSet* picture
 bool SimpleParticle::update() {
   const int frames = picture ? picture->frameCount() : 1;
   if (duration > 0)
-    frame = static_cast<int>(
-        (1.0f - static_cast<float>(std::min(ticksLeft, duration)) / static_cast<float>(duration)) *
-        static_cast<float>(frames - 1));
+    frame = static_cast<int>((1.0f - static_cast<float>(std::min(ticksLeft, duration)) / static_cast<float>(duration)) *
+                             static_cast<float>(frames - 1));
   if (ticksLeft > 0) {
     x += vx;
     y += vy;

@@ -7,7 +7,7 @@ namespace kestrune {
 
 // Plays a frame set once over a duration in ticks (scenery animations).
 class SimpleParticle : public Particle {
- public:
+public:
   SimpleParticle(float x, float y, int duration, FrameSet* picture);
   bool update() override;
   void draw() override;

@@ -6,7 +6,7 @@ namespace kestrune {
 
 // The burst of a spike shot, animated in place (front layer).
 class SpikeExplosionParticle : public Particle {
- public:
+public:
   SpikeExplosionParticle(float x, float y, FrameSet* picture) : Particle(x, y, picture) {}
   bool update() override;
   void draw() override;

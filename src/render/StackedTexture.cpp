@@ -29,14 +29,16 @@ void StackedTexture::load() {
   }
   if (bitmaps.empty() || width <= 0) return;
   std::unique_ptr<platform::Texture> created;
-  HRESULT hr = device.createTexture(static_cast<UINT>(width), static_cast<UINT>(height), 1, 0, format,
-                                    D3DPOOL_MANAGED, created);
+  HRESULT hr =
+      device.createTexture(static_cast<UINT>(width), static_cast<UINT>(height), 1, 0, format, D3DPOOL_MANAGED, created);
   if (failed(hr) || !created) throw KestruneException("StackedTexture", 36, "cannot create texture", hr);
   D3DLOCKED_RECT target;
   hr = created->lockRect(0, target, nullptr, 0);
   if (failed(hr)) throw KestruneException("StackedTexture", 39, "cannot lock texture", hr);
   const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
-  auto row = [&](int y) { return static_cast<std::uint8_t*>(target.bits) + static_cast<std::ptrdiff_t>(y) * target.pitch; };
+  auto row = [&](int y) {
+    return static_cast<std::uint8_t*>(target.bits) + static_cast<std::ptrdiff_t>(y) * target.pitch;
+  };
   int top = 0;
   offsets.clear();
   scales.clear();
@@ -47,7 +49,8 @@ void StackedTexture::load() {
     const auto* source = reinterpret_cast<const std::uint8_t*>(pixels);
     const int h = bitmap->height();
     std::memcpy(row(top), source, rowBytes);
-    for (int y = 0; y < h; ++y) std::memcpy(row(top + 1 + y), source + static_cast<std::ptrdiff_t>(y) * pitch, rowBytes);
+    for (int y = 0; y < h; ++y)
+      std::memcpy(row(top + 1 + y), source + static_cast<std::ptrdiff_t>(y) * pitch, rowBytes);
     std::memcpy(row(top + 1 + h), source + static_cast<std::ptrdiff_t>(h - 1) * pitch, rowBytes);
     bitmap->unlock();
     offsets.push_back(static_cast<float>(top + 1) / static_cast<float>(height));

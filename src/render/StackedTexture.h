@@ -18,7 +18,7 @@ class Parcel;
 // clamped along v. Along u every part spans the whole width, so wrapping
 // along u is unchanged.
 class StackedTexture : public Graphics2DObject {
- public:
+public:
   StackedTexture(std::vector<std::string> names, const Parcel* parcel, platform::Device& device, bool alpha);
   ~StackedTexture() override;
 
@@ -31,7 +31,7 @@ class StackedTexture : public Graphics2DObject {
   float vOffset(std::size_t part) const { return offsets.at(part); }
   float vScale(std::size_t part) const { return scales.at(part); }
 
- private:
+private:
   std::unique_ptr<platform::Texture> texture;
   std::vector<std::string> names;
   std::vector<float> offsets;

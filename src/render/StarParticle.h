@@ -7,7 +7,7 @@ namespace kestrune {
 
 // A sparkle circling along its path that flickers as it dies (front layer).
 class StarParticle : public Particle {
- public:
+public:
   StarParticle(float x, float y, float vx, float vy, FrameSet* picture);
   bool update() override;
   void draw() override;

@@ -19,11 +19,11 @@ namespace kestrune {
 namespace {
 
 std::u16string buildCharacterSet() {
-  static const char16_t ranges[][2] = {
-      {0x20, 0x7E},   {0xA2, 0xA7},   {0xA9, 0xA9},   {0xAB, 0xAB},   {0xAE, 0xAE},   {0xB5, 0xB5},
-      {0xBA, 0xBB},   {0xC0, 0xDD},   {0xDF, 0xF6},   {0xF8, 0x107},  {0x10C, 0x10E}, {0x110, 0x110},
-      {0x112, 0x113}, {0x116, 0x116}, {0x118, 0x11B}, {0x11E, 0x11F}, {0x122, 0x123}, {0x136, 0x148},
-      {0x14C, 0x14D}, {0x152, 0x15B}, {0x15E, 0x164}, {0x172, 0x173}, {0x178, 0x17E}, {0x20AC, 0x20AC}};
+  static const char16_t ranges[][2] = {{0x20, 0x7E},   {0xA2, 0xA7},   {0xA9, 0xA9},   {0xAB, 0xAB},    {0xAE, 0xAE},
+                                       {0xB5, 0xB5},   {0xBA, 0xBB},   {0xC0, 0xDD},   {0xDF, 0xF6},    {0xF8, 0x107},
+                                       {0x10C, 0x10E}, {0x110, 0x110}, {0x112, 0x113}, {0x116, 0x116},  {0x118, 0x11B},
+                                       {0x11E, 0x11F}, {0x122, 0x123}, {0x136, 0x148}, {0x14C, 0x14D},  {0x152, 0x15B},
+                                       {0x15E, 0x164}, {0x172, 0x173}, {0x178, 0x17E}, {0x20AC, 0x20AC}};
   std::u16string out;
   for (const auto& r : ranges)
     for (char16_t c = r[0]; c <= r[1]; ++c) out += c;
@@ -39,8 +39,8 @@ const std::u16string& Text::characterSet() {
   return set;
 }
 
-Text::Text(TextureRepository& repository, platform::Device& device, DrawBuffer* drawBuffer,
-           const std::string& fontName, int pixelSize, const Parcel* parcel, int group)
+Text::Text(TextureRepository& repository, platform::Device& device, DrawBuffer* drawBuffer, const std::string& fontName,
+           int pixelSize, const Parcel* parcel, int group)
     : fontName(fontName),
       parcel(parcel),
       drawBuffer(drawBuffer),
@@ -89,9 +89,9 @@ void Text::load() {
     const FT_GlyphSlot slot = face->glyph;
     const FT_Bitmap& bm = slot->bitmap;
     if (!GlyphCoverage::supported(bm))
-      throw KestruneException("Text", 80, "unsupported glyph bitmap",
-                              KestruneException::Detail{fontName + ", pixel mode " +
-                                                        std::to_string(static_cast<int>(bm.pixel_mode))});
+      throw KestruneException(
+          "Text", 80, "unsupported glyph bitmap",
+          KestruneException::Detail{fontName + ", pixel mode " + std::to_string(static_cast<int>(bm.pixel_mode))});
     const std::vector<unsigned char> coverage = GlyphCoverage::read(bm);
     std::fill(cell.begin(), cell.end(), 0u);
     // Rows are not clipped: a wide glyph runs on into the next cell row, as
@@ -162,8 +162,7 @@ void Text::draw(const std::string& utf8, const DrawParams& p) const {
   }
 }
 
-void Text::drawText(const std::string& utf8, float x, float y, float red, float green, float blue,
-                    float alpha) const {
+void Text::drawText(const std::string& utf8, float x, float y, float red, float green, float blue, float alpha) const {
   DrawParams p;
   p.x = x;
   p.y = y;

@@ -19,7 +19,7 @@ class TextureRepository;
 // A font at one pixel size: a fixed set of 240 characters rasterised into
 // white cells with coverage alpha; identical cells are stored once.
 class Text : public Graphics2DObject {
- public:
+public:
   struct Glyph {
     int left = 0;  // bitmap left bearing - 8
     int top = 0;   // bitmap top bearing + 8
@@ -29,8 +29,8 @@ class Text : public Graphics2DObject {
     int drawnFrame() const { return alias != -1 ? alias : frame; }
   };
 
-  Text(TextureRepository& repository, platform::Device& device, DrawBuffer* drawBuffer,
-       const std::string& fontName, int pixelSize, const Parcel* parcel, int group);
+  Text(TextureRepository& repository, platform::Device& device, DrawBuffer* drawBuffer, const std::string& fontName,
+       int pixelSize, const Parcel* parcel, int group);
   ~Text() override;
   Text(const Text&) = delete;
   Text& operator=(const Text&) = delete;
@@ -42,8 +42,7 @@ class Text : public Graphics2DObject {
   int measure(const std::string& utf8, float scale) const;
   // (p.x, p.y) is the first line's baseline.
   void draw(const std::string& utf8, const DrawParams& p) const;
-  void drawText(const std::string& utf8, float x, float y, float red, float green, float blue,
-                float alpha) const;
+  void drawText(const std::string& utf8, float x, float y, float red, float green, float blue, float alpha) const;
 
   int pixelSize() const { return size; }
   const Glyph* glyph(char16_t c) const;
@@ -52,7 +51,7 @@ class Text : public Graphics2DObject {
   // The characters every font loads, in load order.
   static const std::u16string& characterSet();
 
- private:
+private:
   std::string fontName;
   const Parcel* parcel;
   std::map<char16_t, Glyph> glyphs;

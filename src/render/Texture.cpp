@@ -17,8 +17,8 @@ void Texture::load() {
   const D3DFORMAT format = alpha ? D3DFMT_A8R8G8B8 : D3DFMT_X8R8G8B8;
   Bitmap bitmap(device, *parcel, name, format);
   std::unique_ptr<platform::Texture> created;
-  HRESULT hr = device.createTexture(static_cast<UINT>(bitmap.width()), static_cast<UINT>(bitmap.height()), 0,
-                                    0, format, D3DPOOL_MANAGED, created);
+  HRESULT hr = device.createTexture(static_cast<UINT>(bitmap.width()), static_cast<UINT>(bitmap.height()), 0, 0, format,
+                                    D3DPOOL_MANAGED, created);
   if (failed(hr) || !created) throw KestruneException("Texture", 30, "cannot create texture", hr);
   const RECT source{0, 0, bitmap.width(), bitmap.height()};
   const POINT origin{0, 0};

@@ -13,14 +13,14 @@ class Parcel;
 // A picture in a device texture of its own, outside the atlas, for code that
 // draws through the device or through mesh quads.
 class Texture : public Graphics2DObject {
- public:
+public:
   Texture(const std::string& name, const Parcel* parcel, platform::Device& device, bool alpha);
   ~Texture() override;
 
   void load() override;
   platform::Texture* deviceTexture() const { return texture.get(); }
 
- private:
+private:
   std::unique_ptr<platform::Texture> texture;
   bool alpha;
   const Parcel* parcel;

@@ -9,8 +9,7 @@ namespace kestrune {
 
 using namespace platform;
 
-TextureRepository::TextureRepository(Device& device)
-    : device(device), clock([] { return platform::tickCount(); }) {
+TextureRepository::TextureRepository(Device& device) : device(device), clock([] { return platform::tickCount(); }) {
   const HRESULT hr = device.getDeviceCaps(caps);
   if (failed(hr)) throw KestruneException("TextureRepository", 22, "cannot get caps", hr);
   maxTextureWidth = static_cast<int>(caps.maxTextureWidth);
@@ -22,9 +21,8 @@ TextureRepository::~TextureRepository() {
   releaseAll();
 }
 
-int TextureRepository::addBitmap(bool bordered, int width, const std::uint32_t* pixels, int height,
-                                 int cropLeft, int cropTop, int extendRight, int extendBottom, bool alpha,
-                                 int group) {
+int TextureRepository::addBitmap(bool bordered, int width, const std::uint32_t* pixels, int height, int cropLeft,
+                                 int cropTop, int extendRight, int extendBottom, bool alpha, int group) {
   int x0, y0, x1, y1;
   if (!alpha && bordered) {
     x0 = 0;
@@ -44,8 +42,7 @@ int TextureRepository::addBitmap(bool bordered, int width, const std::uint32_t* 
     y1 = 0;
     for (int y = 0; y < height; ++y)
       for (int x = 0; x < width; ++x)
-        if ((pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                    static_cast<std::size_t>(x)] >>
+        if ((pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] >>
              24) != 0) {
           x0 = std::min(x0, x);
           x1 = std::max(x1, x + 1);
@@ -163,10 +160,9 @@ void TextureRepository::pageSize(std::size_t first, int& width, int& height) con
 
 void TextureRepository::createPage(int width, int height, const PendingBitmap& b) {
   Page page;
-  const HRESULT hr = device.createTexture(static_cast<UINT>(width), static_cast<UINT>(height), 1, 0,
-                                          D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, page.texture);
-  if (failed(hr) || !page.texture)
-    throw KestruneException("TextureRepository", 1339, "cannot create texture", hr);
+  const HRESULT hr = device.createTexture(static_cast<UINT>(width), static_cast<UINT>(height), 1, 0, D3DFMT_A8R8G8B8,
+                                          D3DPOOL_MANAGED, page.texture);
+  if (failed(hr) || !page.texture) throw KestruneException("TextureRepository", 1339, "cannot create texture", hr);
   page.root = std::make_unique<RepositoryNode>(Rectangle2D(0, 0, height, width));
   page.root->group = b.group;
   page.width = width;
@@ -188,8 +184,7 @@ void TextureRepository::place(int pageId, RepositoryNode& node, PendingBitmap& b
   bitmapPage[b.id] = pageId;
 
   auto found = pageMap.find(pageId);
-  if (found == pageMap.end())
-    throw KestruneException("TextureRepository", 956, "cannot find texture id", pageId);
+  if (found == pageMap.end()) throw KestruneException("TextureRepository", 956, "cannot find texture id", pageId);
   Page& page = found->second;
   const float W = static_cast<float>(page.width);
   const float H = static_cast<float>(page.height);
@@ -217,8 +212,7 @@ void TextureRepository::place(int pageId, RepositoryNode& node, PendingBitmap& b
   RECT rect{a.left(), a.top(), a.right(), a.bottom()};
   D3DLOCKED_RECT lockedRect;
   const HRESULT hr = page.texture->lockRect(0, lockedRect, &rect, D3DLOCK_DISCARD);
-  if (failed(hr) || !lockedRect.bits)
-    throw KestruneException("TextureRepository", 973, "cannot lock texture", hr);
+  if (failed(hr) || !lockedRect.bits) throw KestruneException("TextureRepository", 973, "cannot lock texture", hr);
   auto* dest = static_cast<unsigned char*>(lockedRect.bits);
   for (int r = 0; r < b.height; ++r)
     std::memcpy(dest + static_cast<std::ptrdiff_t>(r) * lockedRect.pitch,
@@ -292,8 +286,7 @@ const Quad& TextureRepository::quadFor(int bitmapId) {
   auto cached = quadCache.find(bitmapId);
   if (cached != quadCache.end()) return cached->second;
   auto pageOf = bitmapPage.find(bitmapId);
-  if (pageOf == bitmapPage.end())
-    throw KestruneException("TextureRepository", 1068, "cannot find bitmap id", bitmapId);
+  if (pageOf == bitmapPage.end()) throw KestruneException("TextureRepository", 1068, "cannot find bitmap id", bitmapId);
   auto page = pageMap.find(pageOf->second);
   if (page == pageMap.end())
     throw KestruneException("TextureRepository", 1074, "cannot find texture id", pageOf->second);

@@ -20,7 +20,7 @@ namespace kestrune {
 // build() packs them into power-of-two pages (one load group per page) and
 // quadFor() hands out the ready template of each bitmap.
 class TextureRepository {
- public:
+public:
   using Clock = std::function<std::uint32_t()>;  // milliseconds
 
   explicit TextureRepository(platform::Device& device);
@@ -52,7 +52,7 @@ class TextureRepository {
   int maxWidth() const { return maxTextureWidth; }
   int maxHeight() const { return maxTextureHeight; }
 
- private:
+private:
   struct PendingBitmap : Rectangle2D {
     std::vector<std::uint32_t> pixels;
     int innerHeight = 0;

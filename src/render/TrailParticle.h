@@ -7,7 +7,7 @@ namespace kestrune {
 
 // A wisp left behind a torpedo, drifting slowly right (back layer).
 class TrailParticle : public Particle {
- public:
+public:
   TrailParticle(float x, float y, float rotation, FrameSet* picture);
   bool update() override;
   void draw() override;

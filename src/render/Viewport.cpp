@@ -105,26 +105,22 @@ void Viewport::open() {
   } else {
     D3DCAPS caps;
     HRESULT hr = direct3D->getDeviceCaps(caps);
-    if (failed(hr))
-      throw KestruneException("Viewport", 313, "GetDeviceCaps err, adapter has no HAL-support", hr);
-    const DWORD behaviour = (caps.devCaps & D3DDEVCAPS_HWTRANSFORMANDLIGHT)
-                                ? D3DCREATE_HARDWARE_VERTEXPROCESSING
-                                : D3DCREATE_SOFTWARE_VERTEXPROCESSING;
+    if (failed(hr)) throw KestruneException("Viewport", 313, "GetDeviceCaps err, adapter has no HAL-support", hr);
+    const DWORD behaviour = (caps.devCaps & D3DDEVCAPS_HWTRANSFORMANDLIGHT) ? D3DCREATE_HARDWARE_VERTEXPROCESSING
+                                                                            : D3DCREATE_SOFTWARE_VERTEXPROCESSING;
     hr = direct3D->createDevice(windowHandle, behaviour, params, d3dDevice);
     if (failed(hr) || !d3dDevice) {
       d3dDevice.reset();
       throw KestruneException("Viewport", 333, "create device failed", hr);
     }
   }
-  setBackBufferSize(windowHandle, static_cast<int>(params.backBufferWidth),
-                    static_cast<int>(params.backBufferHeight));
+  setBackBufferSize(windowHandle, static_cast<int>(params.backBufferWidth), static_cast<int>(params.backBufferHeight));
   showWindow(windowHandle, true);
   confineCursor(windowHandle, fullScreen);
 }
 
 std::unique_ptr<Viewport> Viewport::openForGame(WindowProcHandler& handler, bool fullScreen, int width, int height,
-                                               platform::HWND parent,
-                                               std::unique_ptr<platform::Direct3D> direct3D) {
+                                                platform::HWND parent, std::unique_ptr<platform::Direct3D> direct3D) {
   auto viewport = std::make_unique<Viewport>(std::move(direct3D));
   viewport->setHandler(&handler);
   viewport->setFullScreen(fullScreen);

@@ -13,7 +13,7 @@ struct ScreenFit;
 // Owns the game's output window and the device. Switching between windowed
 // and full screen keeps the window and resets the device.
 class Viewport {
- public:
+public:
   static constexpr const char* kClassName = "Kestrune Class";
   static constexpr const char* kTitle = "Full-screen game (Ombrel)";
 
@@ -54,7 +54,7 @@ class Viewport {
   bool isFullScreen() const { return fullScreen; }
   platform::D3DPRESENT_PARAMETERS& presentParameters() { return params; }
 
- private:
+private:
   static platform::LRESULT procedure(platform::HWND window, platform::UINT message, platform::WPARAM wParam,
                                      platform::LPARAM lParam);
 

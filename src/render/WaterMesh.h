@@ -6,7 +6,7 @@ namespace kestrune {
 
 // The same grid with a gentler wave.
 class WaterMesh : public DistortionMesh {
- public:
+public:
   using DistortionMesh::DistortionMesh;
   void update(int tick) override;
 };

@@ -18,7 +18,7 @@ ReplayResult::Divergence divergence(int tick, const Playfield& level, long long 
 }  // namespace
 
 ReplayResult GameReplay::run(const RecordedGame& game, int seed, const Observer& observer,
-                              const LevelStart& levelStart) {
+                             const LevelStart& levelStart) {
   ReplayResult result;
   const LevelTable levels;
   GameTally tally;
@@ -82,7 +82,8 @@ ReplayResult GameReplay::run(const RecordedGame& game, int seed, const Observer&
     d.reason = "the recording goes on after the game ended";
     result.divergence = d;
   } else if (game.quit) {
-    ReplayResult::Divergence d{tick, tally.level, 0, game.quit->score, tally.score, "a quit report after the game ended"};
+    ReplayResult::Divergence d{
+        tick, tally.level, 0, game.quit->score, tally.score, "a quit report after the game ended"};
     result.divergence = d;
   } else if (!game.gameEnd) {
     ReplayResult::Divergence d{tick, tally.level, 0, 0, tally.score, "the log has no gameEnd"};

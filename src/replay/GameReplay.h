@@ -22,7 +22,7 @@ struct ReplayResult {
     long long replayed = 0;  // points the rules gave the same input
   };
   struct Divergence {
-    int tick = 0;       // of the whole game, 1-based
+    int tick = 0;  // of the whole game, 1-based
     int level = 0;
     int levelTick = 0;  // of that level, 1-based
     long long recorded = 0;

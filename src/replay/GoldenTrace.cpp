@@ -145,8 +145,8 @@ std::string GoldenTrace::firstDifference(const GoldenTrace& expected, const Gold
       return "tick " + std::to_string(e.tick) + " (level " + std::to_string(e.level) + "): replayed tick " +
              std::to_string(a.tick) + " of level " + std::to_string(a.level) + " instead";
     if (e.digest != a.digest)
-      return "tick " + std::to_string(e.tick) + " (level " + std::to_string(e.level) +
-             "): differs in " + e.digest.differences(a.digest);
+      return "tick " + std::to_string(e.tick) + " (level " + std::to_string(e.level) + "): differs in " +
+             e.digest.differences(a.digest);
   }
   if (expected.checkpoints.size() != actual.checkpoints.size())
     return "the game lasts " + std::to_string(actual.checkpoints.empty() ? 0 : actual.checkpoints.back().tick) +

@@ -16,7 +16,7 @@ struct GoldenTrace {
   static constexpr int interval = 100;
 
   struct Checkpoint {
-    int tick = 0;   // of the whole game
+    int tick = 0;  // of the whole game
     int level = 0;
     PlayfieldDigest digest;
   };

@@ -67,9 +67,7 @@ public:
           kestrune::appendUtf8(code, out);
           break;
         }
-        default:
-          reason = "bad escape in a string";
-          return false;
+        default: reason = "bad escape in a string"; return false;
       }
     }
     reason = "unterminated string";
@@ -116,7 +114,10 @@ private:
     if (text.size() - at < 4) return false;
     for (int i = 0; i < 4; ++i) {
       const char c = text[at++];
-      const int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+      const int d = c >= '0' && c <= '9'   ? c - '0'
+                    : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                    : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                           : -1;
       if (d < 0) return false;
       code = code * 16 + static_cast<std::uint32_t>(d);
     }

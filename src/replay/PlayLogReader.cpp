@@ -152,7 +152,8 @@ bool PlayLogReader::samples(const std::string& body, RecordedGame& game) {
         !integer(fields[i + 3], points))
       return fail("sample " + std::to_string(i / 4 + 1) + " of a batch is not four integers");
     if (buttons < 0 || buttons > 3) return fail("sample " + std::to_string(i / 4 + 1) + ": buttons are 0 to 3");
-    if (points < INT32_MIN || points > INT32_MAX) return fail("sample " + std::to_string(i / 4 + 1) + ": points out of range");
+    if (points < INT32_MIN || points > INT32_MAX)
+      return fail("sample " + std::to_string(i / 4 + 1) + ": points out of range");
     if (dx < -2 * pointerLimit || dx > 2 * pointerLimit || dy < -2 * pointerLimit || dy > 2 * pointerLimit)
       return fail("sample " + std::to_string(i / 4 + 1) + ": the pointer leaves any window");
     const long long x = lastX - dx;
@@ -162,8 +163,8 @@ bool PlayLogReader::samples(const std::string& body, RecordedGame& game) {
     if (game.samples.size() >= sampleLimit) return fail("more play than any game holds");
     lastX = x;
     lastY = y;
-    game.samples.push_back({static_cast<int>(x), static_cast<int>(y), static_cast<int>(buttons),
-                            static_cast<int>(points)});
+    game.samples.push_back(
+        {static_cast<int>(x), static_cast<int>(y), static_cast<int>(buttons), static_cast<int>(points)});
   }
   return true;
 }

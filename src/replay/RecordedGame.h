@@ -26,8 +26,8 @@ struct RecordedGame {
 
   std::optional<int> seed;  // from the host's game data line
   std::vector<PlaySample> samples;
-  std::optional<Quit> quit;            // the player quit during a level
-  std::optional<long long> gameEnd;    // the final score the game reported
+  std::optional<Quit> quit;          // the player quit during a level
+  std::optional<long long> gameEnd;  // the final score the game reported
 };
 
 }  // namespace brinzel::replay

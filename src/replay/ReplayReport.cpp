@@ -36,8 +36,8 @@ std::string ReplayReport::text(const ReplayResult& result, const RecordedGame& g
     out += "level " + std::to_string(level.number) + ": " + std::to_string(level.ticks) + " ticks, recorded " +
            std::to_string(level.recorded) + ", replayed " + std::to_string(level.replayed) + "\n";
   }
-  out += "total: recorded " + std::to_string(result.recordedTotal) + ", replayed " +
-         std::to_string(result.replayedTotal);
+  out +=
+      "total: recorded " + std::to_string(result.recordedTotal) + ", replayed " + std::to_string(result.replayedTotal);
   if (game.gameEnd) out += ", gameEnd " + std::to_string(*game.gameEnd);
   out += "\n";
   if (const auto& d = result.divergence) {
@@ -77,8 +77,8 @@ std::string ReplayReport::unreadableText(const PlayLogReader::Error& error) {
 }
 
 std::string ReplayReport::unreadableJson(const PlayLogReader::Error& error) {
-  return "{\"result\": \"unreadable\", \"line\": " + std::to_string(error.line) + ", \"reason\": " +
-         quoted(error.reason) + "}\n";
+  return "{\"result\": \"unreadable\", \"line\": " + std::to_string(error.line) +
+         ", \"reason\": " + quoted(error.reason) + "}\n";
 }
 
 }  // namespace brinzel::replay

@@ -19,8 +19,8 @@ constexpr int maxRedirects = 3;
 }  // namespace
 
 HttpFileDownload::HttpFileDownload(platform::HWND notifyWindow, std::string localPath, std::string serverPath,
-                                   std::string cookie, std::string authorization, std::string serverUrl,
-                                   int notifyCode, std::unique_ptr<DownloadServices> services)
+                                   std::string cookie, std::string authorization, std::string serverUrl, int notifyCode,
+                                   std::unique_ptr<DownloadServices> services)
     : notifyWindow(notifyWindow),
       localPath(std::move(localPath)),
       serverPath(std::move(serverPath)),
@@ -99,10 +99,10 @@ void HttpFileDownload::sendWithRetries(platform::HttpConnection& connection, con
     if (sent && (status == 200 || status == 301 || status == 302 || status == 304)) return;
     if (attempt < 2) continue;
     if (!sent) {
-      throw KestruneException(unit, 245,
-                              "error from HttpSendRequest(...): \nError code: " +
-                                  std::to_string(connection.errorCode()) + "\nMessage: " + connection.errorText() +
-                                  "\n for " + hostText + serverPath);
+      throw KestruneException(
+          unit, 245,
+          "error from HttpSendRequest(...): \nError code: " + std::to_string(connection.errorCode()) +
+              "\nMessage: " + connection.errorText() + "\n for " + hostText + serverPath);
     }
     if (status == 0) throw KestruneException(unit, 253, "error from HttpQueryInfo()", headerNotFound);
     throw KestruneException(unit, 273, "bad http response " + std::to_string(status) + " for " + hostText + serverPath);

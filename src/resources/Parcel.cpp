@@ -72,8 +72,8 @@ Parcel Parcel::fromMemory(const unsigned char* bytes, std::size_t size) {
   parcel.memory.assign(bytes, bytes + size);
   zip_error_t error;
   zip_error_init(&error);
-  zip_source_t* source = zip_source_buffer_create(parcel.memory.empty() ? nullptr : parcel.memory.data(),
-                                                  parcel.memory.size(), 0, &error);
+  zip_source_t* source =
+      zip_source_buffer_create(parcel.memory.empty() ? nullptr : parcel.memory.data(), parcel.memory.size(), 0, &error);
   if (source != nullptr) {
     parcel.archive = openStrict(source, error);
     if (parcel.archive == nullptr) zip_source_free(source);
@@ -110,15 +110,14 @@ void Parcel::readDirectory() {
   for (zip_int64_t i = 0; i < count; ++i) {
     zip_stat_t st;
     zip_stat_init(&st);
-    if (zip_stat_index(archive, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW, &st) != 0 || st.name == nullptr)
-      continue;
+    if (zip_stat_index(archive, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW, &st) != 0 || st.name == nullptr) continue;
     ResourceInfo info;
     info.name = st.name;
     info.compression = (st.valid & ZIP_STAT_COMP_METHOD) != 0 ? st.comp_method : 0;
     // Sizes beyond what we would ever inflate are clamped; read refuses them.
     zip_uint64_t declared = (st.valid & ZIP_STAT_SIZE) != 0 ? st.size : 0;
     info.size = declared > static_cast<zip_uint64_t>(maxEntrySize) + 1 ? static_cast<int>(maxEntrySize + 1)
-                                                                      : static_cast<int>(declared);
+                                                                       : static_cast<int>(declared);
     info.compressedSize = (st.valid & ZIP_STAT_COMP_SIZE) != 0 ? static_cast<long long>(st.comp_size) : 0;
     info.index = static_cast<unsigned long long>(i);
     resources.emplace(info.name, std::move(info));  // the first of equal names wins
@@ -189,7 +188,8 @@ DataBuffer<unsigned char> Parcel::streamRead(int handle, int count) {
   OpenStream& open = stream(handle, 221);
   DataBuffer<unsigned char> buffer(count);
   zip_int64_t got = zip_fread(open.entry, buffer.data(), static_cast<zip_uint64_t>(buffer.size()));
-  if (got < 0) throw KestruneException(unit, 212, "error read resource stream", errorCode(zip_file_get_error(open.entry)));
+  if (got < 0)
+    throw KestruneException(unit, 212, "error read resource stream", errorCode(zip_file_get_error(open.entry)));
   buffer.truncate(static_cast<int>(got));
   return buffer;
 }

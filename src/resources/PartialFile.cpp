@@ -51,7 +51,8 @@ PartialFile::PartialFile(const std::string& target) : target(target) {
       throw KestruneException(unit, 80, "open write handle failed for " + target + ",  error " + std::to_string(errno));
     // Locked for as long as we write. Between creating and locking, another
     // copy's clean-up may have taken the file: then start over.
-    struct stat opened {}, named {};
+    struct stat opened {
+    }, named{};
     if (::flock(created, LOCK_EX | LOCK_NB) != 0 || ::fstat(created, &opened) != 0 ||
         ::stat(name.data(), &named) != 0 || opened.st_ino != named.st_ino || opened.st_dev != named.st_dev) {
       ::close(created);
@@ -60,7 +61,8 @@ PartialFile::PartialFile(const std::string& target) : target(target) {
     descriptor = created;
     path = name.data();
   }
-  if (descriptor < 0) throw KestruneException(unit, 80, "open write handle failed for " + target + ",  error " + std::to_string(EEXIST));
+  if (descriptor < 0)
+    throw KestruneException(unit, 80, "open write handle failed for " + target + ",  error " + std::to_string(EEXIST));
   if (::fchmod(descriptor, 0644) != 0) fail(89);
 }
 

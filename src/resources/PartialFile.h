@@ -15,7 +15,7 @@ public:
   static constexpr const char* marker = ".part-";
 
   explicit PartialFile(const std::string& target);  // throws when it cannot create the file
-  ~PartialFile();  // removes the temporary file unless committed
+  ~PartialFile();                                   // removes the temporary file unless committed
   PartialFile(const PartialFile&) = delete;
   PartialFile& operator=(const PartialFile&) = delete;
 

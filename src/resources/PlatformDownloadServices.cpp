@@ -3,7 +3,8 @@
 namespace kestrune {
 
 void PlatformDownloadServices::notify(platform::HWND window, int code, int value) {
-  platform::sendMessage(window, notifyMessage, static_cast<platform::WPARAM>(code), static_cast<platform::LPARAM>(value));
+  platform::sendMessage(window, notifyMessage, static_cast<platform::WPARAM>(code),
+                        static_cast<platform::LPARAM>(value));
 }
 
 void PlatformDownloadServices::sleepMs(int ms) {

@@ -157,8 +157,7 @@ void LevelArt::loadBatch(Graphics2D& g, int batch) {
       break;
     }
 
-    default:
-      return;
+    default: return;
   }
   g.loadQueued();
 }

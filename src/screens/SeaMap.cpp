@@ -52,8 +52,8 @@ struct Leg {
   void wave(float s, float& x, float& y) const { at(s, amplitude * std::sin(phase(s)), x, y); }
 };
 
-void drawFrame(const kestrune::FrameSet* frames, int frame, float x, float y, float rotation = 0.0f,
-               float scale = 1.0f, float alpha = 1.0f) {
+void drawFrame(const kestrune::FrameSet* frames, int frame, float x, float y, float rotation = 0.0f, float scale = 1.0f,
+               float alpha = 1.0f) {
   if (frames == nullptr || alpha <= 0.0f) return;
   kestrune::DrawParams p;
   p.frame = frame;
@@ -112,9 +112,9 @@ void SeaMap::setOffsets(int x, int y) {
 
 void SeaMap::emit(const char* name, int x, int y, int lifetime) {
   if (particles == nullptr) return;
-  particles->addParticle(new kestrune::SimpleParticle(static_cast<float>(x), static_cast<float>(y), lifetime,
-                                                      particles->picture(name)),
-                         kestrune::ParticleSystem::Front);
+  particles->addParticle(
+      new kestrune::SimpleParticle(static_cast<float>(x), static_cast<float>(y), lifetime, particles->picture(name)),
+      kestrune::ParticleSystem::Front);
 }
 
 void SeaMap::update(bool ambientNow) {

@@ -325,13 +325,9 @@ void StateGame::quitConfirmed() {
   app->sendHostEvent(PlayRecorder::eventName, PlayRecorder::quitText(ticks(), progress.level, progress.score));
 }
 
-void StateGame::buttonDown(int button) {
-  buttons.press(button);
-}
+void StateGame::buttonDown(int button) { buttons.press(button); }
 
-void StateGame::buttonUp(int button) {
-  buttons.release(button);
-}
+void StateGame::buttonUp(int button) { buttons.release(button); }
 
 void StateGame::setPointer(int x, int y) {
   pointerX = x;

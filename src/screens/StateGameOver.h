@@ -57,7 +57,6 @@ public:
   bool hasReported() const { return reported; }
 
 private:
-
   std::unique_ptr<LevelOutro> levelOutro;
   std::unique_ptr<Scoreboard> panel;
   int quitTick = -1;

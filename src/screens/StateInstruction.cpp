@@ -119,8 +119,7 @@ void StateInstruction::enter() {
   shotManager->setEels(eelManager.get());
   kestrune::Graphics2D* graphics = app->graphics();
   if (graphics != nullptr && art != nullptr) {
-    eelManager->setMeshRenderer(
-        std::make_unique<DeviceEelRenderer>(graphics->renderDevice(), *graphics, pictures.eel));
+    eelManager->setMeshRenderer(std::make_unique<DeviceEelRenderer>(graphics->renderDevice(), *graphics, pictures.eel));
   }
 
   sub = std::make_unique<Submarine>(bubbleField.get(), shotManager.get(), &pictures, progress.lives);

@@ -84,7 +84,6 @@ public:
   ShotManager* shots() const { return shotManager.get(); }
 
 private:
-
   void resetFaders();
   void demoStep();
   void renderPageOne(float fraction);

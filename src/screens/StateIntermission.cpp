@@ -52,9 +52,8 @@ void StateIntermission::enter() {
   map = std::make_unique<SeaMap>(progress.level + 1, particles.get(), art);
 
   kestrune::Graphics2D* graphics = app->graphics();
-  auto water = std::unique_ptr<kestrune::WaterMesh, WaterMeshRelease>(
-      new kestrune::WaterMesh(64, 64, graphics ? &graphics->drawBuffer() : nullptr, art ? art->floatShadow : nullptr,
-                              8, 8));
+  auto water = std::unique_ptr<kestrune::WaterMesh, WaterMeshRelease>(new kestrune::WaterMesh(
+      64, 64, graphics ? &graphics->drawBuffer() : nullptr, art ? art->floatShadow : nullptr, 8, 8));
   water->offsetX = 334.0f;
   water->offsetY = 286.0f;
 

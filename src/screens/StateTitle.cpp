@@ -39,8 +39,8 @@ public:
 
   std::string cacheFolder() override { return directory.gamePath(); }
 
-  std::unique_ptr<kestrune::HttpFileDownload> makeDownload(const std::string& localPath,
-                                                          const std::string& remotePath, int index) override {
+  std::unique_ptr<kestrune::HttpFileDownload> makeDownload(const std::string& localPath, const std::string& remotePath,
+                                                           int index) override {
     platform::HWND window = app->viewport() != nullptr ? app->viewport()->window() : nullptr;
     auto job = std::make_unique<kestrune::HttpFileDownload>(window, localPath, remotePath, app->serverAccess(), index);
     job->check = &kestrune::PackCheck::problems;  // a broken pack never replaces the cached one

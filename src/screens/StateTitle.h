@@ -28,7 +28,7 @@ public:
   // A job that fetches remotePath into localPath and reports with index;
   // null when there is nothing to run.
   virtual std::unique_ptr<kestrune::HttpFileDownload> makeDownload(const std::string& localPath,
-                                                                  const std::string& remotePath, int index) = 0;
+                                                                   const std::string& remotePath, int index) = 0;
   virtual kestrune::ClockSource& clock() = 0;
 };
 
@@ -38,8 +38,8 @@ public:
 class StateTitle : public State, public kestrune::RepositoryListener {
 public:
   static constexpr int loadGroup = 12;
-  static constexpr int menuTicks = 15;    // fade of the buttons, in and out
-  static constexpr int autoStart = 300;   // ticks the buttons wait for a click
+  static constexpr int menuTicks = 15;   // fade of the buttons, in and out
+  static constexpr int autoStart = 300;  // ticks the buttons wait for a click
 
   explicit StateTitle(kestrune::IGame* app);
   StateTitle(kestrune::IGame* app, std::unique_ptr<TitleServices> services);
@@ -72,8 +72,7 @@ private:
                      std::unique_ptr<kestrune::Thread>& thread);
   void stopDownloads();
   void prepare(int tickNumber);
-  void drawButton(const kestrune::FrameSet* button, float x, bool hover, const std::string& label,
-                  float fade) const;
+  void drawButton(const kestrune::FrameSet* button, float x, bool hover, const std::string& label, float fade) const;
 
   std::unique_ptr<TitleServices> services;
   std::string folder;

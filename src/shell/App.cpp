@@ -185,8 +185,10 @@ void App::switchStates() {
   brinzel::State& next = *states[static_cast<std::size_t>(requested)];
   next.enter();
   // The new screen starts with the buttons and pointer as they are now.
-  if (leftDown) next.buttonDown(0); else next.buttonUp(0);
-  if (rightDown) next.buttonDown(1); else next.buttonUp(1);
+  if (leftDown) next.buttonDown(0);
+  else next.buttonUp(0);
+  if (rightDown) next.buttonDown(1);
+  else next.buttonUp(1);
   next.setPointer(pointerX, pointerY);
   currentState = requested;
   screenEntered(requested);
@@ -491,9 +493,7 @@ platform::LRESULT App::handleMessage(platform::HWND window, platform::UINT messa
       active = (wParam & 1) != 0;
       frameWanted = true;
       break;
-    case WM_PAINT:
-      frameWanted = true;
-      break;
+    case WM_PAINT: frameWanted = true; break;
     case WM_CLOSE:
       // The player closed the game's own window: ending the game is the
       // host's call. Destroying the window here would leave the game
@@ -535,11 +535,8 @@ platform::LRESULT App::handleMessage(platform::HWND window, platform::UINT messa
         clickPending = false;
       }
       break;
-    case MSG_DOWNLOAD:
-      notifyDownload(wParam, lParam);
-      break;
-    default:
-      break;
+    case MSG_DOWNLOAD: notifyDownload(wParam, lParam); break;
+    default: break;
   }
   return defWindowProc(window, message, wParam, lParam);
 }

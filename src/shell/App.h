@@ -21,7 +21,7 @@
 namespace platform {
 class Device;
 class Direct3D;
-}
+}  // namespace platform
 
 namespace brinzel {
 class LevelArt;

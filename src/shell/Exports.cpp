@@ -120,5 +120,4 @@ void GAME_OnSupportFileDownloadProgress(std::uint32_t a, std::uint32_t b, std::u
     if (theGame != nullptr) theGame->onSupportFileDownloadProgress(a, b, c);
   });
 }
-
 }

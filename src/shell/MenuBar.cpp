@@ -35,8 +35,7 @@ MenuBar::Click MenuBar::click(const Labels& labels, int quitArmed, int x, int y)
   return result;
 }
 
-void MenuBar::draw(const Labels& labels, int quitArmed, bool soundOn, const Text& font,
-                   const FrameSet& smallButtons) {
+void MenuBar::draw(const Labels& labels, int quitArmed, bool soundOn, const Text& font, const FrameSet& smallButtons) {
   const int w1 = labels.soundWidth + kPadding;
   const int w2 = labels.quitWidth + kPadding;
   const int q = quitY(quitArmed);
@@ -45,8 +44,7 @@ void MenuBar::draw(const Labels& labels, int quitArmed, bool soundOn, const Text
   font.drawText(labels.sound, static_cast<float>(kRight - w1), 530.0f, 0.0f, 0.0f, 0.0f, 1.0f);
   font.drawText(labels.sound, static_cast<float>(kRight - 1 - w1), 529.0f, 1.0f, 1.0f, 1.0f, 1.0f);
   font.drawText(labels.quit, static_cast<float>(kRight - w2), static_cast<float>(q), 0.0f, 0.0f, 0.0f, 1.0f);
-  font.drawText(labels.quit, static_cast<float>(kRight - 1 - w2), static_cast<float>(q - 1), 1.0f, 1.0f, 1.0f,
-                1.0f);
+  font.drawText(labels.quit, static_cast<float>(kRight - 1 - w2), static_cast<float>(q - 1), 1.0f, 1.0f, 1.0f, 1.0f);
 }
 
 }  // namespace kestrune

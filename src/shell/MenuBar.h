@@ -13,9 +13,9 @@ class Text;
 class MenuBar {
 public:
   struct Labels {
-    std::string sound;  // "sound_off" while sound is on, else "sound_on"
-    std::string quit;   // "sure_quit_game" while armed, else "quit_game"
-    int soundWidth = 0; // measured label widths
+    std::string sound;   // "sound_off" while sound is on, else "sound_on"
+    std::string quit;    // "sure_quit_game" while armed, else "quit_game"
+    int soundWidth = 0;  // measured label widths
     int quitWidth = 0;
   };
 
@@ -35,8 +35,7 @@ public:
 
   // Icons first, then the labels; positions come from the labels measured
   // before the click was handled.
-  static void draw(const Labels& labels, int quitArmed, bool soundOn, const Text& font,
-                   const FrameSet& smallButtons);
+  static void draw(const Labels& labels, int quitArmed, bool soundOn, const Text& font, const FrameSet& smallButtons);
 };
 
 }  // namespace kestrune

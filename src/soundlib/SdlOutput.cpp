@@ -35,8 +35,6 @@ SdlOutput::~SdlOutput() {
 
 std::uint32_t SdlOutput::queuedFrames() const { return SDL_GetQueuedAudioSize(device) / 4; }
 
-void SdlOutput::queue(const std::int16_t* frames, std::uint32_t count) {
-  SDL_QueueAudio(device, frames, count * 4);
-}
+void SdlOutput::queue(const std::int16_t* frames, std::uint32_t count) { SDL_QueueAudio(device, frames, count * 4); }
 
 }  // namespace ksnd

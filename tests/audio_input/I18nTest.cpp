@@ -29,7 +29,9 @@ TEST(I18n, LookupFindsTextsAndWrapsUnknownIdsInBraces) {
   EXPECT_EQ(strings.lookup("empty"), "");
   EXPECT_EQ(strings.lookup("label"), "{label}");
   EXPECT_EQ(strings.lookup(""), "{}");
-  EXPECT_EQ(strings.lookup("umlaut"), "\xC3\x9C" "bung");
+  EXPECT_EQ(strings.lookup("umlaut"),
+            "\xC3\x9C"
+            "bung");
 }
 
 TEST(I18n, FormatReplacesNumberedPlaceholders) {
@@ -62,14 +64,17 @@ TEST(PluralRules, PickTheFormOfEachLanguageForACount) {
     const char* form;
   };
   const Case cases[] = {
-      {"en", 1, "one"},     {"en", 0, "other"},  {"en", 2, "other"},   {"en", 11, "other"},  {"en", 21, "other"},
-      {"de", 1, "one"},     {"de", 5, "other"},  {"sv", 1, "one"},     {"sv", 0, "other"},
-      {"es", 1, "one"},     {"es", 0, "other"},  {"es", 2000000, "many"},
-      {"fr", 0, "one"},     {"fr", 1, "one"},    {"fr", 2, "other"},   {"fr", 1000000, "many"},
-      {"pl", 1, "one"},     {"pl", 2, "few"},    {"pl", 4, "few"},     {"pl", 5, "many"},    {"pl", 0, "many"},
-      {"pl", 11, "many"},   {"pl", 12, "many"},  {"pl", 14, "many"},   {"pl", 21, "many"},   {"pl", 22, "few"},
-      {"pl", 112, "many"},  {"pl", 124, "few"},  {"pl", -3, "few"},    {"pl", -9223372036854775807LL - 1, "many"},
-      {"xx", 1, "other"},   {"", 1, "other"},
+      {"en", 1, "one"},        {"en", 0, "other"},  {"en", 2, "other"},
+      {"en", 11, "other"},     {"en", 21, "other"}, {"de", 1, "one"},
+      {"de", 5, "other"},      {"sv", 1, "one"},    {"sv", 0, "other"},
+      {"es", 1, "one"},        {"es", 0, "other"},  {"es", 2000000, "many"},
+      {"fr", 0, "one"},        {"fr", 1, "one"},    {"fr", 2, "other"},
+      {"fr", 1000000, "many"}, {"pl", 1, "one"},    {"pl", 2, "few"},
+      {"pl", 4, "few"},        {"pl", 5, "many"},   {"pl", 0, "many"},
+      {"pl", 11, "many"},      {"pl", 12, "many"},  {"pl", 14, "many"},
+      {"pl", 21, "many"},      {"pl", 22, "few"},   {"pl", 112, "many"},
+      {"pl", 124, "few"},      {"pl", -3, "few"},   {"pl", -9223372036854775807LL - 1, "many"},
+      {"xx", 1, "other"},      {"", 1, "other"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(PluralRules::category(c.language, c.count), c.form) << c.language << " " << c.count;

@@ -35,7 +35,8 @@ public:
 };
 
 TEST(Keyboard, DispatchesEachEventToEveryListenerInOrder) {
-  std::deque<platform::KeyEvent> events{{platform::KEY_ESCAPE, true, 10}, {0, true, 11}, {platform::KEY_ESCAPE, false, 12}};
+  std::deque<platform::KeyEvent> events{
+      {platform::KEY_ESCAPE, true, 10}, {0, true, 11}, {platform::KEY_ESCAPE, false, 12}};
   Keyboard keyboard(std::make_unique<QueueSource>(&events));
   std::vector<std::string> log;
   Recorder first("a", log), second("b", log);

@@ -57,16 +57,15 @@ public:
     calls.push_back("play " + std::to_string(channel) + (restart ? " restart" : ""));
     return 1;
   }
-  int channelGetAttributes(std::uint32_t channel, std::uint32_t* frequency, std::uint32_t* volume,
-                           int* pan) override {
+  int channelGetAttributes(std::uint32_t channel, std::uint32_t* frequency, std::uint32_t* volume, int* pan) override {
     if (frequency) *frequency = static_cast<std::uint32_t>(frequencyOf[channel]);
     if (volume) *volume = static_cast<std::uint32_t>(volumeOf[channel]);
     if (pan) *pan = panOf[channel];
     return 1;
   }
   int channelSetAttributes(std::uint32_t channel, int frequency, int volume, int pan) override {
-    calls.push_back("set " + std::to_string(channel) + " " + std::to_string(frequency) + " " +
-                    std::to_string(volume) + " " + std::to_string(pan));
+    calls.push_back("set " + std::to_string(channel) + " " + std::to_string(frequency) + " " + std::to_string(volume) +
+                    " " + std::to_string(pan));
     frequencyOf[channel] = frequency;
     volumeOf[channel] = volume;
     panOf[channel] = pan;

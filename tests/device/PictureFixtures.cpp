@@ -21,7 +21,8 @@ Rgba pngSource(const PngSpec& shape, unsigned x, unsigned y) {
     return c;
   }
   const auto v = static_cast<std::uint8_t>((x * 40 + y * 7) & 0xFF);
-  return Rgba{v, static_cast<std::uint8_t>(255 - v), static_cast<std::uint8_t>(y * 30), static_cast<std::uint8_t>(x * 50)};
+  return Rgba{v, static_cast<std::uint8_t>(255 - v), static_cast<std::uint8_t>(y * 30),
+              static_cast<std::uint8_t>(x * 50)};
 }
 
 namespace {
@@ -54,7 +55,7 @@ std::vector<std::uint8_t> makePng(const PngSpec& shape) {
   const int channels = shape.colourType == PNG_COLOR_TYPE_RGB          ? 3
                        : shape.colourType == PNG_COLOR_TYPE_RGB_ALPHA  ? 4
                        : shape.colourType == PNG_COLOR_TYPE_GRAY_ALPHA ? 2
-                                                                      : 1;
+                                                                       : 1;
   const int bytesPerSample = shape.bitDepth == 16 ? 2 : 1;
   std::vector<png_byte> row(shape.width * channels * bytesPerSample);
   for (unsigned y = 0; y < shape.height; ++y) {

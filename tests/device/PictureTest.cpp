@@ -19,9 +19,7 @@ std::uint32_t argbAt(const DecodedPicture& p, unsigned x, unsigned y) {
   return static_cast<std::uint32_t>(b[0]) | (b[1] << 8) | (b[2] << 16) | (static_cast<std::uint32_t>(b[3]) << 24);
 }
 
-std::uint32_t argb(Rgba c) {
-  return (static_cast<std::uint32_t>(c.a) << 24) | (c.r << 16) | (c.g << 8) | c.b;
-}
+std::uint32_t argb(Rgba c) { return (static_cast<std::uint32_t>(c.a) << 24) | (c.r << 16) | (c.g << 8) | c.b; }
 
 struct PngCase {
   const char* name;

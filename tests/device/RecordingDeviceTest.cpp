@@ -197,11 +197,11 @@ TEST(Letterbox, KeepsTheAspectAndCentresWithBars) {
     int sw, sh, ww, wh;
     long left, top, right, bottom;
   };
-  for (const Case& c : {Case{800, 600, 800, 600, 0, 0, 800, 600},     // same size
+  for (const Case& c : {Case{800, 600, 800, 600, 0, 0, 800, 600},        // same size
                         Case{800, 600, 1920, 1080, 240, 0, 1680, 1080},  // bars left and right
                         Case{800, 600, 1024, 1280, 0, 256, 1024, 1024},  // bars above and below
-                        Case{800, 600, 400, 300, 0, 0, 400, 300},      // smaller window
-                        Case{800, 600, 0, 300, 0, 0, 0, 0}}) {         // minimised
+                        Case{800, 600, 400, 300, 0, 0, 400, 300},        // smaller window
+                        Case{800, 600, 0, 300, 0, 0, 0, 0}}) {           // minimised
     const RECT r = letterbox(c.sw, c.sh, c.ww, c.wh);
     EXPECT_EQ(r.left, c.left) << c.ww << "x" << c.wh;
     EXPECT_EQ(r.top, c.top) << c.ww << "x" << c.wh;
@@ -217,13 +217,13 @@ TEST(Letterbox, WindowPixelsMapBackToTheBackBufferPixelsTheyShow) {
     int ww, wh, x, y;
     long bx, by;
   };
-  for (const Case& c : {Case{736, 584, 17, 300, 17, 300},      // same size: as it is
-                        Case{1472, 1168, 101, 201, 50, 100},   // twice the size
-                        Case{1472, 1168, 1471, 1167, 735, 583},  // the far corner
-                        Case{1000, 584, 132, 10, 0, 10},       // bars left and right (132 wide)
-                        Case{1000, 584, 131, 10, -1, 10},      // on the bar: outside the picture
-                        Case{1000, 584, 867, 583, 735, 583},
-                        Case{736, 1000, 368, 208, 368, 0}}) {  // bars above and below (208 high)
+  for (const Case& c :
+       {Case{736, 584, 17, 300, 17, 300},                                           // same size: as it is
+        Case{1472, 1168, 101, 201, 50, 100},                                        // twice the size
+        Case{1472, 1168, 1471, 1167, 735, 583},                                     // the far corner
+        Case{1000, 584, 132, 10, 0, 10},                                            // bars left and right (132 wide)
+        Case{1000, 584, 131, 10, -1, 10},                                           // on the bar: outside the picture
+        Case{1000, 584, 867, 583, 735, 583}, Case{736, 1000, 368, 208, 368, 0}}) {  // bars above and below (208 high)
     const POINT p = windowToBackBuffer(c.x, c.y, 736, 584, c.ww, c.wh);
     EXPECT_EQ(p.x, c.bx) << c.ww << "x" << c.wh << " at " << c.x << "," << c.y;
     EXPECT_EQ(p.y, c.by) << c.ww << "x" << c.wh << " at " << c.x << "," << c.y;

@@ -66,8 +66,7 @@ int run(const std::string& site, const std::string& out) {
   I18n::initialise(xml);
 
   Ignore handler;
-  std::unique_ptr<Viewport> view =
-      Viewport::openForGame(handler, false, 736, 584, nullptr, platform::createDirect3D());
+  std::unique_ptr<Viewport> view = Viewport::openForGame(handler, false, 736, 584, nullptr, platform::createDirect3D());
   platform::Device* device = view->device();
   if (device == nullptr) {
     std::fprintf(stderr, "end screenshot: no device here, skipped\n");

@@ -75,8 +75,8 @@ TEST_F(FieldFixture, HitsClearBubblesOnceAndReleaseTheirBonus) {
   emptyField(f);
   f.setCell(2, 2, BubbleField::Blocked);
   f.setCell(5, 3, BubbleField::Bubble, 0);
-  f.setCell(6, 3, BubbleField::Bubble, 7);       // power-up value 7
-  f.setCell(7, 3, BubbleField::Bubble, -6000);   // special > 5119: depth charge
+  f.setCell(6, 3, BubbleField::Bubble, 7);      // power-up value 7
+  f.setCell(7, 3, BubbleField::Bubble, -6000);  // special > 5119: depth charge
 
   f.hit(2, 2);
   EXPECT_EQ(f.cell(2, 2), BubbleField::Blocked);

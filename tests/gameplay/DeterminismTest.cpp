@@ -71,8 +71,8 @@ TEST(Determinism, TheVisualGeneratorNeverReachesARule) {
     Playthrough b = play(4242, number, 3000, 987654321u, 7);
     ASSERT_EQ(a.digests.size(), b.digests.size()) << "level " << number;
     for (std::size_t i = 0; i < a.digests.size(); ++i)
-      ASSERT_EQ(a.digests[i], b.digests[i]) << "level " << number << " tick " << i + 1 << ": "
-                                            << a.digests[i].differences(b.digests[i]);
+      ASSERT_EQ(a.digests[i], b.digests[i])
+          << "level " << number << " tick " << i + 1 << ": " << a.digests[i].differences(b.digests[i]);
     EXPECT_EQ(a.score, b.score);
     EXPECT_GT(a.score, 0) << "level " << number;
   }

@@ -99,8 +99,8 @@ TEST_F(Manager, PopupsAreClampedIntoView) {
     float wantX, wantY;
     int life;
   };
-  for (const Case& c : {Case{2, 400, 700, 10, 600, 60, 25}, Case{-1, 100, 700, 10, 690, 60, 16},
-                        Case{3, -1, 10, 200, 50, 200, 16}}) {
+  for (const Case& c :
+       {Case{2, 400, 700, 10, 600, 60, 25}, Case{-1, 100, 700, 10, 690, 60, 16}, Case{3, -1, 10, 200, 50, 200, 16}}) {
     eels.addPopup(c.combo, c.value, c.x, c.y);
     const ScorePopup& p = *eels.popupList().back();
     EXPECT_FLOAT_EQ(p.x, c.wantX);

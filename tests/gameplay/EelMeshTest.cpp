@@ -47,9 +47,13 @@ TEST_F(Mesh, VertexCountsAndStripsForOneTwoAndThreeSegments) {
   };
   const std::vector<Case> cases{
       {1, 36, {{EelTexture::HeadTail, 0, 16}}, {{EelTexture::HeadOverlay, 0, 16}}},
-      {2, 54, {{EelTexture::Head, 0, 16}, {EelTexture::Tail, 16, 16}},
+      {2,
+       54,
+       {{EelTexture::Head, 0, 16}, {EelTexture::Tail, 16, 16}},
        {{EelTexture::HeadOverlay, 0, 16}, {EelTexture::TailOverlay, 16, 16}}},
-      {3, 72, {{EelTexture::Middle, 16, 22}, {EelTexture::Tail, 38, 14}, {EelTexture::Head, 0, 16}},
+      {3,
+       72,
+       {{EelTexture::Middle, 16, 22}, {EelTexture::Tail, 38, 14}, {EelTexture::Head, 0, 16}},
        {{EelTexture::MiddleOverlay, 16, 22}, {EelTexture::TailOverlay, 38, 14}, {EelTexture::HeadOverlay, 0, 16}}},
   };
   for (const Case& c : cases) {
@@ -114,11 +118,31 @@ TEST_F(Mesh, RendersThroughTheDeviceInOrder) {
   buffers.render(*e, eels.ticks(), 0.5f, textures);
   EXPECT_EQ(e->vertexCount, 72);
   std::vector<std::string> names = device.callNames();
-  const std::vector<std::string> expected{
-      "lock", "lock", "unlock", "unlock", "setRenderState", "setTextureStageState", "setTextureStageState",
-      "setRenderState", "setRenderState", "setTextureStageState", "setVertexShader",
-      "setStreamSource", "setTexture", "drawPrimitive", "setTexture", "drawPrimitive", "setTexture", "drawPrimitive",
-      "setStreamSource", "setTexture", "drawPrimitive", "setTexture", "drawPrimitive", "setTexture", "drawPrimitive"};
+  const std::vector<std::string> expected{"lock",
+                                          "lock",
+                                          "unlock",
+                                          "unlock",
+                                          "setRenderState",
+                                          "setTextureStageState",
+                                          "setTextureStageState",
+                                          "setRenderState",
+                                          "setRenderState",
+                                          "setTextureStageState",
+                                          "setVertexShader",
+                                          "setStreamSource",
+                                          "setTexture",
+                                          "drawPrimitive",
+                                          "setTexture",
+                                          "drawPrimitive",
+                                          "setTexture",
+                                          "drawPrimitive",
+                                          "setStreamSource",
+                                          "setTexture",
+                                          "drawPrimitive",
+                                          "setTexture",
+                                          "drawPrimitive",
+                                          "setTexture",
+                                          "drawPrimitive"};
   EXPECT_EQ(names, expected);
   ASSERT_EQ(device.draws().size(), 6u);
   EXPECT_EQ(device.draws()[0].type, platform::D3DPT_TRIANGLESTRIP);
@@ -145,7 +169,8 @@ TEST_F(Mesh, RendersThroughTheDeviceInOrder) {
     ASSERT_EQ(device.draws().size(), strips) << count;
     for (const auto& d : device.draws()) EXPECT_EQ(d.primitiveCount, 16u);
     EXPECT_EQ(device.draws()[0].textureId, textureId(count == 1 ? EelTexture::HeadTail : EelTexture::Head));
-    EXPECT_EQ(device.draws().back().textureId, textureId(count == 1 ? EelTexture::HeadOverlay : EelTexture::TailOverlay));
+    EXPECT_EQ(device.draws().back().textureId,
+              textureId(count == 1 ? EelTexture::HeadOverlay : EelTexture::TailOverlay));
     EXPECT_EQ(small->vertexCount, 18 * (count + 1));
   }
 
@@ -184,8 +209,8 @@ TEST_F(Mesh, DeviceFailuresNameTheirStep) {
       EelMeshBuffers buffers(device);
       ADD_FAILURE();
     } catch (const kestrune::KestruneException& x) {
-      EXPECT_EQ(x.message().rfind(std::string("EelManager (line ") + (nth == 1 ? "43" : "51") +
-                                      ") : create vertex buffer failed", 0),
+      EXPECT_EQ(x.message().rfind(
+                    std::string("EelManager (line ") + (nth == 1 ? "43" : "51") + ") : create vertex buffer failed", 0),
                 0u)
           << x.message();
     }

@@ -50,7 +50,8 @@ TEST_F(EelRules, TheColourChoiceNeverRepeatsAColour) {
       std::set<std::uint32_t> used;
       for (const EelSegment* s : e.segments()) used.insert(s->colour);
       EXPECT_LE(used.size(), static_cast<std::size_t>(n));
-      for (std::uint32_t c : used) EXPECT_NE(std::find(std::begin(Eel::palette), std::end(Eel::palette), c), std::end(Eel::palette));
+      for (std::uint32_t c : used)
+        EXPECT_NE(std::find(std::begin(Eel::palette), std::end(Eel::palette), c), std::end(Eel::palette));
     }
   }
 }
@@ -265,9 +266,7 @@ TEST_F(EelRules, AHitFinishesTheStepPausesTenTicksThenPullsBackOnTheRamp) {
   EXPECT_EQ(cells(e)[0], front);
   // The pull-back steps every (16 x ramp) >> 16 ticks, the ramp easing from
   // 0.7 down to 0.2 over 90 ticks and advancing on every tick in between.
-  const struct {
-    int now, interval, next;
-  } steps[] = {{N + 10, 11, N + 21}, {N + 21, 9, N + 30}};
+  const struct { int now, interval, next; } steps[] = {{N + 10, 11, N + 21}, {N + 21, 9, N + 30}};
   for (const auto& s : steps) {
     runTo(s.now - 1);
     const auto before = cells(e)[0];

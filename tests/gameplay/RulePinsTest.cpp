@@ -159,10 +159,10 @@ TEST(RulePins, TheShotHitBox) {
   };
   // The shot stands at (100, 300); segments are 10 x 10 squares around it.
   const Case cases[] = {
-      {300, 83, 310, 93, true},    {300, 82, 310, 92, false},   // left edge at x - 7
-      {300, 107, 310, 117, true},  {300, 108, 310, 118, false},  // right edge at x + 7
-      {285, 95, 295, 105, true},   {284, 95, 294, 105, false},   // top at y - 5
-      {315, 95, 325, 105, true},   {316, 95, 326, 105, false},   // bottom at y + 15
+      {300, 83, 310, 93, true},   {300, 82, 310, 92, false},    // left edge at x - 7
+      {300, 107, 310, 117, true}, {300, 108, 310, 118, false},  // right edge at x + 7
+      {285, 95, 295, 105, true},  {284, 95, 294, 105, false},   // top at y - 5
+      {315, 95, 325, 105, true},  {316, 95, 326, 105, false},   // bottom at y + 15
   };
   for (const Case& c : cases) {
     GameplayFixture f;
@@ -179,7 +179,7 @@ TEST(RulePins, TheShotHitBox) {
 // The submarine closes a tenth of the distance a tick, at least 1 and at most 16 pixels.
 TEST(RulePins, TheSubmarineSpeed) {
   for (const auto& [distance, step] : {std::pair{5, 1}, std::pair{19, 1}, std::pair{20, 2}, std::pair{99, 9},
-                                      std::pair{130, 13}, std::pair{169, 16}, std::pair{400, 16}}) {
+                                       std::pair{130, 13}, std::pair{169, 16}, std::pair{400, 16}}) {
     GameplayFixture f;
     Submarine sub(&f.field, &f.shots, nullptr, 3);
     int now = 0;
@@ -260,7 +260,9 @@ TEST(RulePins, HitsBeforeCells) {
   const int x = bounds.left() - 7;
   const int y = bounds.centerY();
   const int col = x / 32, row = y / 32;
-  ASSERT_FALSE(play.eels()->occupies(col, row)) << head.col << "," << head.row << " bounds " << bounds.x << "," << bounds.y << " " << bounds.width << "x" << bounds.height << " cell " << col << "," << row;
+  ASSERT_FALSE(play.eels()->occupies(col, row))
+      << head.col << "," << head.row << " bounds " << bounds.x << "," << bounds.y << " " << bounds.width << "x"
+      << bounds.height << " cell " << col << "," << row;
   play.field()->setCell(col, row, BubbleField::Bubble);
   play.shots()->fire(x, y + 18, "normal");
   const std::size_t before = eel->segments().size();

@@ -25,8 +25,9 @@ TEST_F(Shots, FireCreatesTheKindForEachNameAndNothingForOthers) {
     int vy;
     bool cells, kills;
   };
-  for (const Case& c : {Case{"normal", "shot", -18, true, true}, Case{"heavy", "heavy_shot", -14, true, true},
-                        Case{"spike_shot", "shot", -9, false, true}, Case{"shark_shot", "shark_attack", 0, true, false}}) {
+  for (const Case& c :
+       {Case{"normal", "shot", -18, true, true}, Case{"heavy", "heavy_shot", -14, true, true},
+        Case{"spike_shot", "shot", -9, false, true}, Case{"shark_shot", "shark_attack", 0, true, false}}) {
     GameplayFixture f;
     f.shots.fire(100, 500, c.name);
     ASSERT_EQ(f.shots.shotList().size(), 1u) << c.name;

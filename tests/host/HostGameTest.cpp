@@ -93,7 +93,7 @@ TEST(HostGame, HandsTheGamesEndToTheHostWindowWithTheGameNumber) {
     game.setWindow(host.window);
     game.setGameNumber(3);
     game.sendEvent("gameEnd", "120");
-    game.reportError(7, "");   // sound unavailable: the game goes on
+    game.reportError(7, "");    // sound unavailable: the game goes on
     game.reportError(-2, "x");  // the game thread ended
     game.sendEvent("gameQuit", "");
   }
@@ -130,10 +130,14 @@ TEST(GameTimeline, NamesEverySceneAsHelpDocumentsIt) {
     int number;
     const char* name;
   } cases[] = {
-      {GameScene::title, 0, "title"},          {GameScene::titleButtons, 0, "titleButtons"},
-      {GameScene::instructions, 1, "page1"},   {GameScene::instructions, 2, "page2"},
-      {GameScene::level, 1, "level1"},         {GameScene::level, 5, "level5"},
-      {GameScene::intermission, 3, "intermission"}, {GameScene::gameOver, 0, "gameOver"},
+      {GameScene::title, 0, "title"},
+      {GameScene::titleButtons, 0, "titleButtons"},
+      {GameScene::instructions, 1, "page1"},
+      {GameScene::instructions, 2, "page2"},
+      {GameScene::level, 1, "level1"},
+      {GameScene::level, 5, "level5"},
+      {GameScene::intermission, 3, "intermission"},
+      {GameScene::gameOver, 0, "gameOver"},
       {GameScene::downloadFailed, 1, "downloadFailed"},
   };
   const std::string usage = HostOptions::usage();

@@ -64,7 +64,10 @@ struct Json {
       while (true) {
         if (!value()) return false;
         space();
-        if (i < s.size() && s[i] == ',') { ++i; continue; }
+        if (i < s.size() && s[i] == ',') {
+          ++i;
+          continue;
+        }
         return i < s.size() && s[i++] == ']';
       }
     }
@@ -82,7 +85,10 @@ struct Json {
       if (i >= s.size() || s[i++] != ':') return false;
       if (!value()) return false;
       space();
-      if (i < s.size() && s[i] == ',') { ++i; continue; }
+      if (i < s.size() && s[i] == ',') {
+        ++i;
+        continue;
+      }
       return i < s.size() && s[i++] == '}';
     }
   }

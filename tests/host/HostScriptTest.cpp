@@ -43,15 +43,16 @@ struct Runner {
 using Done = std::vector<std::string>;
 
 TEST(HostScript, RunsCommandsInOrderAtTimeTickRelativeAndEventMarks) {
-  Runner r{parse("# the title\n"
-                 "1500ms move 222 390   # the windowed button\n"
-                 "\n"
-                 "45t press left\n"
-                 "+250ms release left\n"
-                 "gameStart click right\n"
-                 "playData#2+3t screenshot shots/a b.png\n"
-                 "quit\n"
-                 "2000ms move 1 1\n")};
+  Runner r{
+      parse("# the title\n"
+            "1500ms move 222 390   # the windowed button\n"
+            "\n"
+            "45t press left\n"
+            "+250ms release left\n"
+            "gameStart click right\n"
+            "playData#2+3t screenshot shots/a b.png\n"
+            "quit\n"
+            "2000ms move 1 1\n")};
   EXPECT_EQ(r.at(1499), Done{});
   EXPECT_EQ(r.at(1500), (Done{"move 222 390", "down L"}));  // tick 45 is 1500 ms
   EXPECT_EQ(r.at(1749), Done{});
@@ -80,12 +81,13 @@ TEST(HostScript, CloseLeavesTheEndToTheHost) {
 }
 
 TEST(HostScript, WatchesFireOncePerQuietSpellAndPauseTheSequence) {
-  Runner r{parse("100ms move 0 0\n"
-                 "when playData quiet 300ms pause 1000ms\n"
-                 "when playData quiet 700ms screenshot pause_{n}.png\n"
-                 "repeat 100\n"
-                 "  +100ms move 5 5\n"
-                 "end\n")};
+  Runner r{
+      parse("100ms move 0 0\n"
+            "when playData quiet 300ms pause 1000ms\n"
+            "when playData quiet 700ms screenshot pause_{n}.png\n"
+            "repeat 100\n"
+            "  +100ms move 5 5\n"
+            "end\n")};
   r.events["playData"] = {50};  // before the watches are armed
   EXPECT_EQ(r.at(100), Done{"move 0 0"});
   EXPECT_EQ(r.at(200), Done{"move 5 5"});
@@ -105,8 +107,9 @@ TEST(HostScript, WatchesFireOncePerQuietSpellAndPauseTheSequence) {
 // The host hands each command over and learns the game tick that took it: a
 // relative mark counts from there, not from when the pass began.
 TEST(HostScript, RelativeMarksCountFromWhenTheCommandLanded) {
-  HostScript script = parse("page2 move 368 510\n"
-                            "+2t click left\n");
+  HostScript script = parse(
+      "page2 move 368 510\n"
+      "+2t click left\n");
   double gameMs = 1000;
   struct Slow : Recorder {
     double& clock;
@@ -133,9 +136,10 @@ TEST(HostScript, RelativeMarksCountFromWhenTheCommandLanded) {
 
 // A screen that sees a button held through a pause takes it as a long press.
 TEST(HostScript, APauseLetsABegunClickEnd) {
-  Runner r{parse("when gameOver quiet 0ms pause 1000ms\n"
-                 "10ms click left\n"
-                 "+100ms move 1 1\n")};
+  Runner r{
+      parse("when gameOver quiet 0ms pause 1000ms\n"
+            "10ms click left\n"
+            "+100ms move 1 1\n")};
   EXPECT_EQ(r.at(10), Done{"down L"});
   r.events["gameOver"] = {50};
   EXPECT_EQ(r.at(60), Done{});  // the pause begins
@@ -145,12 +149,13 @@ TEST(HostScript, APauseLetsABegunClickEnd) {
 }
 
 TEST(HostScript, RepeatsBlocksAndKeepsMarksRelative) {
-  Runner r{parse("repeat 3\n"
-                 "  +100ms move 10 520\n"
-                 "  repeat 2\n"
-                 "    +100ms press left\n"
-                 "  end\n"
-                 "end\n")};
+  Runner r{
+      parse("repeat 3\n"
+            "  +100ms move 10 520\n"
+            "  repeat 2\n"
+            "    +100ms press left\n"
+            "  end\n"
+            "end\n")};
   ASSERT_EQ(r.script.all().size(), 9u);
   EXPECT_EQ(r.at(100), Done{"move 10 520"});
   EXPECT_EQ(r.at(200), Done{"down L"});

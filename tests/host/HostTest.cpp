@@ -65,8 +65,8 @@ TEST_F(SiteFixture, ServesFilesWithLengthAndDate) {
   EXPECT_EQ(head->get_header_value("Content-Length"), "1234");
   EXPECT_TRUE(head->body.empty());
 
-  for (const char* missing : {"/games/none.zip", "/games", "/games/escape.txt", "/../secret.txt",
-                              "/games/%2e%2e/../secret.txt"}) {
+  for (const char* missing :
+       {"/games/none.zip", "/games", "/games/escape.txt", "/../secret.txt", "/games/%2e%2e/../secret.txt"}) {
     auto response = client.Get(missing);
     ASSERT_TRUE(response) << missing;
     EXPECT_EQ(response->status, 404) << missing;
@@ -78,8 +78,9 @@ TEST_F(SiteFixture, ResolveRefusesEverythingOutsideTheFolder) {
   SiteServer server(root);
   EXPECT_EQ(server.resolve("/games/pack.zip"), server.resolve("/games//pack.zip"));
   EXPECT_FALSE(server.resolve("/games/pack.zip").empty());
-  for (const std::string& path : std::vector<std::string>{"games/pack.zip", "/games/../games/pack.zip", "/..", "/games/escape.txt",
-                                 "/games\\pack.zip", std::string("/games/pack.zip\0x", 17), "/", base + "/secret.txt"}) {
+  for (const std::string& path :
+       std::vector<std::string>{"games/pack.zip", "/games/../games/pack.zip", "/..", "/games/escape.txt",
+                                "/games\\pack.zip", std::string("/games/pack.zip\0x", 17), "/", base + "/secret.txt"}) {
     EXPECT_EQ(server.resolve(path), "") << path;
   }
   EXPECT_FALSE(SiteServer("/no/such/folder").start());
@@ -87,8 +88,8 @@ TEST_F(SiteFixture, ResolveRefusesEverythingOutsideTheFolder) {
 
 TEST(EventLog, WritesOneEscapedJsonObjectPerLine) {
   EXPECT_EQ(EventLog::escape("a\"b\\c\nd\x01\x7f"), "a\\\"b\\\\c\\nd\\u0001\\u007f");
-  EXPECT_EQ(EventLog::escape("gr\xc3\xbc\xc3"), "gr\xc3\xbc\\ufffd");  // cut sequence
-  EXPECT_EQ(EventLog::escape("\xed\xa0\x80"), "\\ufffd\\ufffd\\ufffd");   // a surrogate is not UTF-8
+  EXPECT_EQ(EventLog::escape("gr\xc3\xbc\xc3"), "gr\xc3\xbc\\ufffd");    // cut sequence
+  EXPECT_EQ(EventLog::escape("\xed\xa0\x80"), "\\ufffd\\ufffd\\ufffd");  // a surrogate is not UTF-8
 
   char path[] = "/tmp/brinzel_log_XXXXXX";
   const int fd = mkstemp(path);
@@ -118,8 +119,8 @@ TEST(HostOptions, ParsesAndRefusesClearly) {
   EXPECT_EQ(defaults.width, 736);
   EXPECT_EQ(defaults.height, 584);
 
-  const HostOptions o = HostOptions::parse({"--width", "800", "--seed", "-5", "--sfx", "0", "--lang", "de",
-                                            "--server", "http://example.org", "--quit-after", "2.5"});
+  const HostOptions o = HostOptions::parse({"--width", "800", "--seed", "-5", "--sfx", "0", "--lang", "de", "--server",
+                                            "http://example.org", "--quit-after", "2.5"});
   EXPECT_EQ(o.width, 800);
   EXPECT_EQ(o.seed, -5);
   EXPECT_EQ(o.sfx, 0);
@@ -134,9 +135,15 @@ TEST(HostOptions, ParsesAndRefusesClearly) {
   EXPECT_EQ(flags.seed, 3);
   EXPECT_EQ(HostOptions::parse({"--full-screen", "--window"}).fullScreen, false);
 
-  const std::vector<std::vector<std::string>> bad = {
-      {"--width"}, {"--width", "0"}, {"--height", "12x"}, {"--sfx", "2"}, {"--lang", "../../etc"},
-      {"--quit-after", "-1"}, {"--publisher-key", "abc"}, {"--server", "file:///etc"}, {"--bogus", "1"}};
+  const std::vector<std::vector<std::string>> bad = {{"--width"},
+                                                     {"--width", "0"},
+                                                     {"--height", "12x"},
+                                                     {"--sfx", "2"},
+                                                     {"--lang", "../../etc"},
+                                                     {"--quit-after", "-1"},
+                                                     {"--publisher-key", "abc"},
+                                                     {"--server", "file:///etc"},
+                                                     {"--bogus", "1"}};
   for (const auto& arguments : bad) {
     EXPECT_THROW(HostOptions::parse(arguments), std::invalid_argument) << arguments[0];
   }
@@ -147,8 +154,8 @@ TEST(HostOptions, ParsesAndRefusesClearly) {
                              "games.example.org", "localhost:8080"}) {
     EXPECT_EQ(HostOptions::parse({"--server", server}).server, server);
   }
-  for (const char* server : {"ftp://host/", "http://user:pw@host/", "http://host/?v=1", "http://host/#top", "http://host:0/",
-                             "https://", ""}) {
+  for (const char* server : {"ftp://host/", "http://user:pw@host/", "http://host/?v=1", "http://host/#top",
+                             "http://host:0/", "https://", ""}) {
     try {
       HostOptions::parse({"--server", server});
       ADD_FAILURE() << server << " accepted";
@@ -168,8 +175,7 @@ TEST(HostOptions, ParsesAndRefusesClearly) {
 
 TEST(LaunchDocument, WritesSeedSoundAndScreenModeIntoGamedata) {
   EXPECT_EQ(applyGameData("<gamedata/>", std::nullopt, std::nullopt), "<gamedata/>");
-  const std::string written =
-      applyGameData("<gamedata randomseed=\"1\"><text id=\"a\">b</text></gamedata>", 99, 0);
+  const std::string written = applyGameData("<gamedata randomseed=\"1\"><text id=\"a\">b</text></gamedata>", 99, 0);
   EXPECT_NE(written.find("randomseed=\"99\""), std::string::npos);
   EXPECT_NE(written.find("sfx=\"0\""), std::string::npos);
   EXPECT_NE(written.find("<text id=\"a\">b</text>"), std::string::npos);

@@ -83,10 +83,14 @@ TEST(RememberedChoices, FolderFollowsTheBaseDirectoryRules) {
       {nullptr, nullptr, ""},
   };
   for (const Case& c : cases) {
-    if (c.config != nullptr) setenv("XDG_CONFIG_HOME", c.config, 1); else unsetenv("XDG_CONFIG_HOME");
-    if (c.home != nullptr) setenv("HOME", c.home, 1); else unsetenv("HOME");
+    if (c.config != nullptr) setenv("XDG_CONFIG_HOME", c.config, 1);
+    else unsetenv("XDG_CONFIG_HOME");
+    if (c.home != nullptr) setenv("HOME", c.home, 1);
+    else unsetenv("HOME");
     EXPECT_EQ(RememberedChoices::defaultFolder(), c.folder) << (c.config != nullptr ? c.config : "(unset)");
   }
-  if (savedConfig != nullptr) setenv("XDG_CONFIG_HOME", config.c_str(), 1); else unsetenv("XDG_CONFIG_HOME");
-  if (savedHome != nullptr) setenv("HOME", home.c_str(), 1); else unsetenv("HOME");
+  if (savedConfig != nullptr) setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+  else unsetenv("XDG_CONFIG_HOME");
+  if (savedHome != nullptr) setenv("HOME", home.c_str(), 1);
+  else unsetenv("HOME");
 }

@@ -29,11 +29,21 @@ TEST(KeyBufferTest, KeepsTheLatest128InOrder) {
 
 TEST(KeyBufferTest, SdlScancodesBecomeSetOneCodes) {
   const std::pair<SDL_Scancode, int> cases[] = {
-      {SDL_SCANCODE_ESCAPE, KEY_ESCAPE}, {SDL_SCANCODE_1, 0x02}, {SDL_SCANCODE_0, 0x0B},
-      {SDL_SCANCODE_Q, 0x10},           {SDL_SCANCODE_A, 0x1E}, {SDL_SCANCODE_M, 0x32},
-      {SDL_SCANCODE_RETURN, 0x1C},      {SDL_SCANCODE_SPACE, 0x39}, {SDL_SCANCODE_F1, 0x3B},
-      {SDL_SCANCODE_F10, 0x44},         {SDL_SCANCODE_F12, 0x58}, {SDL_SCANCODE_UP, 0xC8},
-      {SDL_SCANCODE_LEFT, 0xCB},        {SDL_SCANCODE_KP_ENTER, 0x9C}, {SDL_SCANCODE_UNKNOWN, 0},
+      {SDL_SCANCODE_ESCAPE, KEY_ESCAPE},
+      {SDL_SCANCODE_1, 0x02},
+      {SDL_SCANCODE_0, 0x0B},
+      {SDL_SCANCODE_Q, 0x10},
+      {SDL_SCANCODE_A, 0x1E},
+      {SDL_SCANCODE_M, 0x32},
+      {SDL_SCANCODE_RETURN, 0x1C},
+      {SDL_SCANCODE_SPACE, 0x39},
+      {SDL_SCANCODE_F1, 0x3B},
+      {SDL_SCANCODE_F10, 0x44},
+      {SDL_SCANCODE_F12, 0x58},
+      {SDL_SCANCODE_UP, 0xC8},
+      {SDL_SCANCODE_LEFT, 0xCB},
+      {SDL_SCANCODE_KP_ENTER, 0x9C},
+      {SDL_SCANCODE_UNKNOWN, 0},
       {SDL_SCANCODE_AUDIOPLAY, 0},
   };
   for (auto [sdl, expected] : cases) EXPECT_EQ(scanCodeFromSdlScancode(sdl), expected) << sdl;

@@ -103,9 +103,8 @@ TEST_F(SdlWindowTest, WindowAndKeyEventsBecomeMessagesAndKeys) {
     key.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
     SDL_PushEvent(&key);
   }
-  const std::pair<UINT, WPARAM> expected[] = {{WM_ACTIVATEAPP, 0}, {WM_SIZE, SIZE_MINIMIZED},
-                                              {WM_SIZE, SIZE_RESTORED}, {WM_ACTIVATEAPP, 1},
-                                              {WM_CLOSE, 0}};
+  const std::pair<UINT, WPARAM> expected[] = {
+      {WM_ACTIVATEAPP, 0}, {WM_SIZE, SIZE_MINIMIZED}, {WM_SIZE, SIZE_RESTORED}, {WM_ACTIVATEAPP, 1}, {WM_CLOSE, 0}};
   for (auto [message, wParam] : expected) {
     Message m = next();
     EXPECT_EQ(m.message, message);

@@ -99,8 +99,8 @@ TEST(TimeScaleEnvironmentTest, ReadAtFirstUse) {
     EXPECT_EQ(timeScale(), std::strtod(expected, nullptr));
     return;
   }
-  const std::pair<const char*, const char*> cases[] = {
-      {"8", "8"}, {"0.5", "0.5"}, {"fast", "1"}, {"-2", "1"}, {"3x", "1"}, {"", "1"}};
+  const std::pair<const char*, const char*> cases[] = {{"8", "8"},  {"0.5", "0.5"}, {"fast", "1"},
+                                                       {"-2", "1"}, {"3x", "1"},    {"", "1"}};
   for (auto [value, expected] : cases) {
     std::string scale = std::string("KESTRUNE_TIME_SCALE=") + value;
     std::string want = std::string("PLATFORM_EXPECTED_SCALE=") + expected;

@@ -105,10 +105,8 @@ TEST(DistortionMesh, EachPointFollowsItsWave) {
   const MeshPoint& a = sway.meshPoints()[j];
   EXPECT_FLOAT_EQ(a.baseX, 24.0f);
   EXPECT_FLOAT_EQ(a.baseY, 8.0f);
-  EXPECT_NEAR(a.x.value(), 24.0f + 5.0f * std::cos((t + 5.0f * c) / p2) + 3.0f * std::cos((t + 4.0f * s) / p0),
-              1e-4f);
-  EXPECT_NEAR(a.y.value(), 8.0f + 3.0f * std::sin((t + 4.0f * c) / p3) + 5.0f * std::sin((t + 5.0f * s) / p1),
-              1e-4f);
+  EXPECT_NEAR(a.x.value(), 24.0f + 5.0f * std::cos((t + 5.0f * c) / p2) + 3.0f * std::cos((t + 4.0f * s) / p0), 1e-4f);
+  EXPECT_NEAR(a.y.value(), 8.0f + 3.0f * std::sin((t + 4.0f * c) / p3) + 5.0f * std::sin((t + 5.0f * s) / p1), 1e-4f);
 
   WaterMesh water(64, 64, nullptr, nullptr, 8, 8, 42);
   water.update(tick);

@@ -14,7 +14,7 @@ using namespace platform;
 namespace {
 
 class DrawBufferTest : public ::testing::Test {
- protected:
+protected:
   std::unique_ptr<Texture> makeTexture() {
     std::unique_ptr<Texture> t;
     device.createTexture(64, 64, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, t);
@@ -124,10 +124,9 @@ TEST_F(DrawBufferTest, CreationFailuresCarryTheDeviceResult) {
     int nth;
     const char* message;
   };
-  for (const Case& c :
-       {Case{"createVertexBuffer", 1, "create vertex buffer failed"},
-        Case{"createIndexBuffer", 1, "create index buffer failed"},
-        Case{"lock", 1, "lock index buffer failed"}, Case{"lock", 2, "lock vertex buffer failed"}}) {
+  for (const Case& c : {Case{"createVertexBuffer", 1, "create vertex buffer failed"},
+                        Case{"createIndexBuffer", 1, "create index buffer failed"},
+                        Case{"lock", 1, "lock index buffer failed"}, Case{"lock", 2, "lock vertex buffer failed"}}) {
     RecordingDevice d;
     d.failNth(c.call, c.nth, E_OUTOFMEMORY);
     try {

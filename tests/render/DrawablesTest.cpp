@@ -33,7 +33,7 @@ std::vector<Corners> drawnQuads(const RecordingDevice& device) {
 }
 
 class DrawablesTest : public ::testing::Test {
- protected:
+protected:
   void SetUp() override {
     rendertest::applyDefaults(device);
     graphics = std::make_unique<Graphics2D>(device);
@@ -114,10 +114,8 @@ TEST_F(DrawablesTest, SheetFramesAreNumberedRowByRow) {
   const Quad& lower = graphics->repository().quadFor(frames->frameBitmaps()[1]);
   const auto bytes = device.contents(lower.texture);
   const auto page = graphics->repository().pages()[0];
-  const int cx =
-      static_cast<int>((lower.vertices[0].u + lower.vertices[1].u) * 0.5f * static_cast<float>(page.width));
-  const int cy =
-      static_cast<int>((lower.vertices[0].v + lower.vertices[2].v) * 0.5f * static_cast<float>(page.height));
+  const int cx = static_cast<int>((lower.vertices[0].u + lower.vertices[1].u) * 0.5f * static_cast<float>(page.width));
+  const int cy = static_cast<int>((lower.vertices[0].v + lower.vertices[2].v) * 0.5f * static_cast<float>(page.height));
   std::uint32_t centre;
   std::memcpy(&centre, &bytes[static_cast<std::size_t>((cy * page.width + cx) * 4)], 4);
   EXPECT_EQ(centre, 0xFF0000FFu);
@@ -267,8 +265,7 @@ TEST_F(DrawablesTest, CompanionPicturesGiveTheAlphaChannel) {
   EXPECT_EQ(Bitmap::companionName("plain"), "plain_alpha.png");
 
   use({{"a.b.png", rendertest::solidPng(4, 4, 0xFF112233u)},
-       {"a.b_alpha.png",
-        rendertest::png(2, 2, [](int x, int) { return x == 0 ? 0xFF404040u : 0xFF808080u; })}});
+       {"a.b_alpha.png", rendertest::png(2, 2, [](int x, int) { return x == 0 ? 0xFF404040u : 0xFF808080u; })}});
   auto alphaAt = [&](D3DFORMAT format, int x, int y) {
     Bitmap b(device, *pack, "a.b.png", format);
     int pitch;

@@ -28,8 +28,7 @@ Rows rowsOf(const FT_Bitmap& bm) {
   const std::vector<unsigned char> v = GlyphCoverage::read(bm);
   EXPECT_EQ(v.size(), static_cast<std::size_t>(bm.width) * bm.rows);
   Rows out;
-  for (unsigned y = 0; y < bm.rows; ++y)
-    out.emplace_back(v.begin() + y * bm.width, v.begin() + (y + 1) * bm.width);
+  for (unsigned y = 0; y < bm.rows; ++y) out.emplace_back(v.begin() + y * bm.width, v.begin() + (y + 1) * bm.width);
   return out;
 }
 
@@ -48,8 +47,8 @@ TEST(GlyphCoverage, EachPackedModeAndPitchReadsTheSamePicture) {
       {"mono, tight", FT_PIXEL_MODE_MONO, 2, {0x80, 0x40, 0x40, 0x00}},
       {"mono, padded to 4", FT_PIXEL_MODE_MONO, 4, {0x80, 0x40, 0xEE, 0xEE, 0x40, 0x00, 0xEE, 0xEE}},
       {"mono, bottom-up", FT_PIXEL_MODE_MONO, -2, {0x40, 0x00, 0x80, 0x40}},
-      {"grey, padded, bottom-up", FT_PIXEL_MODE_GRAY, -12,
-       {0, 255, 0, 0, 0, 0, 0, 0, 0, 0, 9, 9, 255, 0, 0, 0, 0, 0, 0, 0, 0, 255, 9, 9}},
+      {"grey, padded, bottom-up", FT_PIXEL_MODE_GRAY, -12, {0,   255, 0, 0, 0, 0, 0, 0, 0, 0,   9, 9,
+                                                            255, 0,   0, 0, 0, 0, 0, 0, 0, 255, 9, 9}},
       {"2-bit", FT_PIXEL_MODE_GRAY2, 3, {0xC0, 0x00, 0x30, 0x30, 0x00, 0x00}},
       {"4-bit", FT_PIXEL_MODE_GRAY4, 5, {0xF0, 0, 0, 0, 0x0F, 0x0F, 0, 0, 0, 0}},
   };

@@ -24,14 +24,14 @@ struct Progress : RepositoryListener {
 };
 
 class Graphics2DTest : public ::testing::Test {
- protected:
+protected:
   void SetUp() override {
     rendertest::applyDefaults(device);
     graphics = std::make_unique<Graphics2D>(device);
     graphics->repository().setClock([] { return 5000u; });  // every build inside one throttle window
     graphics->addListener(&progress);
-    pack = std::make_unique<Parcel>(rendertest::parcel(
-        {{"a.png", rendertest::solidPng(32, 32)}, {"font.pfb", rendertest::fontFile(kFont)}}));
+    pack = std::make_unique<Parcel>(
+        rendertest::parcel({{"a.png", rendertest::solidPng(32, 32)}, {"font.pfb", rendertest::fontFile(kFont)}}));
   }
   RecordingDevice device;
   std::unique_ptr<Graphics2D> graphics;

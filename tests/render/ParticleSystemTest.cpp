@@ -51,12 +51,9 @@ TEST(ParticleSystem, BurstSizesOfEachEmitterKind) {
   };
   const Case cases[] = {
       {[](ParticleSystem& s) { s.addEmitter(FoamEmitter(2, 0.0f, 0.0f)); }, 10, 0, ParticleSystem::Back},
-      {[](ParticleSystem& s) { s.addEmitter(ExplosionEmitter(3, 0.33f, 0.0f, 0.0f)); }, 3, 1,
-       ParticleSystem::Back},
-      {[](ParticleSystem& s) { s.addEmitter(ExplosionEmitter(3, 1.5f, 0.0f, 0.0f)); }, 18, 1,
-       ParticleSystem::Back},
-      {[](ParticleSystem& s) { s.addEmitter(ScaleEmitter(3, 0xFF8040u, 0.0f, 0.0f)); }, 24, 1,
-       ParticleSystem::Front},
+      {[](ParticleSystem& s) { s.addEmitter(ExplosionEmitter(3, 0.33f, 0.0f, 0.0f)); }, 3, 1, ParticleSystem::Back},
+      {[](ParticleSystem& s) { s.addEmitter(ExplosionEmitter(3, 1.5f, 0.0f, 0.0f)); }, 18, 1, ParticleSystem::Back},
+      {[](ParticleSystem& s) { s.addEmitter(ScaleEmitter(3, 0xFF8040u, 0.0f, 0.0f)); }, 24, 1, ParticleSystem::Front},
   };
   for (const Case& c : cases) {
     ParticleSystem system;

@@ -14,8 +14,8 @@ struct Prefetch : ::testing::Test {
   std::map<std::string, std::vector<unsigned char>> files;
   Prefetch() {
     for (int i = 0; i < 12; ++i)
-      files["p" + std::to_string(i) + ".png"] =
-          rendertest::png(8 + i, 5, [i](int x, int y) { return 0xFF000000u | static_cast<std::uint32_t>(x * 16 + y + i); });
+      files["p" + std::to_string(i) + ".png"] = rendertest::png(
+          8 + i, 5, [i](int x, int y) { return 0xFF000000u | static_cast<std::uint32_t>(x * 16 + y + i); });
     files["broken.png"] = {1, 2, 3};
   }
   std::vector<PicturePrefetch::Wanted> all() const {

@@ -30,13 +30,12 @@ std::vector<unsigned char> bdfFont() {
       "STARTFONT 2.1\nFONT -test-tiny-medium-r-normal--12-120-75-75-c-130-iso10646-1\n"
       "SIZE 12 75 75\nFONTBOUNDINGBOX 12 12 0 -2\nSTARTPROPERTIES 4\nPIXEL_SIZE 12\n"
       "FONT_ASCENT 10\nFONT_DESCENT 2\nDEFAULT_CHAR 65\nENDPROPERTIES\nCHARS 3\n" +
-      glyph("A", 65, "FFF0", "FFF0") + glyph("B", 66, "FFF0", "FFF0") + glyph("C", 67, "AAA0", "5550") +
-      "ENDFONT\n";
+      glyph("A", 65, "FFF0", "FFF0") + glyph("B", 66, "FFF0", "FFF0") + glyph("C", 67, "AAA0", "5550") + "ENDFONT\n";
   return {text.begin(), text.end()};
 }
 
 class TextTest : public ::testing::Test {
- protected:
+protected:
   void SetUp() override {
     rendertest::applyDefaults(device);
     graphics = std::make_unique<Graphics2D>(device);
@@ -58,8 +57,7 @@ class TextTest : public ::testing::Test {
     graphics->flush();
     std::vector<std::pair<float, float>> out;
     for (const auto& d : device.draws())
-      for (std::size_t i = 0; i + 5 < d.vertices.size(); i += 6)
-        out.emplace_back(d.vertices[i].x, d.vertices[i].y);
+      for (std::size_t i = 0; i + 5 < d.vertices.size(); i += 6) out.emplace_back(d.vertices[i].x, d.vertices[i].y);
     return out;
   }
   float advance(const Text& t, char16_t c) { return t.glyph(c)->advance; }

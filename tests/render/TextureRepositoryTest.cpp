@@ -18,7 +18,7 @@ struct Progress : RepositoryListener {
 };
 
 class TextureRepositoryTest : public ::testing::Test {
- protected:
+protected:
   // An opaque picture registered bordered and without alpha: cols x rows as given.
   int addOpaque(TextureRepository& repo, int w, int h, int group) {
     std::vector<std::uint32_t> px(static_cast<std::size_t>(w * h), 0xFF808080u);

@@ -46,7 +46,7 @@ struct Handler : WindowProcHandler {
 };
 
 class ViewportTest : public ::testing::Test {
- protected:
+protected:
   void SetUp() override {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     auto d3d = std::make_unique<RecordingDirect3D>();

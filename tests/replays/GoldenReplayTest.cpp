@@ -32,8 +32,8 @@ RecordedGame load(const std::string& name) {
   PlayLogReader reader;
   RecordedGame game;
   const std::string path = std::string(BRINZEL_REPLAYS_DIR) + "/" + name + ".jsonl";
-  EXPECT_TRUE(reader.read(slurp(path), game)) << path << " line " << reader.error().line << ": "
-                                              << reader.error().reason;
+  EXPECT_TRUE(reader.read(slurp(path), game))
+      << path << " line " << reader.error().line << ": " << reader.error().reason;
   return game;
 }
 
@@ -44,8 +44,7 @@ TEST(GoldenReplays, EveryRecordedGameReplaysItsGoldenTraceTickForTick) {
     SCOPED_TRACE(name);
     GoldenTrace expected;
     std::string reason;
-    ASSERT_TRUE(GoldenTrace::parse(slurp(std::string(BRINZEL_REPLAYS_DIR) + "/" + name + ".golden"), expected,
-                                   reason))
+    ASSERT_TRUE(GoldenTrace::parse(slurp(std::string(BRINZEL_REPLAYS_DIR) + "/" + name + ".golden"), expected, reason))
         << reason;
     const RecordedGame game = load(name);
     ASSERT_EQ(game.seed, expected.seed);

@@ -107,8 +107,8 @@ TEST(Verify, TheEndOfTheRecordingMustBeTheEndOfTheGame) {
   for (const Case& c : cases) {
     const ReplayResult result = GameReplay::run(c.game, seed);
     ASSERT_FALSE(result.matches()) << c.what;
-    EXPECT_NE(result.divergence->reason.find(c.reason), std::string::npos) << c.what << ": "
-                                                                          << result.divergence->reason;
+    EXPECT_NE(result.divergence->reason.find(c.reason), std::string::npos)
+        << c.what << ": " << result.divergence->reason;
   }
 
   // A quit in the middle that names the tick, level and score the game had matches.

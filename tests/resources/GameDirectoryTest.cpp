@@ -88,7 +88,8 @@ TEST_F(GameDirectoryTest, ResolveUsesTheRedirectedFolder) {
   auto probe = std::make_unique<FakeProbe>();
   probe->cache = utf8ToUtf16((root / "browser").string());
   GameDirectory directory(std::move(probe));
-  const std::string expected = (root / "browser").string() + "/Virtualized" + (root / "cache").string() + "/Ombrel/kestrune";
+  const std::string expected =
+      (root / "browser").string() + "/Virtualized" + (root / "cache").string() + "/Ombrel/kestrune";
   EXPECT_EQ(directory.gamePath(), expected);
   EXPECT_EQ(utf16ToUtf8(directory.basePath), (root / "cache").string() + "/Ombrel/kestrune");
   EXPECT_TRUE(fs::is_directory(expected));

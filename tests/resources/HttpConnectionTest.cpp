@@ -39,8 +39,8 @@ TEST(HttpConnection, HoldsBackAndResumesWhenTheReaderFallsBehind) {
 
 TEST(HttpConnection, RefusesAddressesThatWouldChangeTheUrl) {
   HttpConnection connection;
-  for (const char* url : {"http://evil.example/x y", "http://user@host/f", "", "ftp://127.0.0.1/f", "file:///etc/passwd",
-                          "127.0.0.1/f", "http://127.0.0.1:0/f"}) {
+  for (const char* url : {"http://evil.example/x y", "http://user@host/f", "", "ftp://127.0.0.1/f",
+                          "file:///etc/passwd", "127.0.0.1/f", "http://127.0.0.1:0/f"}) {
     EXPECT_FALSE(connection.send(url, {}, 100)) << url;
     EXPECT_EQ(connection.errorCode(), 3) << url;  // malformed, nothing was sent
   }

@@ -70,10 +70,9 @@ void serveInPieces(httplib::Response& response, const std::string& body, bool le
     return true;
   };
   if (length) {
-    response.set_content_provider(body.size(), "application/octet-stream",
-                                  [provider](std::size_t offset, std::size_t, httplib::DataSink& sink) {
-                                    return provider(offset, sink);
-                                  });
+    response.set_content_provider(
+        body.size(), "application/octet-stream",
+        [provider](std::size_t offset, std::size_t, httplib::DataSink& sink) { return provider(offset, sink); });
   } else {
     auto sent = std::make_shared<std::size_t>(0);
     response.set_chunked_content_provider("application/octet-stream",
@@ -92,9 +91,8 @@ void serveInPieces(httplib::Response& response, const std::string& body, bool le
 class HttpFileDownloadTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("download-" + std::to_string(::getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir = fs::temp_directory_path() / ("download-" + std::to_string(::getpid()) + "-" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir);
     fs::create_directories(dir);
     target = dir / "brinzel_title.par";
@@ -105,8 +103,8 @@ protected:
   }
 
   // Runs one job against the test server and returns what it reported.
-  std::vector<Notification> download(const std::string& path = "/games/brinzel/brinzel_title.zip",
-                                     Access access = {}, std::uint32_t step = 0, std::function<bool()> quit = {}) {
+  std::vector<Notification> download(const std::string& path = "/games/brinzel/brinzel_title.zip", Access access = {},
+                                     std::uint32_t step = 0, std::function<bool()> quit = {}) {
     if (access.serverUrl.empty()) access.serverUrl = server.url();
     std::vector<Notification> seen;
     job = std::make_unique<HttpFileDownload>(nullptr, target.string(), path, access.cookie, access.authorization,
@@ -138,7 +136,8 @@ const Notification failedReport{3, 101};
 TEST_F(HttpFileDownloadTest, StoresTheBodyAndReportsProgressOnlyWithContentLength) {
   const std::string body = pattern(200000);
   server.routes().Get("/with", [&](const httplib::Request&, httplib::Response& r) { serveInPieces(r, body, true); });
-  server.routes().Get("/without", [&](const httplib::Request&, httplib::Response& r) { serveInPieces(r, body, false); });
+  server.routes().Get("/without",
+                      [&](const httplib::Request&, httplib::Response& r) { serveInPieces(r, body, false); });
   server.start();
 
   // The clock moves 200 ms on every reading: each chunk may report.
@@ -165,9 +164,8 @@ TEST_F(HttpFileDownloadTest, StoresTheBodyAndReportsProgressOnlyWithContentLengt
 TEST_F(HttpFileDownloadTest, BodyLargerThanTheReadBufferArrivesWhole) {
   // Several megabytes make the connection hold back and resume the transfer.
   const std::string body = pattern(3 * 1024 * 1024 + 17);
-  server.routes().Get("/big", [&](const httplib::Request&, httplib::Response& r) {
-    r.set_content(body, "application/octet-stream");
-  });
+  server.routes().Get(
+      "/big", [&](const httplib::Request&, httplib::Response& r) { r.set_content(body, "application/octet-stream"); });
   server.start();
   EXPECT_EQ(download("/big").back(), finished) << job->errorText();
   EXPECT_TRUE(slurp(target) == body);
@@ -400,9 +398,8 @@ TEST_F(HttpFileDownloadTest, UnwritableTargetFails) {
   server.start();
   target = dir / "missing-folder" / "file.par";
   EXPECT_EQ(download("/f"), std::vector<Notification>{failedReport});
-  EXPECT_EQ(job->errorText().rfind("HttpFileDownload (line 80) : open write handle failed for " + target.string() +
-                                       ",  error ",
-                                   0),
+  EXPECT_EQ(job->errorText().rfind(
+                "HttpFileDownload (line 80) : open write handle failed for " + target.string() + ",  error ", 0),
             0u)
       << job->errorText();
 }
@@ -448,9 +445,8 @@ TEST_F(HttpFileDownloadTest, ABrokenPackNeverReplacesTheCachedCopy) {
   const std::string goodText(good.begin(), good.end());
   const std::string flippedText(flipped.begin(), flipped.end());
   server.routes().Get("/good", [&](const httplib::Request&, httplib::Response& r) { r.set_content(goodText, "x/y"); });
-  server.routes().Get("/flipped", [&](const httplib::Request&, httplib::Response& r) {
-    r.set_content(flippedText, "x/y");
-  });
+  server.routes().Get("/flipped",
+                      [&](const httplib::Request&, httplib::Response& r) { r.set_content(flippedText, "x/y"); });
   server.routes().Get("/short-length", [&](const httplib::Request&, httplib::Response& r) {
     // Content-Length smaller than the body: the transfer ends torn.
     r.set_content_provider(goodText.size() - 5000, "x/y", [&](std::size_t, std::size_t, httplib::DataSink& sink) {
@@ -497,9 +493,9 @@ TEST_F(HttpFileDownloadTest, ADamagedCachedCopyIsFetchedAgainOnce) {
 TEST_F(HttpFileDownloadTest, StaleTemporaryFilesOfOursGoEverythingElseStays) {
   server.routes().Get("/f", [](const httplib::Request&, httplib::Response& r) { r.set_content("x", "x/y"); });
   server.start();
-  for (const char* name : {"brinzel_title.par.part-Ab12Cd", "brinzel_title.par.sum.part-zz99ZZ",
-                           "brinzel_game.par.part-Ab12Cd", "brinzel_title.par.part-toolong1", "notes.txt",
-                           "brinzel_title.par.partial"})
+  for (const char* name :
+       {"brinzel_title.par.part-Ab12Cd", "brinzel_title.par.sum.part-zz99ZZ", "brinzel_game.par.part-Ab12Cd",
+        "brinzel_title.par.part-toolong1", "notes.txt", "brinzel_title.par.partial"})
     std::ofstream(dir / name) << "left over";
   // One still being written by another running copy: locked.
   const fs::path busy = dir / "brinzel_title.par.part-Busy01";
@@ -520,7 +516,8 @@ TEST_F(HttpFileDownloadTest, TwoCopiesOnOneCacheBothFinishAndNoneReadsATornFile)
   const std::string oldBody = pattern(300000);
   std::string newBody = oldBody;
   std::reverse(newBody.begin(), newBody.end());
-  server.routes().Get("/f", [&](const httplib::Request&, httplib::Response& r) { serveInPieces(r, newBody, true, 20); });
+  server.routes().Get("/f",
+                      [&](const httplib::Request&, httplib::Response& r) { serveInPieces(r, newBody, true, 20); });
   server.start();
   std::ofstream(target, std::ios::binary) << oldBody;
 

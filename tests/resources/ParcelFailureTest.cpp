@@ -34,8 +34,8 @@ void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 TEST(ParcelFailure, AFailedDirectoryReadLeavesNothingOpen) {
-  const std::filesystem::path path = std::filesystem::temp_directory_path() /
-                                     ("parcel-failure-" + std::to_string(::getpid()) + ".par");
+  const std::filesystem::path path =
+      std::filesystem::temp_directory_path() / ("parcel-failure-" + std::to_string(::getpid()) + ".par");
   writeZip(path, {{"a.txt", "alpha"}, {"b/c.txt", "gamma"}, {"d.txt", "delta", false}});
   const int before = openDescriptors();
   int failures = 0;

@@ -46,10 +46,8 @@ protected:
 TEST_F(ParcelTest, ReadsStoredDeflatedAndEmptyEntriesByExactName) {
   std::string big(5000, 'x');
   for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>('a' + i * 7 % 26);
-  Parcel parcel(zip({{"bubble.jpg", "stored bytes", false},
-                     {"sound/pop.ogg", big, true},
-                     {"empty.txt", "", true}})
-                    .string());
+  Parcel parcel(
+      zip({{"bubble.jpg", "stored bytes", false}, {"sound/pop.ogg", big, true}, {"empty.txt", "", true}}).string());
 
   EXPECT_EQ(text(parcel.read("bubble.jpg")), "stored bytes");
   EXPECT_EQ(text(parcel.read("sound/pop.ogg")), big);
@@ -62,8 +60,7 @@ TEST_F(ParcelTest, ReadsStoredDeflatedAndEmptyEntriesByExactName) {
   for (const char* wrong : {"Bubble.jpg", "BUBBLE.JPG", "pop.ogg", "/sound/pop.ogg", "sound\\pop.ogg", ""}) {
     EXPECT_FALSE(parcel.contains(wrong)) << wrong;
     EXPECT_EQ(parcel.size(wrong), -1) << wrong;
-    EXPECT_EQ(failure([&] { parcel.read(wrong); }),
-              std::string("Parcel (line 85) : unknown resource [") + wrong + "]");
+    EXPECT_EQ(failure([&] { parcel.read(wrong); }), std::string("Parcel (line 85) : unknown resource [") + wrong + "]");
   }
 }
 

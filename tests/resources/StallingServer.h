@@ -83,13 +83,13 @@ private:
         // Reading keeps a closed connection from lingering; the request's
         // end is all we wait for.
         ssize_t got = ::recv(client.fd, buffer, sizeof buffer, MSG_DONTWAIT);
-        if (!client.answered && got > 0 && std::string(buffer, static_cast<std::size_t>(got)).find("\r\n\r\n") != std::string::npos) {
+        if (!client.answered && got > 0 &&
+            std::string(buffer, static_cast<std::size_t>(got)).find("\r\n\r\n") != std::string::npos) {
           client.answered = true;
           ++requests;
-          write(client.fd, stage == Stage::headers
-                               ? "HTTP/1.1 200 OK\r\n"
-                               : "HTTP/1.1 200 OK\r\nContent-Length: 10000000\r\n"
-                                 "Last-Modified: Wed, 21 Oct 2015 07:28:00 GMT\r\n\r\n");
+          write(client.fd, stage == Stage::headers ? "HTTP/1.1 200 OK\r\n"
+                                                   : "HTTP/1.1 200 OK\r\nContent-Length: 10000000\r\n"
+                                                     "Last-Modified: Wed, 21 Oct 2015 07:28:00 GMT\r\n\r\n");
           client.next = now + std::chrono::seconds(4);
         } else if (client.answered && now >= client.next) {
           write(client.fd, stage == Stage::headers ? "X-Stall-" + std::to_string(client.sent++) + ": 1\r\n" : "x");

@@ -21,7 +21,8 @@ public:
     std::string key;
   };
   explicit TestHttpServer(const Tls& tls)
-      : TestHttpServer([] { return 0u; }, std::make_unique<httplib::SSLServer>(tls.certificate.c_str(), tls.key.c_str())) {
+      : TestHttpServer([] { return 0u; },
+                       std::make_unique<httplib::SSLServer>(tls.certificate.c_str(), tls.key.c_str())) {
     scheme = "https";
   }
 
@@ -31,13 +32,12 @@ public:
     std::uint32_t atMs = 0;  // on the test's clock
   };
 
-  explicit TestHttpServer(std::function<std::uint32_t()> clock = [] { return 0u; },
-                          std::unique_ptr<httplib::Server> chosen = std::make_unique<httplib::Server>())
+  explicit TestHttpServer(
+      std::function<std::uint32_t()> clock = [] { return 0u; },
+      std::unique_ptr<httplib::Server> chosen = std::make_unique<httplib::Server>())
       : clock(std::move(clock)), owned(std::move(chosen)), server(*owned) {
     server.set_keep_alive_max_count(1);
-    server.set_logger([](const httplib::Request& request, const httplib::Response&) {
-      (void)request;
-    });
+    server.set_logger([](const httplib::Request& request, const httplib::Response&) { (void)request; });
     server.set_pre_routing_handler([this](const httplib::Request& request, httplib::Response&) {
       std::lock_guard<std::mutex> lock(mutex);
       seen.push_back({request.path, request.headers, this->clock()});

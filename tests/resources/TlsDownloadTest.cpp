@@ -41,7 +41,8 @@ protected:
     unsigned char chunk[256];
     for (;;) {
       HttpConnection::Body state = connection.waitBody(50);
-      if (state == HttpConnection::Body::data) body.append(reinterpret_cast<char*>(chunk), connection.read(chunk, sizeof chunk));
+      if (state == HttpConnection::Body::data)
+        body.append(reinterpret_cast<char*>(chunk), connection.read(chunk, sizeof chunk));
       if (state == HttpConnection::Body::end || state == HttpConnection::Body::failed) return body;
     }
   }
@@ -105,7 +106,8 @@ TEST_F(Tls, ARedirectFromHttpsToPlainHttpIsRefused) {
 
   auto [reports, error] = run("/down");
   EXPECT_EQ(reports, std::vector<int>{101});
-  EXPECT_NE(error.find("redirect from https to plain http refused [" + plain.url() + "/f]"), std::string::npos) << error;
+  EXPECT_NE(error.find("redirect from https to plain http refused [" + plain.url() + "/f]"), std::string::npos)
+      << error;
   EXPECT_TRUE(plain.requests().empty());
   EXPECT_FALSE(fs::exists(target));
 

@@ -35,7 +35,8 @@ inline void writeZip(const std::filesystem::path& path, const std::vector<ZipEnt
     zip_source_t* source = zip_source_buffer(archive, entry.content.data(), entry.content.size(), 0);
     zip_int64_t index = zip_file_add(archive, entry.name.c_str(), source, ZIP_FL_ENC_RAW);
     if (index < 0) throw std::runtime_error("zip_file_add failed");
-    zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), entry.deflate ? ZIP_CM_DEFLATE : ZIP_CM_STORE, 9);
+    zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), entry.deflate ? ZIP_CM_DEFLATE : ZIP_CM_STORE,
+                             9);
   }
   if (zip_close(archive) != 0) throw std::runtime_error("zip_close failed");
 }

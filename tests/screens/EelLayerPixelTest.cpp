@@ -46,8 +46,7 @@ struct EelLayers : ::testing::Test {
     device = platform::createGlDevice(window, params);
     if (!device) GTEST_SKIP() << "no GL 3.3 context";
     rendertest::applyDefaults(*device);
-    device->setTransform(platform::D3DTS_PROJECTION,
-                         platform::matrixOrthoOffCenterLH(0, kWidth, kHeight, 0, 0, 1));
+    device->setTransform(platform::D3DTS_PROJECTION, platform::matrixOrthoOffCenterLH(0, kWidth, kHeight, 0, 0, 1));
   }
   void TearDown() override {
     device.reset();

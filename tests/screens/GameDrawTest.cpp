@@ -20,8 +20,9 @@ namespace {
 class GameDrawTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    if (!loadGamePack(device, graphics, f.game,
-                      R"(<?xml version="1.0" encoding="UTF-8"?><gamedata randomseed="1"><text id="time_up">Time up!</text></gamedata>)"))
+    if (!loadGamePack(
+            device, graphics, f.game,
+            R"(<?xml version="1.0" encoding="UTF-8"?><gamedata randomseed="1"><text id="time_up">Time up!</text></gamedata>)"))
       GTEST_SKIP() << "game pack not built: " << gamePack;
   }
   void TearDown() override {

@@ -19,7 +19,9 @@ using Events = std::vector<std::pair<std::string, std::string>>;
 
 class EndSounds : public StateGameOver::Sounds {
 public:
-  void play(const std::string& name, float volume, float) override { log.push_back("play " + name + " " + std::to_string(volume)); }
+  void play(const std::string& name, float volume, float) override {
+    log.push_back("play " + name + " " + std::to_string(volume));
+  }
   void setVolume(const std::string&, float) override {}
   void stop(const std::string& name) override { log.push_back("stop " + name); }
   void stopAll() override { log.push_back("stop all"); }

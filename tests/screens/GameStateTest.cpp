@@ -344,8 +344,10 @@ TEST(GameRecorder, PerTickPointsAddUpToTheFinalScore) {
       // Sweep along the bottom with steady fire and the odd power-up shot.
       const int phase = t % 360;
       f.state->setPointer(40 + (phase < 180 ? phase : 360 - phase) * 37 / 10, 520);
-      if (t % 7 < 3) f.state->buttonDown(0); else f.state->buttonUp(0);
-      if (t % 53 < 2) f.state->buttonDown(1); else f.state->buttonUp(1);
+      if (t % 7 < 3) f.state->buttonDown(0);
+      else f.state->buttonUp(0);
+      if (t % 53 < 2) f.state->buttonDown(1);
+      else f.state->buttonUp(1);
       f.ticks(1);
       ++t;
     }

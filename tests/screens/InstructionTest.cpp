@@ -206,8 +206,8 @@ TEST(InstructionDrawingTest, BothPagesDrawWithTheGameArt) {
   }
   EXPECT_EQ(screen.page(), 1);
   EXPECT_GT(game.device.countOf("drawPrimitive"), 0);  // the demo eel's ribbon
-  EXPECT_GT(quadsOnPageOne, 100);  // picture, field, eel popups, texts
-  EXPECT_GT(game.graphics2D.quadCount(), 100);  // picture, icons, labels, button
+  EXPECT_GT(quadsOnPageOne, 100);                      // picture, field, eel popups, texts
+  EXPECT_GT(game.graphics2D.quadCount(), 100);         // picture, icons, labels, button
   screen.leave();
 }
 

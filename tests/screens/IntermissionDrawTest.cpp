@@ -56,8 +56,8 @@ TEST_F(IntermissionDrawTest, EarlierLegsAreDrawnWholeFromTheStart) {
   const int five = quads([&] { toLevel5.render(0.0f); });
   EXPECT_EQ(toLevel2.storedMarks(), 0);
   EXPECT_EQ(toLevel5.storedMarks(), 0);
-  const auto whole = SeaMap::routeMarks(1, 1.0f).size() + SeaMap::routeMarks(2, 1.0f).size() +
-                     SeaMap::routeMarks(3, 1.0f).size();
+  const auto whole =
+      SeaMap::routeMarks(1, 1.0f).size() + SeaMap::routeMarks(2, 1.0f).size() + SeaMap::routeMarks(3, 1.0f).size();
   EXPECT_EQ(five - two, static_cast<int>(whole));
 }
 

@@ -64,16 +64,57 @@ TEST_F(LevelArtTest, LoadsEveryPictureOfTheGamePackInFiveBatches) {
   });
   EXPECT_EQ(batches, (std::vector<int>{1, 2, 3, 4, 5}));
 
-  const std::vector<const kestrune::Graphics2DObject*> everything = {
-      art.largeFont, art.ledFont, art.mediumFont, art.ledFontSmall, art.smallFont, art.floatShadow,
-      art.introScreen, art.endscreenBad, art.endscreenGood, art.introOverpiece, art.factorySmoke, art.fishJump,
-      art.volcanoBlast, art.introButton, art.splash, art.mapStroke, art.mapCross, art.torpedoTrail,
-      art.diveComputer, art.diveAlarm, art.rings, art.fireworkLaunch, art.endPuff, art.fireworkParticle,
-      art.scale, art.popFontSmall, art.popFont, art.submarineAnim, art.spikeExplosion, art.submarineIcon,
-      art.bone, art.powerupSparkle, art.submarineSurface, art.bubble, art.sparkle, art.explosion, art.torpedo,
-      art.scoreboard, art.heavyTorpedo, art.sharkShot, art.spikeShot, art.waterSkyGradient, art.smallButtons,
-      art.timeUp, art.eelTextures.head, art.eelTextures.headOverlay, art.eelTextures.headTail,
-      art.eelTextures.middle, art.eelTextures.middleOverlay, art.eelTextures.tail, art.eelTextures.tailOverlay};
+  const std::vector<const kestrune::Graphics2DObject*> everything = {art.largeFont,
+                                                                     art.ledFont,
+                                                                     art.mediumFont,
+                                                                     art.ledFontSmall,
+                                                                     art.smallFont,
+                                                                     art.floatShadow,
+                                                                     art.introScreen,
+                                                                     art.endscreenBad,
+                                                                     art.endscreenGood,
+                                                                     art.introOverpiece,
+                                                                     art.factorySmoke,
+                                                                     art.fishJump,
+                                                                     art.volcanoBlast,
+                                                                     art.introButton,
+                                                                     art.splash,
+                                                                     art.mapStroke,
+                                                                     art.mapCross,
+                                                                     art.torpedoTrail,
+                                                                     art.diveComputer,
+                                                                     art.diveAlarm,
+                                                                     art.rings,
+                                                                     art.fireworkLaunch,
+                                                                     art.endPuff,
+                                                                     art.fireworkParticle,
+                                                                     art.scale,
+                                                                     art.popFontSmall,
+                                                                     art.popFont,
+                                                                     art.submarineAnim,
+                                                                     art.spikeExplosion,
+                                                                     art.submarineIcon,
+                                                                     art.bone,
+                                                                     art.powerupSparkle,
+                                                                     art.submarineSurface,
+                                                                     art.bubble,
+                                                                     art.sparkle,
+                                                                     art.explosion,
+                                                                     art.torpedo,
+                                                                     art.scoreboard,
+                                                                     art.heavyTorpedo,
+                                                                     art.sharkShot,
+                                                                     art.spikeShot,
+                                                                     art.waterSkyGradient,
+                                                                     art.smallButtons,
+                                                                     art.timeUp,
+                                                                     art.eelTextures.head,
+                                                                     art.eelTextures.headOverlay,
+                                                                     art.eelTextures.headTail,
+                                                                     art.eelTextures.middle,
+                                                                     art.eelTextures.middleOverlay,
+                                                                     art.eelTextures.tail,
+                                                                     art.eelTextures.tailOverlay};
   for (std::size_t i = 0; i < everything.size(); ++i) {
     ASSERT_NE(everything[i], nullptr) << "member " << i;
     EXPECT_TRUE(everything[i]->isLoaded()) << "member " << i;
@@ -171,8 +212,8 @@ TEST_F(LevelArtTest, FrameSizesAndPivotsThatPlacePicturesOffCentre) {
 TEST_F(LevelArtTest, ListsFollowTheLevelsAndTheMap) {
   // Each swapped picture gets a width of its own, so the lists' order shows.
   auto entries = packEntries();
-  const char* backgrounds[] = {"background_01.jpg", "background_02.jpg", "background_03.jpg",
-                               "background_04.jpg", "background_05.jpg"};
+  const char* backgrounds[] = {"background_01.jpg", "background_02.jpg", "background_03.jpg", "background_04.jpg",
+                               "background_05.jpg"};
   const char* sways[] = {"background_01_sway.jpg", "background_02_sway.jpg", "background_03_sway.jpg",
                          "background_04_sway.jpg", "background_05_sway.jpg"};
   const char* islands[] = {"island_factory.jpg", "island_temple.jpg", "island_tropical.jpg", "island_volcano.jpg",

@@ -10,12 +10,12 @@ namespace {
 class ScoreboardTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    kestrune::I18n::initialise(std::string(
-        R"(<?xml version="1.0" encoding="UTF-8"?><gamedata lang="pl">)"
-        R"(<text id="level_complete">Level {0} complete</text><text id="game_complete">All {0} done</text>)"
-        R"(<text id="game_complete#few">All {0} done (few)</text>)"
-        R"(<text id="game_over">Game over</text><text id="next_level_countdown">Next in {0}</text>)"
-        R"(<text id="end_level_countdown">End in {0}</text></gamedata>)"));
+    kestrune::I18n::initialise(
+        std::string(R"(<?xml version="1.0" encoding="UTF-8"?><gamedata lang="pl">)"
+                    R"(<text id="level_complete">Level {0} complete</text><text id="game_complete">All {0} done</text>)"
+                    R"(<text id="game_complete#few">All {0} done (few)</text>)"
+                    R"(<text id="game_over">Game over</text><text id="next_level_countdown">Next in {0}</text>)"
+                    R"(<text id="end_level_countdown">End in {0}</text></gamedata>)"));
   }
   void TearDown() override { kestrune::I18n::destroy(); }
 
@@ -35,14 +35,11 @@ TEST_F(ScoreboardTest, WaitsFadesInCountsDownFadesOutThenIsDone) {
     int seconds;
   };
   const Step steps[] = {
-      {150, false, false, false, false, 0.0f, -1},  // waiting 5 seconds
-      {151, true, false, false, false, 0.05f, -1},  // first fade-in tick
-      {161, true, false, false, false, 0.55f, -1},
-      {171, true, true, false, false, 1.0f, 4},     // 149 ticks left
-      {320, true, true, false, false, 1.0f, 0},
-      {321, true, false, true, false, 0.95f, 0},    // countdown over
-      {340, true, false, true, false, 0.0f, 0},
-      {341, true, false, true, true, 0.0f, 0},
+      {150, false, false, false, false, 0.0f, -1},                                             // waiting 5 seconds
+      {151, true, false, false, false, 0.05f, -1},                                             // first fade-in tick
+      {161, true, false, false, false, 0.55f, -1}, {171, true, true, false, false, 1.0f, 4},   // 149 ticks left
+      {320, true, true, false, false, 1.0f, 0},    {321, true, false, true, false, 0.95f, 0},  // countdown over
+      {340, true, false, true, false, 0.0f, 0},    {341, true, false, true, true, 0.0f, 0},
   };
   int run = 0;
   for (const Step& s : steps) {

@@ -47,10 +47,10 @@ public:
       : folder(std::move(folder)), counter(clock), window(window), requested(requested), sending(sending) {}
   std::string cacheFolder() override { return folder; }
   std::unique_ptr<kestrune::HttpFileDownload> makeDownload(const std::string& local, const std::string& remote,
-                                                          int index) override {
+                                                           int index) override {
     requested.push_back(remote);
-    auto job = std::make_unique<kestrune::HttpFileDownload>(window, local, remote, "", "", "http://127.0.0.1:9",
-                                                            index, std::make_unique<NoticeInFlight>(sending));
+    auto job = std::make_unique<kestrune::HttpFileDownload>(window, local, remote, "", "", "http://127.0.0.1:9", index,
+                                                            std::make_unique<NoticeInFlight>(sending));
     job->retryPauseMs[0] = job->retryPauseMs[1] = 0;
     return job;
   }
@@ -69,10 +69,8 @@ platform::LRESULT noticeProcedure(platform::HWND window, platform::UINT message,
                                   platform::LPARAM l) {
   auto* title = static_cast<StateTitle*>(platform::getWindowUserData(window));
   if (message == kNotice && title != nullptr) {
-    if (l < 100)
-      title->downloadProgress(static_cast<float>(l) / 100.0f);
-    else
-      title->downloadFinished();
+    if (l < 100) title->downloadProgress(static_cast<float>(l) / 100.0f);
+    else title->downloadFinished();
     return 0;
   }
   return platform::defWindowProc(window, message, w, l);
@@ -84,10 +82,11 @@ protected:
     folder = rendertest::tempDir() + "/title_leave_cache";
     std::filesystem::create_directories(folder);
     const auto button = rendertest::solidPng(256, 58);
-    fronttest::writeZip(folder + "/brinzel_title.par", {{"intro_screen.jpg", rendertest::solidPng(64, 48)},
-                                                        {"button_normal.jpg", button},
-                                                        {"button_fullscreen.jpg", button},
-                                                        {"ERB_____.PFB", rendertest::fileBytes(fronttest::textFontFile())}});
+    fronttest::writeZip(folder + "/brinzel_title.par",
+                        {{"intro_screen.jpg", rendertest::solidPng(64, 48)},
+                         {"button_normal.jpg", button},
+                         {"button_fullscreen.jpg", button},
+                         {"ERB_____.PFB", rendertest::fileBytes(fronttest::textFontFile())}});
     fronttest::writeZip(folder + "/brinzel_game.par", {{"bubble.jpg", rendertest::solidPng(40, 40)}});
     platform::registerClass(platform::WindowClass{"TitleLeaveTest", &noticeProcedure, 0});
     window = platform::createWindow("TitleLeaveTest", "", 0, 0, 0, 0, 0, 0, nullptr);

@@ -21,7 +21,7 @@ public:
   QuietServices(std::string folder, kestrune::ClockSource& clock) : folder(std::move(folder)), counter(clock) {}
   std::string cacheFolder() override { return folder; }
   std::unique_ptr<kestrune::HttpFileDownload> makeDownload(const std::string&, const std::string& remote,
-                                                          int index) override {
+                                                           int index) override {
     requested.push_back(remote);
     EXPECT_EQ(index, 0);
     return nullptr;
@@ -39,10 +39,11 @@ protected:
     folder = rendertest::tempDir() + "/title_cache";
     std::filesystem::create_directories(folder);
     const auto button = rendertest::solidPng(256, 58);
-    fronttest::writeZip(folder + "/brinzel_title.par", {{"intro_screen.jpg", rendertest::solidPng(64, 48)},
-                                                        {"button_normal.jpg", button},
-                                                        {"button_fullscreen.jpg", button},
-                                                        {"ERB_____.PFB", rendertest::fileBytes(fronttest::textFontFile())}});
+    fronttest::writeZip(folder + "/brinzel_title.par",
+                        {{"intro_screen.jpg", rendertest::solidPng(64, 48)},
+                         {"button_normal.jpg", button},
+                         {"button_fullscreen.jpg", button},
+                         {"ERB_____.PFB", rendertest::fileBytes(fronttest::textFontFile())}});
     fronttest::writeZip(folder + "/brinzel_game.par", {{"bubble.jpg", rendertest::solidPng(40, 40)}});
     fresh();
   }
@@ -302,9 +303,9 @@ class RefusedServices : public QuietServices {
 public:
   using QuietServices::QuietServices;
   std::unique_ptr<kestrune::HttpFileDownload> makeDownload(const std::string& local, const std::string& remote,
-                                                          int index) override {
-    auto job = std::make_unique<kestrune::HttpFileDownload>(nullptr, local, remote, "", "", "http://127.0.0.1:9",
-                                                            index, std::make_unique<Unreported>());
+                                                           int index) override {
+    auto job = std::make_unique<kestrune::HttpFileDownload>(nullptr, local, remote, "", "", "http://127.0.0.1:9", index,
+                                                            std::make_unique<Unreported>());
     jobs.push_back(job.get());
     return job;
   }

@@ -101,9 +101,7 @@ struct AppFixture : ::testing::Test {
     kestrune::AppOptions o;
     o.startThread = thread;
     o.subsystems = false;
-    o.makeState = [this](kestrune::IGame* app, int index) {
-      return std::make_unique<LoggingState>(app, index, log);
-    };
+    o.makeState = [this](kestrune::IGame* app, int index) { return std::make_unique<LoggingState>(app, index, log); };
     return o;
   }
 

@@ -51,9 +51,7 @@ struct Frames : AppFixture {
       direct3D->made = &device;
       return direct3D;
     };
-    o.makeState = [this](IGame* game, int index) {
-      return std::make_unique<DrawingState>(game, index, log, &device);
-    };
+    o.makeState = [this](IGame* game, int index) { return std::make_unique<DrawingState>(game, index, log, &device); };
     app = make(std::move(o));
     ASSERT_TRUE(app->waitForSetUp(5000));
     if (device == nullptr) GTEST_SKIP() << "no viewport window here: " << app->failure();

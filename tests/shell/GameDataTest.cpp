@@ -14,10 +14,10 @@ TEST(GameData, SeedSoundAndScreenModeFromTheDocument) {
       {"<gamedata randomseed=\"12\" sfx=\"1\"/>", 12, true},
       {"<gamedata randomseed=\"-5\"/>", -5, true},  // no "sfx": sound on
       {"<gamedata sfx=\"0\"/>", 0, false},
-      {"<gamedata sfx=\"2\"/>", 0, false},        // only 1 means on
-      {"<gamedata randomseed=\"x\" sfx=\"loud\"/>", 0, true},  // not integers: defaults
+      {"<gamedata sfx=\"2\"/>", 0, false},                               // only 1 means on
+      {"<gamedata randomseed=\"x\" sfx=\"loud\"/>", 0, true},            // not integers: defaults
       {"<root><gamedata randomseed=\"3\" sfx=\"0\"/></root>", 0, true},  // not top-level
-      {"<gamedata randomseed=\"3\"", 0, true},  // does not parse
+      {"<gamedata randomseed=\"3\"", 0, true},                           // does not parse
       {"", 0, true},
       {"<gamedata fullscreen=\"1\"/>", 0, true, true},
       {"<gamedata fullscreen=\"2\"/>", 0, true, false},  // only 1 means full screen

@@ -94,8 +94,8 @@ TEST_F(HostWindow, SilentSoundIsToldBeforeSoundReady) {
     std::thread game([&] { app.soundReady({false, "", silent}); });
     for (int i = 0; i < 5000 && taken().size() < (silent ? 2u : 1u); ++i) platform::sleepMs(1);
     game.join();
-    const Seen expected = silent ? Seen{{MSG_GAME_NOTICE, noticeNoAudioDevice}, {MSG_SOUND_READY, 0}}
-                                 : Seen{{MSG_SOUND_READY, 0}};
+    const Seen expected =
+        silent ? Seen{{MSG_GAME_NOTICE, noticeNoAudioDevice}, {MSG_SOUND_READY, 0}} : Seen{{MSG_SOUND_READY, 0}};
     EXPECT_EQ(taken(), expected) << "silent " << silent;
   }
 }

@@ -49,8 +49,8 @@ TEST_F(Lifecycle, ATakenWindowClassFailsConstructionWithTheSystemError) {
   ASSERT_TRUE(platform::registerClass(taken));
   auto app = make(true);
   app.reset();
-  const Reports expected{{600, "App (line 104) : register class failed value = " +
-                                   std::to_string(platform::ERROR_CLASS_ALREADY_EXISTS)}};
+  const Reports expected{
+      {600, "App (line 104) : register class failed value = " + std::to_string(platform::ERROR_CLASS_ALREADY_EXISTS)}};
   EXPECT_EQ(host.reports(), expected);
   // The failed game unregisters the class on its way out, so the next one works.
   auto next = make(true);
@@ -83,8 +83,7 @@ namespace {
 
 std::atomic<int> soundReadySeen{0};
 
-platform::LRESULT hostProcedure(platform::HWND window, platform::UINT message, platform::WPARAM w,
-                                platform::LPARAM l) {
+platform::LRESULT hostProcedure(platform::HWND window, platform::UINT message, platform::WPARAM w, platform::LPARAM l) {
   if (message == MSG_SOUND_READY && w == 0 && l == 0) ++soundReadySeen;
   return platform::defWindowProc(window, message, w, l);
 }

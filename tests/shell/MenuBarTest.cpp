@@ -21,8 +21,8 @@ TEST(MenuBar, SoundBoxEdges) {
   struct Case {
     int x, y;
     bool toggles;
-  } cases[] = {{735, 544, true}, {636, 515, true}, {736, 530, false}, {735, 545, false}, {635, 530, false},
-               {700, 514, false}};
+  } cases[] = {{735, 544, true},  {636, 515, true},  {736, 530, false},
+               {735, 545, false}, {635, 530, false}, {700, 514, false}};
   for (const Case& c : cases) {
     MenuBar::Click click = MenuBar::click(labels(), 0, c.x, c.y);
     EXPECT_EQ(click.toggleSound, c.toggles) << c.x << "," << c.y;

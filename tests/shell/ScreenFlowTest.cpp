@@ -188,7 +188,7 @@ TEST_F(ToTheHost, EachScreenEnteredAndEachTickIsPostedToTheHostWindow) {
   app->switchStates();
   app->tick(7);
   EXPECT_EQ(told(), (Lines{"scene 2 1", "tick 7"}));  // page 1, then the tick
-  app->progress()->level = 2;  // as the level screen's enter sets it
+  app->progress()->level = 2;                         // as the level screen's enter sets it
   app->nextState();
   app->switchStates();
   app->nextState();

@@ -192,7 +192,7 @@ TEST_F(SilentDevice, ChannelVolumeGlobalVolumeAndPanScaleTheMix) {
     double left, right;  // expected share of the full-volume peak
   };
   const Case cases[] = {
-      {100, 100, 0, 1.0, 1.0}, {50, 100, 0, 0.5, 0.5},   {100, 40, 0, 0.4, 0.4}, {50, 40, 0, 0.2, 0.2},
+      {100, 100, 0, 1.0, 1.0}, {50, 100, 0, 0.5, 0.5},   {100, 40, 0, 0.4, 0.4},   {50, 40, 0, 0.2, 0.2},
       {100, 0, 0, 0.0, 0.0},   {100, 100, -100, 1.0, 0}, {100, 100, 50, 0.5, 1.0},
   };
   ksnd::Handle sample = load(0.5, 8);

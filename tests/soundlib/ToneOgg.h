@@ -10,8 +10,8 @@
 
 namespace testsupport {
 
-inline std::vector<unsigned char> encodeTone(double seconds, int rate = 44100, int channels = 1,
-                                             double hertz = 441.0, double amplitude = 0.5) {
+inline std::vector<unsigned char> encodeTone(double seconds, int rate = 44100, int channels = 1, double hertz = 441.0,
+                                             double amplitude = 0.5) {
   std::vector<unsigned char> out;
   vorbis_info info;
   vorbis_info_init(&info);

@@ -17,7 +17,7 @@ using LPARAM = std::intptr_t;
 using LRESULT = std::intptr_t;
 using DWORD = std::uint32_t;
 
-struct WindowRecord;             // opaque, owned by the layer
+struct WindowRecord;  // opaque, owned by the layer
 using HWND = WindowRecord*;
 using ThreadId = std::uint64_t;  // 0 is never a valid thread
 
@@ -62,8 +62,7 @@ inline constexpr WPARAM MK_LBUTTON = 0x0001;
 inline constexpr WPARAM MK_RBUTTON = 0x0002;
 
 inline LPARAM makeLParam(int lo, int hi) {
-  return static_cast<LPARAM>((static_cast<std::uint32_t>(hi & 0xFFFF) << 16) |
-                             static_cast<std::uint32_t>(lo & 0xFFFF));
+  return static_cast<LPARAM>((static_cast<std::uint32_t>(hi & 0xFFFF) << 16) | static_cast<std::uint32_t>(lo & 0xFFFF));
 }
 inline int lowSigned16(LPARAM l) { return static_cast<std::int16_t>(l & 0xFFFF); }
 inline int highSigned16(LPARAM l) { return static_cast<std::int16_t>((l >> 16) & 0xFFFF); }
@@ -114,8 +113,8 @@ KPLATFORM_API bool registerClass(const WindowClass& windowClass);
 KPLATFORM_API bool unregisterClass(const std::string& name);
 // Creates a window owned by the calling thread; its messages are handled by
 // that thread's pump. Returns null and sets the last error on failure.
-KPLATFORM_API HWND createWindow(const std::string& className, const std::string& title, DWORD style,
-                                DWORD exStyle, int x, int y, int width, int height, HWND parent);
+KPLATFORM_API HWND createWindow(const std::string& className, const std::string& title, DWORD style, DWORD exStyle,
+                                int x, int y, int width, int height, HWND parent);
 KPLATFORM_API bool destroyWindow(HWND window);
 KPLATFORM_API bool isWindow(HWND window);
 KPLATFORM_API HWND getParent(HWND window);
@@ -137,7 +136,7 @@ KPLATFORM_API HWND desktopWindow();
 KPLATFORM_API LRESULT sendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 KPLATFORM_API bool postMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 KPLATFORM_API bool postThreadMessage(ThreadId thread, UINT message, WPARAM wParam, LPARAM lParam);
-KPLATFORM_API void postQuitMessage(int exitCode);           // to the calling thread
+KPLATFORM_API void postQuitMessage(int exitCode);            // to the calling thread
 KPLATFORM_API bool postQuit(ThreadId thread, int exitCode);  // to another thread
 // Serves pending sent messages first, then looks at the posted queue. On the
 // thread that owns SDL windows it also turns SDL events into messages.

@@ -13,7 +13,7 @@ struct SDL_Window;
 namespace platform {
 
 class KPLATFORM_API Resource {
- public:
+public:
   virtual ~Resource() = default;
   Resource() = default;
   Resource(const Resource&) = delete;
@@ -21,7 +21,7 @@ class KPLATFORM_API Resource {
 };
 
 class KPLATFORM_API VertexBuffer : public Resource {
- public:
+public:
   ~VertexBuffer() override = default;
   // size 0 locks from offset to the end.
   virtual HRESULT lock(UINT offset, UINT size, void** data, DWORD flags) = 0;
@@ -30,7 +30,7 @@ class KPLATFORM_API VertexBuffer : public Resource {
 };
 
 class KPLATFORM_API IndexBuffer : public Resource {
- public:
+public:
   ~IndexBuffer() override = default;
   virtual HRESULT lock(UINT offset, UINT size, void** data, DWORD flags) = 0;
   virtual HRESULT unlock() = 0;
@@ -40,7 +40,7 @@ class KPLATFORM_API IndexBuffer : public Resource {
 
 // A system-memory image surface (A8R8G8B8, X8R8G8B8 or L8).
 class KPLATFORM_API Surface : public Resource {
- public:
+public:
   ~Surface() override = default;
   // rect null: the whole surface.
   virtual HRESULT lockRect(D3DLOCKED_RECT& out, const RECT* rect, DWORD flags) = 0;
@@ -49,7 +49,7 @@ class KPLATFORM_API Surface : public Resource {
 };
 
 class KPLATFORM_API Texture : public Resource {
- public:
+public:
   ~Texture() override = default;
   // Only level 0 holds pixels the device samples; other levels exist so
   // callers asking for a mipmap chain get one, and can be locked.
@@ -60,7 +60,7 @@ class KPLATFORM_API Texture : public Resource {
 };
 
 class KPLATFORM_API Device {
- public:
+public:
   virtual ~Device() = default;
 
   virtual HRESULT getDeviceCaps(D3DCAPS& out) = 0;
@@ -76,8 +76,7 @@ class KPLATFORM_API Device {
   virtual HRESULT beginScene() = 0;
   virtual HRESULT endScene() = 0;
   // rects null (or count 0): the whole back buffer. flags: D3DCLEAR_*.
-  virtual HRESULT clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR colour, float z,
-                        DWORD stencil) = 0;
+  virtual HRESULT clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR colour, float z, DWORD stencil) = 0;
   virtual HRESULT present() = 0;
 
   virtual HRESULT setRenderState(D3DRENDERSTATETYPE state, DWORD value) = 0;
@@ -92,10 +91,9 @@ class KPLATFORM_API Device {
   virtual HRESULT createIndexBuffer(UINT length, DWORD usage, D3DFORMAT format, D3DPOOL pool,
                                     std::unique_ptr<IndexBuffer>& out) = 0;
   // levels 0: the full mipmap chain down to 1x1.
-  virtual HRESULT createTexture(UINT width, UINT height, UINT levels, DWORD usage, D3DFORMAT format,
-                                D3DPOOL pool, std::unique_ptr<Texture>& out) = 0;
-  virtual HRESULT createImageSurface(UINT width, UINT height, D3DFORMAT format,
-                                     std::unique_ptr<Surface>& out) = 0;
+  virtual HRESULT createTexture(UINT width, UINT height, UINT levels, DWORD usage, D3DFORMAT format, D3DPOOL pool,
+                                std::unique_ptr<Texture>& out) = 0;
+  virtual HRESULT createImageSurface(UINT width, UINT height, D3DFORMAT format, std::unique_ptr<Surface>& out) = 0;
   // Copies rectangles of a surface into level 0 of a texture of the same
   // pixel size. sourceRects null: the whole surface; destPoints null: the
   // same positions.
@@ -108,13 +106,13 @@ class KPLATFORM_API Device {
   virtual HRESULT setIndices(IndexBuffer* buffer, UINT baseVertex) = 0;
   virtual HRESULT setTexture(DWORD stage, Texture* texture) = 0;
   virtual HRESULT drawPrimitive(D3DPRIMITIVETYPE type, UINT startVertex, UINT primitiveCount) = 0;
-  virtual HRESULT drawIndexedPrimitive(D3DPRIMITIVETYPE type, UINT minIndex, UINT numVertices,
-                                       UINT startIndex, UINT primitiveCount) = 0;
+  virtual HRESULT drawIndexedPrimitive(D3DPRIMITIVETYPE type, UINT minIndex, UINT numVertices, UINT startIndex,
+                                       UINT primitiveCount) = 0;
 };
 
 // The Direct3D object: adapter queries and device creation.
 class KPLATFORM_API Direct3D {
- public:
+public:
   virtual ~Direct3D() = default;
   virtual HRESULT getAdapterDisplayMode(D3DDISPLAYMODE& out) = 0;
   virtual HRESULT getDeviceCaps(D3DCAPS& out) = 0;

@@ -23,7 +23,7 @@ KPLATFORM_API bool requestWindowCapture(HWND window, const std::string& path);
 
 // Writes 32-bit pixels (little-endian 0xAARRGGBB, rows top first, pitch in
 // bytes) as an RGBA PNG, or an RGB one when keepAlpha is false.
-KPLATFORM_API bool writePng(const std::string& path, const void* pixels, unsigned width, unsigned height,
-                            int pitch, bool keepAlpha);
+KPLATFORM_API bool writePng(const std::string& path, const void* pixels, unsigned width, unsigned height, int pitch,
+                            bool keepAlpha);
 
 }  // namespace platform

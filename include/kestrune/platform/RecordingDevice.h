@@ -39,12 +39,12 @@ struct DrawRecord {
   DWORD destBlend = D3DBLEND_INVSRCALPHA;
   DWORD magFilter = D3DTEXF_LINEAR;
   DWORD minFilter = D3DTEXF_LINEAR;
-  std::vector<DrawnVertex> vertices;  // in index order for indexed draws
+  std::vector<DrawnVertex> vertices;   // in index order for indexed draws
   std::vector<std::uint32_t> indices;  // as read from the index buffer
 };
 
 class KPLATFORM_API RecordingDevice : public Device {
- public:
+public:
   RecordingDevice();
   ~RecordingDevice() override;
 
@@ -86,8 +86,7 @@ class KPLATFORM_API RecordingDevice : public Device {
   HRESULT reset(D3DPRESENT_PARAMETERS& params) override;
   HRESULT beginScene() override;
   HRESULT endScene() override;
-  HRESULT clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR colour, float z,
-                DWORD stencil) override;
+  HRESULT clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR colour, float z, DWORD stencil) override;
   HRESULT present() override;
   HRESULT setRenderState(D3DRENDERSTATETYPE state, DWORD value) override;
   HRESULT getRenderState(D3DRENDERSTATETYPE state, DWORD& value) override;
@@ -114,7 +113,7 @@ class KPLATFORM_API RecordingDevice : public Device {
 
   struct Impl;  // shared with the resources it makes
 
- private:
+private:
   std::unique_ptr<Impl> impl_;
   D3DCAPS caps_;
   D3DDISPLAYMODE mode_;

@@ -11,8 +11,8 @@ class KPLATFORM_API Url {
 public:
   std::string scheme;  // "http" or "https"
   std::string host;
-  int port = 0;        // as written, else the scheme's
-  std::string path;    // from the first "/", query included
+  int port = 0;      // as written, else the scheme's
+  std::string path;  // from the first "/", query included
 
   // A game server as people write it: "http://host", "http://host:port/",
   // "https://host/base/path/", or a bare "host[:port]" (plain http). Other

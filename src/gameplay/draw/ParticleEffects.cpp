@@ -37,7 +37,8 @@ void ParticleEffects::explosion(float x, float y, int ticks, float size) {
 }
 
 void ParticleEffects::bone(float x, float y, float vx, float vy, int frame) {
-  particles.addParticle(new kestrune::BoneParticle(x, y, vx, vy, frame, particles.picture("bone")), ParticleSystem::Front);
+  particles.addParticle(new kestrune::BoneParticle(x, y, vx, vy, frame, particles.picture("bone")),
+                        ParticleSystem::Front);
 }
 
 void ParticleEffects::trail(float x, float y, float rotation) {

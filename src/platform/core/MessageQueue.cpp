@@ -96,8 +96,7 @@ bool serveSentMessages(std::unique_lock<std::mutex>& lock, ThreadQueue& queue) {
     lock.unlock();
     LRESULT result = 0;
     try {
-      result = callProcedure(sent->message.hwnd, sent->message.message, sent->message.wParam,
-                             sent->message.lParam);
+      result = callProcedure(sent->message.hwnd, sent->message.message, sent->message.wParam, sent->message.lParam);
     } catch (...) {
       // The message is off the queue already, so nothing else would release
       // its sender: answer 0 before the exception travels on.

@@ -89,8 +89,8 @@ bool OsThread::join(int timeoutMs) {
       if (serveSentMessages(lock, *self)) continue;
       if (timeoutMs < 0) {
         state().changed.wait(lock);
-      } else if (state().changed.wait_until(lock, deadline) == std::cv_status::timeout &&
-                 !impl->shared->finished && self->sent.empty()) {
+      } else if (state().changed.wait_until(lock, deadline) == std::cv_status::timeout && !impl->shared->finished &&
+                 self->sent.empty()) {
         return false;
       }
     }

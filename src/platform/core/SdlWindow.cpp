@@ -124,8 +124,8 @@ void handleEvent(const SDL_Event& e) {
         window->mouseButtons = down ? (window->mouseButtons | flag) : (window->mouseButtons & ~flag);
         buttons = window->mouseButtons;
       }
-      UINT message = flag == MK_LBUTTON ? (down ? WM_LBUTTONDOWN : WM_LBUTTONUP)
-                                        : (down ? WM_RBUTTONDOWN : WM_RBUTTONUP);
+      UINT message =
+          flag == MK_LBUTTON ? (down ? WM_LBUTTONDOWN : WM_LBUTTONUP) : (down ? WM_RBUTTONDOWN : WM_RBUTTONUP);
       postMessage(window, message, buttons, mousePosition(window, e.button.x, e.button.y));
       break;
     }
@@ -289,8 +289,8 @@ bool desktopSize(int& width, int& height) {
 
 void setViewportIdentity(const std::string& title, const std::vector<std::uint8_t>& iconPixels, int iconWidth,
                          int iconHeight) {
-  const bool iconFits = iconWidth > 0 && iconHeight > 0 &&
-                        iconPixels.size() == static_cast<std::size_t>(iconWidth) * iconHeight * 4;
+  const bool iconFits =
+      iconWidth > 0 && iconHeight > 0 && iconPixels.size() == static_cast<std::size_t>(iconWidth) * iconHeight * 4;
   std::lock_guard lock(state().mutex);
   state().viewportTitle = title;
   state().iconPixels = iconFits ? iconPixels : std::vector<std::uint8_t>();

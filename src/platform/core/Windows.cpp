@@ -54,8 +54,8 @@ bool unregisterClass(const std::string& name) {
   return true;
 }
 
-HWND createWindow(const std::string& className, const std::string& title, DWORD style, DWORD exStyle,
-                  int /*x*/, int /*y*/, int width, int height, HWND parent) {
+HWND createWindow(const std::string& className, const std::string& title, DWORD style, DWORD exStyle, int /*x*/,
+                  int /*y*/, int width, int height, HWND parent) {
   auto queue = currentQueue();
   HWND window = nullptr;
   {

@@ -106,8 +106,8 @@ UINT verticesFor(D3DPRIMITIVETYPE type, UINT primitiveCount) {
 
 namespace platform {
 
-HRESULT resolveDraw(const DeviceState& state, bool indexed, D3DPRIMITIVETYPE type, UINT minIndex,
-                    UINT numVertices, UINT start, UINT primitiveCount, DrawSource& out, bool copyIndices) {
+HRESULT resolveDraw(const DeviceState& state, bool indexed, D3DPRIMITIVETYPE type, UINT minIndex, UINT numVertices,
+                    UINT start, UINT primitiveCount, DrawSource& out, bool copyIndices) {
   if (type != D3DPT_TRIANGLELIST && type != D3DPT_TRIANGLESTRIP) return D3DERR_INVALIDCALL;
   if (state.fvf != KESTRUNE_FVF || state.stride != KESTRUNE_VERTEX_SIZE || primitiveCount == 0)
     return D3DERR_INVALIDCALL;

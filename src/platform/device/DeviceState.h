@@ -66,7 +66,7 @@ struct DrawSource {
 // primitive is a list or strip and every vertex and index read lies inside
 // its buffer (and, indexed, inside [minIndex, minIndex + numVertices)).
 // Without copyIndices only the raw indices are given.
-HRESULT resolveDraw(const DeviceState& state, bool indexed, D3DPRIMITIVETYPE type, UINT minIndex,
-                    UINT numVertices, UINT start, UINT primitiveCount, DrawSource& out, bool copyIndices = true);
+HRESULT resolveDraw(const DeviceState& state, bool indexed, D3DPRIMITIVETYPE type, UINT minIndex, UINT numVertices,
+                    UINT start, UINT primitiveCount, DrawSource& out, bool copyIndices = true);
 
 }  // namespace platform

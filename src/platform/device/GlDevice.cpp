@@ -55,7 +55,6 @@ GLenum compareFunc(DWORD f) {
   }
 }
 
-
 }  // namespace
 
 // ---- creation ------------------------------------------------------------------
@@ -350,8 +349,7 @@ HRESULT GlDevice::createVertexBuffer(UINT length, DWORD, DWORD, D3DPOOL, std::un
   return D3D_OK;
 }
 
-HRESULT GlDevice::createIndexBuffer(UINT length, DWORD, D3DFORMAT format, D3DPOOL,
-                                    std::unique_ptr<IndexBuffer>& out) {
+HRESULT GlDevice::createIndexBuffer(UINT length, DWORD, D3DFORMAT format, D3DPOOL, std::unique_ptr<IndexBuffer>& out) {
   if (length == 0 || (format != D3DFMT_INDEX16 && format != D3DFMT_INDEX32)) return D3DERR_INVALIDCALL;
   if (length > kMaxBufferBytes) return E_OUTOFMEMORY;
   auto buffer = std::make_unique<MemoryIndexBuffer>(hooks(), length, format);
@@ -626,8 +624,7 @@ bool GlDevice::applyState() {
   return true;
 }
 
-HRESULT GlDevice::draw(bool indexed, D3DPRIMITIVETYPE type, UINT minIndex, UINT numVertices, UINT start,
-                       UINT count) {
+HRESULT GlDevice::draw(bool indexed, D3DPRIMITIVETYPE type, UINT minIndex, UINT numVertices, UINT start, UINT count) {
   const HRESULT hr = resolveDraw(state_, indexed, type, minIndex, numVertices, start, count, source_, false);
   if (failed(hr)) return hr;
   makeCurrent();

@@ -20,7 +20,7 @@
 namespace platform {
 
 class GlDevice final : public Device, private ResourceHooks {
- public:
+public:
   // Null (with the reason on stderr) when no GL 3.3 core context can be made.
   static std::unique_ptr<GlDevice> create(SDL_Window* window, HWND hwnd, const D3DPRESENT_PARAMETERS& params);
   ~GlDevice() override;
@@ -74,7 +74,7 @@ class GlDevice final : public Device, private ResourceHooks {
   HRESULT drawIndexedPrimitive(D3DPRIMITIVETYPE type, UINT minIndex, UINT numVertices, UINT startIndex,
                                UINT primitiveCount) override;
 
- private:
+private:
   GlDevice(SDL_Window* window, SDL_GLContext context, HWND hwnd);
   bool setUp(const D3DPRESENT_PARAMETERS& params);
   bool makeBackBuffer(UINT width, UINT height);
@@ -136,9 +136,9 @@ class GlDevice final : public Device, private ResourceHooks {
   D3DMATRIX wvp_;
   bool wvpStale_ = true;
   bool direct_ = false;
-  bool targetChosen_ = false;  // for the frame being drawn
+  bool targetChosen_ = false;   // for the frame being drawn
   GLint windowDepthBits_ = -1;  // unknown until first needed
-  GLuint samplers_[64] = {};  // by filter and wrap modes, see applySampler
+  GLuint samplers_[64] = {};    // by filter and wrap modes, see applySampler
   std::uint64_t drawCalls_ = 0;
   GLuint vao_ = 0;
   GLuint fbo_ = 0;

@@ -11,7 +11,7 @@ namespace {
 SDL_Window* windowOf(HWND window) { return window ? sdlWindow(window) : nullptr; }
 
 class GlDirect3D final : public Direct3D {
- public:
+public:
   HRESULT getAdapterDisplayMode(D3DDISPLAYMODE& out) override {
     // Only the format matters to callers, and it is always the same: a
     // process without a display still gets its answer.

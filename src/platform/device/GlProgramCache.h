@@ -14,7 +14,7 @@
 namespace platform {
 
 class GlProgramCache {
- public:
+public:
   struct Program {
     GLuint name = 0;
     GLint wvp = -1;
@@ -37,7 +37,7 @@ class GlProgramCache {
   std::size_t size() const { return programs_.size(); }
   void release();
 
- private:
+private:
   std::unordered_map<std::uint32_t, Program> programs_;
 };
 

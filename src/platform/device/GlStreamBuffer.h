@@ -14,7 +14,7 @@
 namespace platform {
 
 class GlStreamBuffer {
- public:
+public:
   GlStreamBuffer(GLenum target, std::size_t bytes);
   GlStreamBuffer(const GlStreamBuffer&) = delete;
   GlStreamBuffer& operator=(const GlStreamBuffer&) = delete;
@@ -27,7 +27,7 @@ class GlStreamBuffer {
   std::size_t capacity() const { return capacity_; }
   int orphanings() const { return orphanings_; }
 
- private:
+private:
   GLenum target_;
   GLuint name_ = 0;
   std::size_t capacity_;

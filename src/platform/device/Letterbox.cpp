@@ -7,8 +7,8 @@ namespace platform {
 
 RECT letterbox(int sourceWidth, int sourceHeight, int windowWidth, int windowHeight) {
   if (sourceWidth <= 0 || sourceHeight <= 0 || windowWidth <= 0 || windowHeight <= 0) return RECT{};
-  const double scale = std::min(static_cast<double>(windowWidth) / sourceWidth,
-                                static_cast<double>(windowHeight) / sourceHeight);
+  const double scale =
+      std::min(static_cast<double>(windowWidth) / sourceWidth, static_cast<double>(windowHeight) / sourceHeight);
   const int w = std::min(windowWidth, static_cast<int>(sourceWidth * scale + 0.5));
   const int h = std::min(windowHeight, static_cast<int>(sourceHeight * scale + 0.5));
   const int x = (windowWidth - w) / 2;

@@ -8,8 +8,8 @@ namespace platform {
 namespace {
 
 bool rectInside(const RECT& r, UINT width, UINT height) {
-  return r.left >= 0 && r.top >= 0 && r.left < r.right && r.top < r.bottom &&
-         r.right <= static_cast<long>(width) && r.bottom <= static_cast<long>(height);
+  return r.left >= 0 && r.top >= 0 && r.left < r.right && r.top < r.bottom && r.right <= static_cast<long>(width) &&
+         r.bottom <= static_cast<long>(height);
 }
 
 RECT unite(const RECT& a, const RECT& b) {
@@ -97,8 +97,8 @@ MemorySurface::~MemorySurface() {
 
 HRESULT MemorySurface::lockRect(D3DLOCKED_RECT& out, const RECT* rect, DWORD flags) {
   HRESULT hr = hooks_ ? hooks_->resourceCall("lockRect", *this,
-                                             {rect ? rect->left : -1, rect ? rect->top : -1,
-                                              rect ? rect->right : -1, rect ? rect->bottom : -1, flags})
+                                             {rect ? rect->left : -1, rect ? rect->top : -1, rect ? rect->right : -1,
+                                              rect ? rect->bottom : -1, flags})
                       : D3D_OK;
   if (succeeded(hr)) hr = image_.lock(out, rect, flags);
   if (hooks_) hooks_->resourceCallDone("lockRect", *this, hr);
@@ -119,8 +119,8 @@ D3DSURFACE_DESC MemorySurface::desc() const {
 
 // ---- MemoryTexture -----------------------------------------------------------
 
-MemoryTexture::MemoryTexture(ResourceHooks* hooks, UINT width, UINT height, UINT levels, D3DFORMAT format,
-                             D3DPOOL pool, bool keepContents)
+MemoryTexture::MemoryTexture(ResourceHooks* hooks, UINT width, UINT height, UINT levels, D3DFORMAT format, D3DPOOL pool,
+                             bool keepContents)
     : hooks_(hooks), pool_(pool) {
   for (UINT i = 0; i < levels; ++i) {
     levels_.emplace_back(width, height, format, keepContents);

@@ -18,7 +18,7 @@ class MemoryTexture;
 // The owning device's view of its resources' calls. A resource whose device
 // was destroyed has no hooks and keeps working on its memory alone.
 class ResourceHooks {
- public:
+public:
   virtual ~ResourceHooks() = default;
   // Called before a resource call takes effect; a failure code is returned
   // to the caller and the call does nothing.
@@ -36,7 +36,7 @@ class ResourceHooks {
 // while it is locked: a lock hands out a blank rectangle to fill, whose
 // pixels the device uploads at unlock and then drops.
 class MemoryImage {
- public:
+public:
   MemoryImage(UINT width, UINT height, D3DFORMAT format, bool keepContents = true);
   HRESULT lock(D3DLOCKED_RECT& out, const RECT* rect, DWORD flags);
   // On success, the area that was locked for writing (empty if read-only).
@@ -56,7 +56,7 @@ class MemoryImage {
   // Lets go of the pixels of the last lock (images that keep nothing).
   void dropLocked();
 
- private:
+private:
   UINT width_;
   UINT height_;
   D3DFORMAT format_;
@@ -72,7 +72,7 @@ class MemoryImage {
 
 template <class Base>
 class MemoryBufferOf : public Base {
- public:
+public:
   MemoryBufferOf(ResourceHooks* hooks, UINT length) : hooks_(hooks), data_(length) {}
   ~MemoryBufferOf() override {
     if (hooks_) hooks_->resourceDestroyed(*this);
@@ -104,29 +104,29 @@ class MemoryBufferOf : public Base {
   bool locked() const { return locks_ > 0; }
   void detach() { hooks_ = nullptr; }
 
- protected:
+protected:
   ResourceHooks* hooks_;
   std::vector<std::uint8_t> data_;
   int locks_ = 0;
 };
 
 class MemoryVertexBuffer final : public MemoryBufferOf<VertexBuffer> {
- public:
+public:
   MemoryVertexBuffer(ResourceHooks* hooks, UINT length) : MemoryBufferOf(hooks, length) {}
 };
 
 class MemoryIndexBuffer final : public MemoryBufferOf<IndexBuffer> {
- public:
+public:
   MemoryIndexBuffer(ResourceHooks* hooks, UINT length, D3DFORMAT format)
       : MemoryBufferOf(hooks, length), format_(format) {}
   D3DFORMAT format() const override { return format_; }
 
- private:
+private:
   D3DFORMAT format_;
 };
 
 class MemorySurface final : public Surface {
- public:
+public:
   MemorySurface(ResourceHooks* hooks, UINT width, UINT height, D3DFORMAT format);
   ~MemorySurface() override;
   HRESULT lockRect(D3DLOCKED_RECT& out, const RECT* rect, DWORD flags) override;
@@ -136,13 +136,13 @@ class MemorySurface final : public Surface {
   const MemoryImage& image() const { return image_; }
   void detach() { hooks_ = nullptr; }
 
- private:
+private:
   ResourceHooks* hooks_;
   MemoryImage image_;
 };
 
 class MemoryTexture final : public Texture {
- public:
+public:
   MemoryTexture(ResourceHooks* hooks, UINT width, UINT height, UINT levels, D3DFORMAT format, D3DPOOL pool,
                 bool keepContents = true);
   ~MemoryTexture() override;
@@ -156,7 +156,7 @@ class MemoryTexture final : public Texture {
   // The device's own name for it (a GL texture); 0 when it has none.
   std::uint32_t deviceHandle = 0;
 
- private:
+private:
   ResourceHooks* hooks_;
   D3DPOOL pool_;
   std::vector<MemoryImage> levels_;

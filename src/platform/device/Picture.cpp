@@ -62,8 +62,8 @@ struct JpegJob {
 
 // Runs the JPEG passes; rows is null for the info pass. Returns false with
 // job.err.message set on failure.
-bool runJpeg(JpegJob& job, const std::uint8_t* bytes, std::size_t size, bool grey, std::uint8_t* rows,
-             unsigned* width, unsigned* height, int* components) {
+bool runJpeg(JpegJob& job, const std::uint8_t* bytes, std::size_t size, bool grey, std::uint8_t* rows, unsigned* width,
+             unsigned* height, int* components) {
   job.info.err = jpeg_std_error(&job.err.base);
   job.err.base.error_exit = jpegFail;
   job.err.base.emit_message = jpegMessage;

@@ -50,8 +50,7 @@ bool encode(PngWrite& job, const std::uint8_t* pixels, unsigned width, unsigned 
 
 }  // namespace
 
-bool writePng(const std::string& path, const void* pixels, unsigned width, unsigned height, int pitch,
-              bool keepAlpha) {
+bool writePng(const std::string& path, const void* pixels, unsigned width, unsigned height, int pitch, bool keepAlpha) {
   if (!pixels || width == 0 || height == 0 || width > 65535 || height > 65535) return false;
   PngWrite job;
   job.row.resize(static_cast<std::size_t>(width) * 4);

@@ -285,9 +285,9 @@ HRESULT RecordingDevice::testCooperativeLevel() {
 }
 
 HRESULT RecordingDevice::reset(D3DPRESENT_PARAMETERS& params) {
-  const HRESULT hr = impl_->begin(
-      "reset", {std::to_string(params.backBufferWidth), std::to_string(params.backBufferHeight),
-                formatName(params.backBufferFormat), params.windowed ? "windowed" : "fullscreen"});
+  const HRESULT hr =
+      impl_->begin("reset", {std::to_string(params.backBufferWidth), std::to_string(params.backBufferHeight),
+                             formatName(params.backBufferFormat), params.windowed ? "windowed" : "fullscreen"});
   if (failed(hr)) return hr;
   lastReset_ = params;
   impl_->state.restoreDefaults();
@@ -347,8 +347,8 @@ HRESULT RecordingDevice::getTransform(D3DTRANSFORMSTATETYPE type, D3DMATRIX& mat
 
 HRESULT RecordingDevice::createVertexBuffer(UINT length, DWORD usage, DWORD fvf, D3DPOOL pool,
                                             std::unique_ptr<VertexBuffer>& out) {
-  const HRESULT hr = impl_->begin("createVertexBuffer", {std::to_string(length), std::to_string(usage), hex(fvf),
-                                                         std::to_string(pool)});
+  const HRESULT hr = impl_->begin("createVertexBuffer",
+                                  {std::to_string(length), std::to_string(usage), hex(fvf), std::to_string(pool)});
   if (failed(hr)) return hr;
   if (length == 0) return impl_->done(D3DERR_INVALIDCALL);
   if (length > kMaxBufferBytes) return impl_->done(E_OUTOFMEMORY);
@@ -359,8 +359,8 @@ HRESULT RecordingDevice::createVertexBuffer(UINT length, DWORD usage, DWORD fvf,
 
 HRESULT RecordingDevice::createIndexBuffer(UINT length, DWORD usage, D3DFORMAT format, D3DPOOL pool,
                                            std::unique_ptr<IndexBuffer>& out) {
-  const HRESULT hr = impl_->begin("createIndexBuffer", {std::to_string(length), std::to_string(usage),
-                                                        formatName(format), std::to_string(pool)});
+  const HRESULT hr = impl_->begin(
+      "createIndexBuffer", {std::to_string(length), std::to_string(usage), formatName(format), std::to_string(pool)});
   if (failed(hr)) return hr;
   if (length == 0 || (format != D3DFMT_INDEX16 && format != D3DFMT_INDEX32)) return impl_->done(D3DERR_INVALIDCALL);
   if (length > kMaxBufferBytes) return impl_->done(E_OUTOFMEMORY);
@@ -371,9 +371,9 @@ HRESULT RecordingDevice::createIndexBuffer(UINT length, DWORD usage, D3DFORMAT f
 
 HRESULT RecordingDevice::createTexture(UINT width, UINT height, UINT levels, DWORD usage, D3DFORMAT format,
                                        D3DPOOL pool, std::unique_ptr<Texture>& out) {
-  const HRESULT hr = impl_->begin("createTexture", {std::to_string(width), std::to_string(height),
-                                                    std::to_string(levels), std::to_string(usage), formatName(format),
-                                                    std::to_string(pool)});
+  const HRESULT hr =
+      impl_->begin("createTexture", {std::to_string(width), std::to_string(height), std::to_string(levels),
+                                     std::to_string(usage), formatName(format), std::to_string(pool)});
   if (failed(hr)) return hr;
   const bool square = (caps_.textureCaps & D3DPTEXTURECAPS_SQUAREONLY) != 0;
   if (width == 0 || height == 0 || width > caps_.maxTextureWidth || height > caps_.maxTextureHeight ||
@@ -385,13 +385,11 @@ HRESULT RecordingDevice::createTexture(UINT width, UINT height, UINT levels, DWO
   return hr;
 }
 
-HRESULT RecordingDevice::createImageSurface(UINT width, UINT height, D3DFORMAT format,
-                                            std::unique_ptr<Surface>& out) {
+HRESULT RecordingDevice::createImageSurface(UINT width, UINT height, D3DFORMAT format, std::unique_ptr<Surface>& out) {
   const HRESULT hr =
       impl_->begin("createImageSurface", {std::to_string(width), std::to_string(height), formatName(format)});
   if (failed(hr)) return hr;
-  if (width == 0 || height == 0 || width > kMaxSurfaceSide || height > kMaxSurfaceSide ||
-      !validTextureFormat(format))
+  if (width == 0 || height == 0 || width > kMaxSurfaceSide || height > kMaxSurfaceSide || !validTextureFormat(format))
     return impl_->done(D3DERR_INVALIDCALL);
   out = std::make_unique<MemorySurface>(impl_.get(), width, height, format);
   impl_->add(out.get(), "surf");
@@ -482,8 +480,8 @@ DrawRecord recordDraw(const DeviceState& state, const DrawSource& source, bool i
 static_assert(sizeof(DrawnVertex) == KESTRUNE_VERTEX_SIZE);
 
 HRESULT RecordingDevice::drawPrimitive(D3DPRIMITIVETYPE type, UINT startVertex, UINT primitiveCount) {
-  const HRESULT hr = impl_->begin("drawPrimitive",
-                                  {primitiveName(type), std::to_string(startVertex), std::to_string(primitiveCount)});
+  const HRESULT hr =
+      impl_->begin("drawPrimitive", {primitiveName(type), std::to_string(startVertex), std::to_string(primitiveCount)});
   if (failed(hr)) return hr;
   DrawSource source;
   const HRESULT checked = resolveDraw(impl_->state, false, type, 0, 0, startVertex, primitiveCount, source);
@@ -492,8 +490,8 @@ HRESULT RecordingDevice::drawPrimitive(D3DPRIMITIVETYPE type, UINT startVertex, 
   return hr;
 }
 
-HRESULT RecordingDevice::drawIndexedPrimitive(D3DPRIMITIVETYPE type, UINT minIndex, UINT numVertices,
-                                              UINT startIndex, UINT primitiveCount) {
+HRESULT RecordingDevice::drawIndexedPrimitive(D3DPRIMITIVETYPE type, UINT minIndex, UINT numVertices, UINT startIndex,
+                                              UINT primitiveCount) {
   const HRESULT hr =
       impl_->begin("drawIndexedPrimitive", {primitiveName(type), std::to_string(minIndex), std::to_string(numVertices),
                                             std::to_string(startIndex), std::to_string(primitiveCount)});

@@ -126,8 +126,6 @@ Url Url::below(const std::string& file) const {
 
 std::string Url::text() const { return scheme + "://" + hostText() + path; }
 
-std::string Url::hostText() const {
-  return port == defaultPort(scheme) ? host : host + ":" + std::to_string(port);
-}
+std::string Url::hostText() const { return port == defaultPort(scheme) ? host : host + ":" + std::to_string(port); }
 
 }  // namespace platform

@@ -62,8 +62,7 @@ SignedContent verifySigned(const std::vector<unsigned char>& bytes, const std::s
   if (publicKeyHex.find_first_not_of(" \t\r\n") == std::string::npos) return refuse("no publisher key");
   PublicKey key{};
   if (!parsePublicKey(publicKeyHex, key)) return refuse("bad publisher key");
-  if (bytes.size() < signedTrailerSize ||
-      std::memcmp(bytes.data() + bytes.size() - 8, signedFileMagic, 8) != 0) {
+  if (bytes.size() < signedTrailerSize || std::memcmp(bytes.data() + bytes.size() - 8, signedFileMagic, 8) != 0) {
     return refuse("not signed");
   }
   if (!cryptoReady()) return refuse("crypto library failed to start");

@@ -36,7 +36,7 @@ struct Quad {
 // Run twice: with a window of the back buffer's size the device draws
 // straight into it; with a larger one it draws offscreen and letterboxes.
 class GlDeviceTest : public ::testing::TestWithParam<bool> {
- protected:
+protected:
   static constexpr int kWidth = 32;
   static constexpr int kHeight = 16;
 
@@ -72,8 +72,8 @@ class GlDeviceTest : public ::testing::TestWithParam<bool> {
     auto* idx = static_cast<std::uint16_t*>(p);
     for (std::uint16_t q = 0; q < 64; ++q) {
       const std::uint16_t b = static_cast<std::uint16_t>(q * 4);
-      const std::uint16_t pattern[6] = {b, static_cast<std::uint16_t>(b + 2), static_cast<std::uint16_t>(b + 3), b,
-                                        static_cast<std::uint16_t>(b + 1), static_cast<std::uint16_t>(b + 2)};
+      const std::uint16_t pattern[6] = {b, static_cast<std::uint16_t>(b + 2), static_cast<std::uint16_t>(b + 3),
+                                        b, static_cast<std::uint16_t>(b + 1), static_cast<std::uint16_t>(b + 2)};
       std::memcpy(idx + q * 6, pattern, sizeof pattern);
     }
     ASSERT_EQ(ib_->unlock(), D3D_OK);
@@ -207,13 +207,13 @@ TEST_P(GlDeviceTest, QuadAtIntegerCoordinatesCoversExactlyItsPixels) {
 TEST_P(GlDeviceTest, BlendModesAndModulation) {
   clear(0xFF800000);  // dark red
   Texture* green = texture(1, 1, D3DFMT_A8R8G8B8, {0xFF00FF00});
-  Texture* clearTexel = texture(1, 1, D3DFMT_X8R8G8B8, {0x000000FF});  // alpha byte ignored
+  Texture* clearTexel = texture(1, 1, D3DFMT_X8R8G8B8, {0x000000FF});    // alpha byte ignored
   ASSERT_EQ(draw(green, {Quad{0, 0, 4, 4, 0.5f, 0x80FFFFFF}}), D3D_OK);  // half over
   device_->setRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE);
   ASSERT_EQ(draw(green, {Quad{4, 0, 8, 4, 0.5f, 0x80FFFFFF}}), D3D_OK);  // half added
   device_->setRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
   ASSERT_EQ(draw(clearTexel, {Quad{8, 0, 12, 4, 0.5f, 0xFFFFFFFF}}), D3D_OK);  // opaque blue
-  ASSERT_EQ(draw(green, {Quad{12, 0, 16, 4, 0.5f, 0xFF808080}}), D3D_OK);  // tinted
+  ASSERT_EQ(draw(green, {Quad{12, 0, 16, 4, 0.5f, 0xFF808080}}), D3D_OK);      // tinted
   device_->setRenderState(D3DRS_ALPHABLENDENABLE, 0);
   ASSERT_EQ(draw(green, {Quad{16, 0, 20, 4, 0.5f, 0x00FFFFFF}}), D3D_OK);  // blending off: alpha ignored
   const DecodedPicture p = frame();
@@ -316,10 +316,10 @@ TEST_P(GlDeviceTest, AnyWindowSizeShowsTheWholePictureBetweenBars) {
     int toldW, toldH;  // what SDL is asked for afterwards (0: nothing)
     RECT picture;      // where the 32 x 16 back buffer lands
   } cases[] = {
-      {64, 64, 0, 0, {0, 16, 64, 48}},                       // bars above and below, twice the size
-      {96, 16, 0, 0, {32, 0, 64, 16}},                       // bars left and right, as it is
-      {kWidth, kHeight, 0, 0, {0, 0, kWidth, kHeight}},      // fits: no bars
-      {kWidth, kHeight, 64, 64, {0, 0, kWidth, kHeight}},    // told to grow, stayed the same
+      {64, 64, 0, 0, {0, 16, 64, 48}},                     // bars above and below, twice the size
+      {96, 16, 0, 0, {32, 0, 64, 16}},                     // bars left and right, as it is
+      {kWidth, kHeight, 0, 0, {0, 0, kWidth, kHeight}},    // fits: no bars
+      {kWidth, kHeight, 64, 64, {0, 0, kWidth, kHeight}},  // told to grow, stayed the same
   };
   for (const Case& c : cases) {
     open(c.w, c.h);
@@ -429,8 +429,8 @@ namespace {
 TEST(GlDeviceForWindow, CreatedForAViewportWindowAndCapturedByHandle) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   ASSERT_TRUE(registerClass(WindowClass{"DeviceTestViewport", nullptr, 0}));
-  HWND window = createWindow("DeviceTestViewport", "device test", WS_POPUP | WS_VISIBLE, WS_EX_VIEWPORT, 0, 0, 40,
-                             24, nullptr);
+  HWND window =
+      createWindow("DeviceTestViewport", "device test", WS_POPUP | WS_VISIBLE, WS_EX_VIEWPORT, 0, 0, 40, 24, nullptr);
   if (!window || !sdlWindow(window)) {
     if (window) destroyWindow(window);
     unregisterClass("DeviceTestViewport");

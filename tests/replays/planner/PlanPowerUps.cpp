@@ -132,14 +132,16 @@ int main(int argc, char** argv) {
   }
   std::fprintf(stderr, "seed %d: every kind caught and fired by tick %d\n", bestSeed, best.allKindsAt);
   std::printf("# seed %d\n", bestSeed);
-  std::printf("# Every power-up kind: planned by tests/replays/planner for this seed (every\n"
-              "# kind caught and each weapon fired by tick %d), steering under falling\n"
-              "# power-ups; then it quits from the menu bar. Each tick's input is\n"
-              "# posted the tick before it, counted from the recorder batch that came\n"
-              "# before; record it slowly (time scale 0.1) so that no tick is late.\n",
-              best.allKindsAt);
-  std::printf("titleButtons move 504 390\n+2t click left\npage1+1000ms click left\n"
-              "page2+1000ms move 368 510\n+2t click left\n");
+  std::printf(
+      "# Every power-up kind: planned by tests/replays/planner for this seed (every\n"
+      "# kind caught and each weapon fired by tick %d), steering under falling\n"
+      "# power-ups; then it quits from the menu bar. Each tick's input is\n"
+      "# posted the tick before it, counted from the recorder batch that came\n"
+      "# before; record it slowly (time scale 0.1) so that no tick is late.\n",
+      best.allKindsAt);
+  std::printf(
+      "titleButtons move 504 390\n+2t click left\npage1+1000ms click left\n"
+      "page2+1000ms move 368 510\n+2t click left\n");
   Input last_{-1, -1, 0};
   // Once every kind is in, the player quits from the menu bar: the game ends
   // there, with its quit report and its final score, instead of playing the
@@ -171,8 +173,9 @@ int main(int argc, char** argv) {
     if (!lines.empty()) std::printf("playData#%d+%s %s\n", batch + 1, delay(after).c_str(), lines.c_str());
     last_ = in;
   }
-  std::printf("playData#%d+0t release left\n+0t release right\n"
-              "+2t move 730 560\n+2t click left\n+10t move 730 26\n+2t click left\n",
-              static_cast<int>(end / 20) + 1);
+  std::printf(
+      "playData#%d+0t release left\n+0t release right\n"
+      "+2t move 730 560\n+2t click left\n+10t move 730 26\n+2t click left\n",
+      static_cast<int>(end / 20) + 1);
   return 0;
 }
