@@ -114,4 +114,16 @@ inline void writeZip(const std::string& path, const std::map<std::string, std::v
 
 inline const char* textFontFile() { return "/usr/share/fonts/X11/Type1/NimbusSans-Bold.pfb"; }
 
+// A cache folder holding the smallest title and game packs the title screen
+// accepts.
+inline void writeTitlePacks(const std::string& folder) {
+  std::filesystem::create_directories(folder);
+  const auto button = rendertest::solidPng(256, 58);
+  writeZip(folder + "/brinzel_title.par", {{"intro_screen.jpg", rendertest::solidPng(64, 48)},
+                                           {"button_normal.jpg", button},
+                                           {"button_fullscreen.jpg", button},
+                                           {"ERB_____.PFB", rendertest::fileBytes(textFontFile())}});
+  writeZip(folder + "/brinzel_game.par", {{"bubble.jpg", rendertest::solidPng(40, 40)}});
+}
+
 }  // namespace fronttest

@@ -80,14 +80,7 @@ class TitleLeave : public ::testing::Test {
 protected:
   void SetUp() override {
     folder = rendertest::tempDir() + "/title_leave_cache";
-    std::filesystem::create_directories(folder);
-    const auto button = rendertest::solidPng(256, 58);
-    fronttest::writeZip(folder + "/brinzel_title.par",
-                        {{"intro_screen.jpg", rendertest::solidPng(64, 48)},
-                         {"button_normal.jpg", button},
-                         {"button_fullscreen.jpg", button},
-                         {"ERB_____.PFB", rendertest::fileBytes(fronttest::textFontFile())}});
-    fronttest::writeZip(folder + "/brinzel_game.par", {{"bubble.jpg", rendertest::solidPng(40, 40)}});
+    fronttest::writeTitlePacks(folder);
     platform::registerClass(platform::WindowClass{"TitleLeaveTest", &noticeProcedure, 0});
     window = platform::createWindow("TitleLeaveTest", "", 0, 0, 0, 0, 0, 0, nullptr);
     ASSERT_NE(window, nullptr);
