@@ -43,7 +43,7 @@ inline constexpr platform::UINT MSG_GAME_SCENE = platform::WM_USER + 59;  // 0x4
 // the number of level ticks, lParam a const ReplayTick* to that many, copied
 // before the send returns. From then on the levels take one recorded tick
 // each, the player's own clicks only end the playback (noticeReplayClicked),
-// and the screens between the levels go on by themselves.
+// and the screens between the levels are clicked through by themselves.
 inline constexpr platform::UINT MSG_REPLAY = platform::WM_USER + 60;  // 0x43C
 struct ReplayTick {
   std::int32_t x = 0;  // the pointer in logical pixels, as recorded

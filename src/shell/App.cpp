@@ -358,6 +358,7 @@ void App::tick(int tickIndex) {
   performance.tickStarted();
   if (keyboard) keyboard->poll();
   if (options.subsystems) SoundSystem::instance().update();
+  if (recorded) clickMenus();
   states[static_cast<std::size_t>(currentState)]->tick(tickIndex);
   // A recording that stops inside a level ends there as its player did.
   if (recorded && recorded->overrun() && gameProgress.ended == 0) confirmQuit();
@@ -407,6 +408,15 @@ void App::startReplay(platform::WPARAM count, platform::LPARAM ticks) {
     state->buttonUp(0);
     state->buttonUp(1);
   }
+}
+
+void App::clickMenus() {
+  const ReplayMenus::Click click = replayMenus.tick(currentState, fullScreen);
+  if (click.kind == ReplayMenus::Click::Kind::none) return;
+  brinzel::State& screen = *states[static_cast<std::size_t>(currentState)];
+  screen.setPointer(click.x, click.y);
+  if (click.kind == ReplayMenus::Click::Kind::press) screen.buttonDown(0);
+  else screen.buttonUp(0);
 }
 
 void App::render(int tickCount, float fraction) {

@@ -12,6 +12,7 @@
 #include "screens/IGame.h"
 #include "audio_input/KeyboardListener.h"
 #include "shell/Performance.h"
+#include "shell/ReplayMenus.h"
 #include "common/Runnable.h"
 #include "audio_input/SoundSystemHost.h"
 #include "common/Thread.h"
@@ -152,6 +153,8 @@ private:
   void confirmQuit();
   // MSG_REPLAY: a recorded game drives the levels from now on.
   void startReplay(platform::WPARAM count, platform::LPARAM ticks);
+  // A replay's own clicks on the screens between the levels.
+  void clickMenus();
   void recordFailure(const std::string& text);
   // Posts a player's choice to the host's window (MSG_GAME_NOTICE).
   void notifyHost(GameNotice notice, platform::LPARAM value);
@@ -200,6 +203,7 @@ private:
   bool rightDown = false;
   std::unique_ptr<brinzel::RecordedInput> recorded;
   bool replayClicked = false;  // told the host once
+  ReplayMenus replayMenus;
 
   std::atomic<platform::HWND> command{nullptr};
   std::atomic<platform::HWND> outputWindow{nullptr};  // the viewport's window
