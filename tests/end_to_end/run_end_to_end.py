@@ -452,21 +452,31 @@ def case_player(args, work):
     check(status == 0, "SIGTERM on the title: exit status %s" % status)
     check(lines[-2:] == ["signal", "stopped"], "SIGTERM on the title: %r" % lines[-3:])
 
-    # No display: said plainly, exit status 1, the game never started.
-    env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER")}
-    env.update({"XDG_CACHE_HOME": cache, "XDG_CONFIG_HOME": config, "KESTRUNE_NONINTERACTIVE": "1"})
-    log_path = os.path.join(work, "no_display.jsonl")
-    try:
-        done = subprocess.run([args.host, "--site", args.site, "--events", log_path, "--quit-after", "60"], env=env,
-                              stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True, timeout=90)
-        status, stderr = done.returncode, done.stderr
-    except subprocess.TimeoutExpired:
-        status, stderr = "hung", ""
-    check(status == 1, "without a display the host exits with status 1 (%s)" % status)
-    check("no display could be opened" in stderr, "and says so: %r" % stderr[-200:])
-    with open(log_path) as f:
-        lines = [json.loads(line).get("host") for line in f]
-    check(lines == ["no display"], "the log says so and nothing started: %r" % lines)
+    # No display, and one named that nobody serves: said plainly in one line
+    # of ours (no library's complaint before it), exit status 1, the game
+    # never started. Without a session there is no XDG_RUNTIME_DIR either.
+    for name, display, why in (("no_display", None, "neither DISPLAY nor WAYLAND_DISPLAY is set"),
+                               ("dead_display", ":987", "x11")):
+        env = {k: v for k, v in os.environ.items()
+               if k not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "XDG_RUNTIME_DIR")}
+        env.update({"XDG_CACHE_HOME": cache, "XDG_CONFIG_HOME": config, "KESTRUNE_NONINTERACTIVE": "1"})
+        if display:
+            env["DISPLAY"] = display
+        log_path = os.path.join(work, name + ".jsonl")
+        try:
+            done = subprocess.run([args.host, "--site", args.site, "--events", log_path, "--quit-after", "60"],
+                                  env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True, timeout=90)
+            status, stderr = done.returncode, done.stderr
+        except subprocess.TimeoutExpired:
+            status, stderr = "hung", ""
+        check(status == 1, "%s: the host exits with status 1 (%s)" % (name, status))
+        said = stderr.splitlines()
+        check(len(said) == 1 and said[0].startswith("brinzel: no display could be opened (") and why in said[0],
+              "%s: and says so in one line of its own: %r" % (name, said[:5]))
+        with open(log_path) as f:
+            lines = [json.loads(line).get("host") for line in f]
+        check(len(lines) == 1 and lines[0].startswith("no display: ") and why in lines[0],
+              "%s: the log says so and nothing started: %r" % (name, lines))
 
 
 def letterbox(source_width, source_height, width, height):
