@@ -564,7 +564,7 @@ def compare_with_screen(name, frame, screen, geometry):
     """What the X server shows of the window against the back buffer of the
     same tick scaled into it as the letterbox puts it: the bars where they
     belong, and on a coarse grid (blind to the scaling filter) the same
-    picture. Returns the mean difference per channel."""
+    picture."""
     fw, fh, frows, fch = frame
     sw, sh, srows, sch = screen
     wx, wy, ww, wh = geometry
@@ -576,11 +576,11 @@ def compare_with_screen(name, frame, screen, geometry):
     # The back buffer may have bars of its own (full screen keeps the layout's
     # shape): its lit part, where the letterbox puts it.
     lit = picture_bounds(fw, fh, frows, fch)
-    want = (box[0] + lit[0] * bw // fw, box[1] + lit[1] * bh // fh,
-            box[0] + lit[2] * bw // fw, box[1] + lit[3] * bh // fh)
+    placed = (box[0] + lit[0] * bw // fw, box[1] + lit[1] * bh // fh,
+              box[0] + lit[2] * bw // fw, box[1] + lit[3] * bh // fh)
     seen = picture_bounds(ww, wh, [srows[wy + y][wx * sch:(wx + ww) * sch] for y in range(wh)], sch)
-    check(all(abs(a - b) <= 2 for a, b in zip(seen, want)),
-          "%s: in a %d x %d window the picture spans %r, the letterbox puts it at %r" % (name, ww, wh, seen, want))
+    check(all(abs(a - b) <= 2 for a, b in zip(seen, placed)),
+          "%s: in a %d x %d window the picture spans %r, the letterbox puts it at %r" % (name, ww, wh, seen, placed))
 
     def expected(x, y):
         if not (box[0] <= x < box[2] and box[1] <= y < box[3]):
@@ -602,7 +602,6 @@ def compare_with_screen(name, frame, screen, geometry):
           (name, ww, wh, box, mean, worst), flush=True)
     check(mean < 6 and worst < 20, "%s: the screen shows the back buffer whole in the box (mean difference %.1f, "
           "95th percentile %.1f)" % (name, mean, worst))
-    return mean
 
 
 class NoWindowManagerDisplay:
@@ -628,10 +627,10 @@ class NoWindowManagerDisplay:
         env["DISPLAY"] = self.name
         return env
 
-    def run(self, *command, check_status=True):
+    def run(self, *command):
         done = subprocess.run(list(command), env=self.env(), stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                               text=True, timeout=30)
-        if check_status and done.returncode != 0:
+        if done.returncode != 0:
             raise RuntimeError("%s: %s" % (" ".join(command), done.stderr.strip()))
         return done.stdout
 
@@ -647,7 +646,7 @@ class NoWindowManagerDisplay:
 def case_letterbox(args, work):
     missing = [tool for tool in ("Xvfb", "xdotool", "import") if shutil.which(tool) is None]
     if missing:
-        # scripts/install-deps installs them: xvfb, xdotool, imagemagick.
+        # Debian's xvfb, xdotool and imagemagick.
         print("SKIP: %s not installed" % ", ".join(missing))
         return 77
     display = NoWindowManagerDisplay(work)
@@ -662,36 +661,11 @@ def letterbox_checks(args, work, display):
     cache = fresh(os.path.join(work, "cache"))
     config = fresh(os.path.join(work, "config"))
     for f in os.listdir(work):
-        if f.startswith(("letterbox_", "screen_")):
+        if f.startswith(("letterbox_", "screen_", "start_mode")):
             os.remove(os.path.join(work, f))
-    log_path = os.path.join(work, "letterbox.jsonl")
-    if os.path.exists(log_path):
-        os.remove(log_path)
     env = host_env(cache, config)
     env.update(display.env())
     env["SDL_VIDEODRIVER"] = "x11"
-    # Slow time: a tick stays on the screen for a third of a second while the
-    # driver takes its picture of the screen.
-    command = [args.host, "--site", args.site, "--script", os.path.join(args.scripts, "letterbox.script"),
-               "--events", log_path, "--time-scale", "0.1", "--seed", "7", "--quit-after", "200", "--one-game"]
-    print("run:", " ".join(command), flush=True)
-    err = open(os.path.join(work, "letterbox.stderr"), "w")
-    host = subprocess.Popen(command, cwd=work, env=env, stdout=subprocess.DEVNULL, stderr=err)
-
-    def wait_for(what, test, seconds=60):
-        deadline = time.monotonic() + seconds
-        while time.monotonic() < deadline:
-            found = test()
-            if found:
-                return found
-            if host.poll() is not None:
-                break
-            time.sleep(0.01)
-        check(False, "waited in vain for " + what)
-        return None
-
-    def logged(line):
-        return lambda: line in host_lines(read_log(log_path))
 
     def geometry(window):
         values = dict(line.split("=", 1) for line in
@@ -703,23 +677,75 @@ def letterbox_checks(args, work, display):
         display.run("import", "-window", "root", "-depth", "8", "ppm:" + path)
         return ppm_pixels(path)
 
-    def shot(name):
-        """The back buffer of the shot and the screen while it is shown."""
-        path = os.path.join(work, name)
-        frame = wait_for(name, lambda: complete_png(path))
-        if frame is None:
-            return None, None
-        time.sleep(0.05)  # past the swap that shows it
-        return frame, screen(name[:-4])
+    class Run:
+        """The host on the display, with its script and log. Slow time: a
+        tick stays on the screen for a third of a second while the driver
+        takes its picture of the screen."""
 
-    def resize(window, width, height):
-        display.run("xdotool", "windowmove", "--sync", window, "0", "0")
-        display.run("xdotool", "windowsize", "--sync", window, str(width), str(height))
-        return wait_for("the window at %d x %d" % (width, height), lambda: geometry(window)[2:] == (width, height))
+        def __init__(self, name, script, extra=()):
+            self.log_path = os.path.join(work, name + ".jsonl")
+            if os.path.exists(self.log_path):
+                os.remove(self.log_path)
+            command = [args.host, "--site", args.site, "--script", os.path.join(args.scripts, script),
+                       "--events", self.log_path, "--time-scale", "0.1", "--seed", "7", "--quit-after", "200",
+                       "--one-game"] + list(extra)
+            print("run:", " ".join(command), flush=True)
+            self.err = open(os.path.join(work, name + ".stderr"), "w")
+            self.host = subprocess.Popen(command, cwd=work, env=env, stdout=subprocess.DEVNULL, stderr=self.err)
+
+        def wait_for(self, what, test, seconds=60):
+            deadline = time.monotonic() + seconds
+            while time.monotonic() < deadline:
+                found = test()
+                if found:
+                    return found
+                if self.host.poll() is not None:
+                    break
+                time.sleep(0.01)
+            check(False, "waited in vain for " + what)
+            return None
+
+        def lines(self):
+            return host_lines(read_log(self.log_path))
+
+        def logged(self, line):
+            return self.wait_for(repr(line), lambda: line in self.lines(), seconds=20)
+
+        def window(self):
+            if not self.wait_for("the title's buttons", lambda: "scene titleButtons" in self.lines()):
+                return None
+            return display.run("xdotool", "search", "--name", "^Brinzel$").split()[0]
+
+        def shot(self, name):
+            """The back buffer of the shot and the screen while it is shown."""
+            path = os.path.join(work, name + ".png")
+            frame = self.wait_for(name, lambda: complete_png(path))
+            if frame is None:
+                return None, None
+            time.sleep(0.05)  # past the swap that shows it
+            return frame, screen(name)
+
+        def resize(self, window, width, height):
+            display.run("xdotool", "windowmove", "--sync", window, "0", "0")
+            display.run("xdotool", "windowsize", "--sync", window, str(width), str(height))
+            self.wait_for("the window at %d x %d" % (width, height), lambda: geometry(window)[2:] == (width, height))
+
+        def end(self):
+            try:
+                status = self.host.wait(timeout=60)
+            except subprocess.TimeoutExpired:
+                status = "hung"
+            check(status == 0, "host exit status %s" % status)
+
+        def close(self):
+            if self.host.poll() is None:
+                self.host.kill()
+                self.host.wait()
+            self.err.close()
 
     def click(window, x, y, frame_size):
-        """A click at back-buffer pixel (x, y), through the letterbox of the
-        window as it is now."""
+        """A tap (press and release at once) at back-buffer pixel (x, y),
+        through the letterbox of the window as it is now."""
         wx, wy, ww, wh = geometry(window)
         box = letterbox(frame_size[0], frame_size[1], ww, wh)
         px = wx + box[0] + int((x + 0.5) * (box[2] - box[0]) / frame_size[0])
@@ -727,42 +753,51 @@ def letterbox_checks(args, work, display):
         display.run("xdotool", "mousemove", "--sync", str(px), str(py))
         display.run("xdotool", "click", "1")
 
+    # Started in full screen: with no window manager to enlarge it, the
+    # window keeps the back buffer's size and shows it whole.
+    run = Run("start_full", "title_shot.script", ["--full-screen"])
     try:
-        if not wait_for("the title's buttons", logged("scene titleButtons")):
+        window = run.window()
+        frame, shown = run.shot("start_mode") if window else (None, None)
+        if frame is not None:
+            check(frame[:2] == (800, 600), "full screen draws 800 x 600 (%d x %d)" % frame[:2])
+            compare_with_screen("start_full", frame, shown, geometry(window))
+        run.end()
+    finally:
+        run.close()
+
+    run = Run("letterbox", "letterbox.script")
+    try:
+        window = run.window()
+        if window is None:
             return
-        window = display.run("xdotool", "search", "--name", "^Brinzel$").split()[0]
-        # Larger and squarer, wider and flatter, smaller: bars on each side.
+        # Larger and squarer (bars above and below), larger and wider (bars
+        # beside), smaller and wider, smaller and taller.
         sizes = [(1000, 1000), (1280, 500), (500, 300), (368, 450)]
         for number, (width, height) in enumerate(sizes, 1):
-            resize(window, width, height)
-            frame, shown = shot("letterbox_%d.png" % number)
+            run.resize(window, width, height)
+            frame, shown = run.shot("letterbox_%d" % number)
             if frame is None:
                 return
             check(frame[:2] == (736, 584), "the back buffer stays 736 x 584 (%d x %d)" % frame[:2])
             compare_with_screen("letterbox_%d" % number, frame, shown, geometry(window))
-        # In the last window: a press on the menu bar's sound switch, then
-        # one beside "Play full screen" and one on it.
+        # In the last window, taps: the menu bar's sound switch, then below
+        # "Play full screen", then on it.
         click(window, 725, 530, (736, 584))
-        wait_for("the sound switch", logged("sound switched off"), seconds=20)
+        run.logged("sound switched off")
         click(window, 222, 430, (736, 584))
         time.sleep(1)  # three ticks
-        check("full screen" not in host_lines(read_log(log_path)), "a click below the button does nothing")
+        check("full screen" not in run.lines(), "a click below the button does nothing")
         click(window, 222, 390, (736, 584))
-        wait_for("full screen", logged("full screen"), seconds=20)
-        frame, shown = shot("letterbox_full.png")
+        run.logged("full screen")
+        # The window stays as it was; the full-screen picture goes into it.
+        frame, shown = run.shot("letterbox_full")
         if frame is not None:
             check(frame[:2] == (800, 600), "full screen draws 800 x 600 (%d x %d)" % frame[:2])
             compare_with_screen("letterbox_full", frame, shown, geometry(window))
-        try:
-            status = host.wait(timeout=60)
-        except subprocess.TimeoutExpired:
-            status = "hung"
-        check(status == 0, "host exit status %s" % status)
+        run.end()
     finally:
-        if host.poll() is None:
-            host.kill()
-            host.wait()
-        err.close()
+        run.close()
 
 
 def case_install(args, work):
