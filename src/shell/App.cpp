@@ -593,7 +593,8 @@ void App::handleMouse(platform::UINT message, platform::LPARAM lParam) {
         const int button = message == WM_LBUTTONUP ? 0 : 1;
         (button == 0 ? leftDown : rightDown) = false;
         if (brinzel::State* state = current()) state->buttonUp(button);
-        clickPending = false;
+        // A press stays pending for the next frame's menu bar even when the
+        // release came first: a tap between two frames is still a click.
       }
       break;
     default: break;
