@@ -5,7 +5,11 @@ fast, as the end-to-end tests run the game:
   1. the whole recording plays back by itself: the host's log of the replay
      verifies, and its points per level are the recording's;
   2. a click during a level ends the replay, the host exits 0 and says so;
-     the shot taken just before shows the recorded pointer's arrow.
+     the shot taken just before shows the recorded pointer's arrow;
+  3. under an X server of its own (the end-to-end tests' Xvfb harness; left
+     out where Xvfb, xdotool or ImageMagick's import are missing): the screen
+     as a player sees it shows the arrow while the real mouse stays where it
+     was, and a real click of the mouse on the window ends the replay.
 
   watch_replay.py --host bin/brinzel --tool bin/brinzel-replay --site site \\
       --recording tests/replays/early_death.jsonl --work DIR [--time-scale 8]
@@ -16,8 +20,11 @@ import os
 import shutil
 import subprocess
 import sys
-import zlib
-import struct
+import time
+
+# The end-to-end tests' helpers: picture readers and the Xvfb harness.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "end_to_end"))
+import run_end_to_end as e2e  # noqa: E402
 
 failures = []
 
@@ -73,59 +80,92 @@ def host_lines(records):
     return [r["host"] for r in records if "host" in r]
 
 
-def png_rgb(path):
-    """(width, height, pixel(x, y) -> (r, g, b)) of an 8-bit RGB or RGBA PNG."""
-    with open(path, "rb") as f:
-        data = f.read()
-    pos, idat, width, height, channels = 8, b"", 0, 0, 3
-    while pos < len(data):
-        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + length]
-        if kind == b"IHDR":
-            width, height, _, colour = struct.unpack(">IIBB", body[:10])
-            channels = 3 if colour == 2 else 4
-        elif kind == b"IDAT":
-            idat += body
-        pos += 12 + length
-    raw = zlib.decompress(idat)
-    stride = width * channels
-    rows, previous = [], bytearray(stride)
-    for y in range(height):
-        kind = raw[y * (stride + 1)]
-        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-        for i in range(stride):
-            a = line[i - channels] if i >= channels else 0
-            b = previous[i]
-            c = previous[i - channels] if i >= channels else 0
-            if kind == 1:
-                line[i] = (line[i] + a) & 0xFF
-            elif kind == 2:
-                line[i] = (line[i] + b) & 0xFF
-            elif kind == 3:
-                line[i] = (line[i] + (a + b) // 2) & 0xFF
-            elif kind == 4:
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 0xFF
-        rows.append(line)
-        previous = line
-    return width, height, lambda x, y: tuple(rows[y][x * channels:x * channels + 3])
+def arrows(picture, box=None):
+    """Where the replay's arrow shows in a picture (width, height, rows,
+    channels): tips (x, y) of a white wedge with a dark rim, narrow near the
+    tip and wide ten rows down; box (left, top, right, bottom) limits the
+    search."""
+    width, height, rows, channels = picture
+    left, top, right, bottom = box or (0, 0, width, height)
 
+    def pixel(x, y):
+        return rows[y][x * channels:x * channels + 3]
 
-def arrows(path):
-    """Where the replay's arrow shows: tips (x, y) of a white wedge with a
-    dark rim, narrow near the tip and wide ten rows down."""
-    width, height, pixel = png_rgb(path)
     white = lambda p: min(p) >= 235
     dark = lambda p: max(p) <= 60
     found = []
-    for y in range(3, height - 14):
-        for x in range(3, width - 12):
+    for y in range(max(top, 3), min(bottom, height) - 14):
+        for x in range(max(left, 3), min(right, width) - 12):
             if white(pixel(x + 1, y + 3)) and not white(pixel(x + 6, y + 3)) and \
                     all(white(pixel(x + k, y + 10)) for k in range(1, 9)) and \
                     dark(pixel(x - 2, y + 8)) and dark(pixel(x + 1, y - 2)):
                 found.append((x, y))
     return found
+
+
+def wait_for(test, seconds, host=None):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        found = test()
+        if found:
+            return found
+        if host is not None and host.poll() is not None:
+            return test()
+        time.sleep(0.05)
+    return None
+
+
+def on_a_display(args):
+    """Step 3: the replay in a real window under Xvfb, a real click."""
+    missing = [tool for tool in ("Xvfb", "xdotool", "import") if shutil.which(tool) is None]
+    if missing:
+        print("SKIP (the X part): %s not installed" % ", ".join(missing))
+        return
+    work = fresh(os.path.join(args.work, "display"))
+    display = e2e.NoWindowManagerDisplay(work)
+    log = os.path.join(work, "display.jsonl")
+    env = display.env()
+    env.update({"SDL_VIDEODRIVER": "x11", "SDL_AUDIODRIVER": env.get("SDL_AUDIODRIVER", "dummy"),
+                "KESTRUNE_NONINTERACTIVE": "1", "XDG_CACHE_HOME": os.path.join(args.work, "cache"),
+                "XDG_CONFIG_HOME": os.path.join(work, "config"), "LANG": "en_GB.UTF-8"})
+    command = [args.host, "--site", args.site, "--replay", args.recording, "--events", log, "--time-scale", "2",
+               "--quit-after", "150", "--window"]
+    print("run:", " ".join(command), flush=True)
+    err = open(os.path.join(work, "stderr"), "w")
+    host = subprocess.Popen(command, cwd=work, env=env, stdout=subprocess.DEVNULL, stderr=err)
+    try:
+        lines = lambda: host_lines(e2e.read_log(log))
+        # The real mouse waits in a corner, off the window.
+        display.run("xdotool", "mousemove", "--sync", "1200", "1000")
+        if not check(wait_for(lambda: "scene level1" in lines(), 90, host), "the replay reached level 1 on the display"):
+            return
+        time.sleep(1.5)  # into the level: the pointer has moved
+        window = display.run("xdotool", "search", "--name", "^Brinzel$").split()[0]
+        geometry = dict(line.split("=", 1) for line in
+                        display.run("xdotool", "getwindowgeometry", "--shell", window).split())
+        x, y, w, h = (int(geometry[k]) for k in ("X", "Y", "WIDTH", "HEIGHT"))
+        grab = os.path.join(work, "screen.ppm")
+        display.run("import", "-window", "root", "-depth", "8", "ppm:" + grab)
+        tips = arrows(e2e.ppm_pixels(grab), (x, y, x + w, y + h))
+        print("arrow tips on the screen (window at %d,%d %dx%d): %s" % (x, y, w, h, tips[:5]))
+        check(tips != [], "the screen shows the arrow")
+        mouse = display.run("xdotool", "getmouselocation", "--shell")
+        check("X=1200" in mouse.split() and "Y=1000" in mouse.split(), "the real mouse was not moved: %r" % mouse)
+        # A real click of the player, on the window.
+        display.run("xdotool", "mousemove", "--sync", str(x + w // 2), str(y + h // 3))
+        display.run("xdotool", "click", "1")
+        check(wait_for(lambda: "replay ended by a click" in lines(), 30, host), "the real click ended the replay")
+        try:
+            status = host.wait(timeout=60)
+        except subprocess.TimeoutExpired:
+            status = "hung"
+        check(status == 0, "display: host exit status %s" % status)
+    finally:
+        if host.poll() is None:
+            host.kill()
+            host.wait()
+        err.close()
+        display.close()
 
 
 def main():
@@ -166,11 +206,14 @@ def main():
     check("replay over" not in lines, "the replay did not run to its end")
     shot = os.path.join(work, "replay.png")
     if check(os.path.exists(shot), "the replay was shot"):
-        tips = arrows(shot)
+        tips = arrows(e2e.png_pixels(shot))
         print("arrow tips in %s: %s" % (shot, tips[:5]))
         check(tips != [], "the pointer's arrow shows in the shot")
         if args.work:
             shutil.copy(shot, os.path.join(args.work, "replay.png"))
+
+    # 3. On a real display, a real click.
+    on_a_display(args)
 
     print("%d failure(s)" % len(failures))
     return 1 if failures else 0
