@@ -22,7 +22,9 @@ import subprocess
 import sys
 import time
 
-# The end-to-end tests' helpers: picture readers and the Xvfb harness.
+# The end-to-end tests' helpers: picture readers and the Xvfb harness (no
+# byte code left behind in the source tree).
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "end_to_end"))
 import run_end_to_end as e2e  # noqa: E402
 
