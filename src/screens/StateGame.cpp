@@ -17,7 +17,6 @@
 #include "gameplay/Submarine.h"
 #include "gameplay/draw/DeviceEelRenderer.h"
 #include "gameplay/draw/FrameSetDrawer.h"
-#include "gameplay/draw/ParticleEffects.h"
 #include "render/DistortionMesh.h"
 #include "render/DrawParams.h"
 #include "render/FrameSet.h"
@@ -30,6 +29,7 @@
 #include "screens/GameProgress.h"
 #include "screens/Hud.h"
 #include "screens/LevelArt.h"
+#include "screens/LevelEffects.h"
 #include "screens/LevelIntro.h"
 #include "screens/LevelOutro.h"
 #include "screens/LevelSign.h"
@@ -105,22 +105,12 @@ void StateGame::downloadFinished() {
     introY.reset(static_cast<float>(static_cast<int>(levelIntro->y) - 11));
   }
 
-  particles = std::make_unique<kestrune::ParticleSystem>();
-  if (art) {
-    particles->registerPicture("bubble", art->bubble);
-    particles->registerPicture("bone", art->bone);
-    particles->registerPicture("scale", art->scale);
-    particles->registerPicture("sparkle", art->sparkle);
-    particles->registerPicture("explosion", art->explosion);
-    particles->registerPicture("trails", art->torpedoTrail);
-    particles->registerPicture("spike_explosion", art->spikeExplosion);
-  }
-  effects = std::make_unique<ParticleEffects>(*particles);
+  effects = std::make_unique<LevelEffects>(art);
 
   Playfield::Outlets outlets;
   outlets.sounds = sounds;
   outlets.art = &pictures;
-  outlets.effects = effects.get();
+  outlets.effects = effects->sink();
   level = std::make_unique<Playfield>(progress, levels, levelCount, outlets);
 
   if (graphics) {
@@ -154,7 +144,6 @@ void StateGame::release() {
   // The level's objects before the effects they send to.
   level.reset();
   effects.reset();
-  particles.reset();
   drawer.reset();
   sounds = nullptr;
   ownSounds.reset();
@@ -186,7 +175,7 @@ void StateGame::tick(int tickNumber) {
   display->score = level->shownScore();
   display->lives = level->shownLives();
 
-  particles->update(tickCount);
+  effects->particles().update(tickCount);
   for (auto& mesh : meshes)
     if (mesh) mesh->update(tickCount);
 
@@ -252,13 +241,13 @@ void StateGame::render(int tickNumber, float fraction) {
     p.rotation = std::sin((static_cast<float>(tickNumber) + fraction) / 350.0f) * 0.15f + 0.05f;
     art->backgrounds[levelIndex]->draw(p);
   }
-  particles->drawBack(tickCount, fraction);
+  effects->particles().drawBack(tickCount, fraction);
   level->field()->render(*drawer);
   level->eels()->render(*drawer, fraction);
   level->bonuses()->render(*drawer, fraction);
   level->submarine()->render(*drawer, tickCount, fraction);
   level->shots()->render(*drawer, fraction);
-  particles->drawFront(tickCount, fraction);
+  effects->particles().drawFront(tickCount, fraction);
   for (auto& mesh : meshes)
     if (mesh) mesh->draw();
   display->render(tickCount);

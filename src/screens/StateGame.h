@@ -12,7 +12,6 @@
 namespace kestrune {
 class DistortionMesh;
 class Parcel;
-class ParticleSystem;
 }  // namespace kestrune
 
 namespace brinzel {
@@ -22,10 +21,10 @@ class ManagerSounds;
 class BonusManager;
 class BubbleField;
 class EelManager;
-class EffectSink;
 class FrameSetDrawer;
 class Hud;
 class LevelArt;
+class LevelEffects;
 class LevelIntro;
 class LevelOutro;
 class LevelSounds;
@@ -96,7 +95,6 @@ private:
 
   std::unique_ptr<Playfield> level;
   kestrune::IFloat timeUpY;
-  std::unique_ptr<kestrune::ParticleSystem> particles;
   LevelSounds* sounds = nullptr;
   std::unique_ptr<kestrune::DistortionMesh> meshes[2];
   const kestrune::Parcel* mainParcel = nullptr;
@@ -115,7 +113,7 @@ private:
   std::unique_ptr<LevelOutro> levelOutro;
 
   GameplayArt pictures;
-  std::unique_ptr<EffectSink> effects;
+  std::unique_ptr<LevelEffects> effects;
   std::unique_ptr<FrameSetDrawer> drawer;
   std::unique_ptr<ManagerSounds> ownSounds;
   LevelSounds* injectedSounds = nullptr;
