@@ -11,6 +11,7 @@
 
 namespace kestrune {
 class DistortionMesh;
+class Graphics2D;
 class Parcel;
 }  // namespace kestrune
 
@@ -88,6 +89,20 @@ public:
   int levelCount = LevelTable::levelCount;
 
 private:
+  // Building a level, in this order.
+  void useMainParcel();
+  void takeSoundsAndArt();
+  void buildOverlays(bool firstLevel);
+  void startDive();
+  void buildLevel();
+  void attachDeviceDrawing(kestrune::Graphics2D& graphics);
+  // A tick after the rules', in this order.
+  void animate(int tickCount);
+  void showLevelEnd(int tickCount);
+  void fadeCover(int tickCount);
+  void runTransitions(int tickNumber, int tickCount);
+  void record(bool left, bool right, int scoreBefore);
+
   void startOutro();
   void renderIntro(int tickNumber, float fraction);
   void release();
