@@ -22,10 +22,10 @@ class EelManager;
 class ShotManager;
 class Submarine;
 
-// One level's rules: owns and wires the level's objects (field, eels, shots,
-// bonuses, submarine), spawns the eels in waves, runs the clock, keeps score
-// and decides how the level ends. Needs no device, pack or sound system: the
-// in-game screen draws it, the replayer only ticks it.
+// One level's rules: owns the level's objects (field, eels, shots, bonuses,
+// submarine; LevelObjects wires them), spawns the eels in waves, runs the
+// clock, keeps score and decides how the level ends. Needs no device, pack or
+// sound system: the in-game screen draws it, the replayer only ticks it.
 class Playfield : public BonusListener {
 public:
   static constexpr int columns = 23;
@@ -92,6 +92,7 @@ public:
 
 private:
   std::uint32_t nextSeed();
+  // The level table's row for this level, with the three seeds drawn in order.
   LevelObjects::Layout layout();
   void spawnWaves();
   void stepTheRamp();
