@@ -192,18 +192,17 @@ std::string baseDocument(const HostOptions& options, const std::string& siteDir)
   return xml;
 }
 
-// No display and no headless driver asked for: SDL would fall back to
-// drawing into memory, and the game would run where nobody sees it.
+// No display and no headless driver asked for: the game would run where
+// nobody sees it. The player reads one line of ours and nothing else.
 bool displayAvailable(EventLog& log) {
   std::string why;
   const std::string driver = platform::probeVideoDriver(why);
   const char* asked = std::getenv("SDL_VIDEODRIVER");
   const bool headlessAsked = asked != nullptr && *asked != '\0';
   if (!driver.empty() && (headlessAsked || (driver != "offscreen" && driver != "dummy"))) return true;
-  std::cerr << "brinzel: no display could be opened";
-  if (!why.empty()) std::cerr << " (" << why << ")";
-  std::cerr << "; is DISPLAY or WAYLAND_DISPLAY set? SDL_VIDEODRIVER=offscreen runs without one\n";
-  log.host("no display" + (why.empty() ? std::string() : ": " + why));
+  if (why.empty()) why = "only the " + driver + " driver started";
+  std::cerr << "brinzel: no display could be opened (" << why << "); SDL_VIDEODRIVER=offscreen runs without one\n";
+  log.host("no display: " + why);
   return false;
 }
 

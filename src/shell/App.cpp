@@ -532,7 +532,8 @@ platform::LRESULT App::handleMessage(platform::HWND window, platform::UINT messa
         const int button = message == WM_LBUTTONUP ? 0 : 1;
         (button == 0 ? leftDown : rightDown) = false;
         if (brinzel::State* state = current()) state->buttonUp(button);
-        clickPending = false;
+        // A press stays pending for the next frame's menu bar even when the
+        // release came first: a tap between two frames is still a click.
       }
       break;
     case MSG_DOWNLOAD: notifyDownload(wParam, lParam); break;
