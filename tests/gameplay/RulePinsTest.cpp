@@ -332,12 +332,12 @@ struct Contraction : GameplayFixture {
   }
   std::vector<std::uint32_t> colours() const {
     std::vector<std::uint32_t> out;
-    for (const EelSegment* s : eel->segments()) out.push_back(s->colour);
+    for (const auto& s : eel->segments()) out.push_back(s->colour);
     return out;
   }
   std::vector<int> columns() const {
     std::vector<int> out;
-    for (const EelSegment* s : eel->segments()) out.push_back(s->col);
+    for (const auto& s : eel->segments()) out.push_back(s->col);
     return out;
   }
   // The pixel x of a column's control point, and of parameter u (in 1/512
@@ -413,7 +413,7 @@ TEST(RulePins, PulledBackSegmentsArePlacedAheadOfTheirCells) {
   const int H = c.head;
   c.runTo(c.N + 9);
   std::vector<int> before;
-  for (const EelSegment* s : c.eel->segments()) before.push_back(s->bounds.centerX());
+  for (const auto& s : c.eel->segments()) before.push_back(s->bounds.centerX());
   c.runTo(c.N + 10);  // the pull-back step: the trail's front is now H - 1
   ASSERT_EQ(c.columns(), (std::vector<int>{H - 1, H - 2, H - 3, H - 4}));
   ASSERT_EQ(c.eel->path().front().col, H - 1);
