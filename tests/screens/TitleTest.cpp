@@ -53,7 +53,7 @@ protected:
       services = quiet.get();
       title = std::make_unique<StateTitle>(&game, std::move(quiet));
     }
-    fronttest::FakeGame game;
+    fronttest::TitleGame game;
     QuietServices* services = nullptr;
     std::unique_ptr<StateTitle> title;
   };
@@ -86,7 +86,7 @@ protected:
   fronttest::Strings strings;
   std::string folder;
   std::unique_ptr<Scene> scene;
-  fronttest::FakeGame& game() { return scene->game; }
+  fronttest::TitleGame& game() { return scene->game; }
   StateTitle& title() { return *scene->title; }
 };
 
@@ -101,7 +101,7 @@ TEST_F(TitleTest, PacksAreFetchedOneAfterTheOther) {
   EXPECT_EQ(title().downloadPath(), folder + "/brinzel_game.par");
   EXPECT_TRUE(title().isActive());
   EXPECT_TRUE(game().parcelMap.count("title"));
-  EXPECT_EQ(game().graphics2D.groupSize(StateTitle::loadGroup), 5);
+  EXPECT_EQ(game().recorder.groupSize(StateTitle::loadGroup), 5);
   EXPECT_FALSE(title().showsMenuBar());
 
   title().downloadFinished();
@@ -238,7 +238,7 @@ TEST_F(TitleTest, LeavingDropsTheTitlePackAndItsPictures) {
   EXPECT_FALSE(title().isActive());
   EXPECT_FALSE(game().parcelMap.count("title"));
   EXPECT_TRUE(game().parcelMap.count("main"));
-  EXPECT_EQ(game().graphics2D.groupSize(StateTitle::loadGroup), 0);
+  EXPECT_EQ(game().recorder.groupSize(StateTitle::loadGroup), 0);
 }
 
 TEST_F(TitleTest, APackThatDoesNotOpenIsFetchedAgainOnceThenFails) {
