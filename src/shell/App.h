@@ -31,16 +31,17 @@ class Keyboard;
 class SoundManager;
 class Viewport;
 
-// What the game hands the engine (its screens), the parts that talk to the
-// machine (made once, the Direct3D object on the game thread), and the test
+// What the game hands the engine (its screens), the engine's parts that talk
+// to the machine (the real ones unless a test hands in others), and the test
 // seams: fail one guarded construction step, or keep the game thread from
 // starting.
 struct AppOptions {
   enum class Fault { none, engine, other };
   // Makes the screen of each index (the game's factory, or a test's).
   std::function<std::unique_ptr<brinzel::State>(IGame* app, int index)> makeState;
-  // The Direct3D object the viewport draws with.
+  // The Direct3D object the viewport draws with, made on the game thread.
   std::function<std::unique_ptr<platform::Direct3D>()> direct3D = &platform::createDirect3D;
+  // The sound library, made with the game.
   std::function<std::unique_ptr<SoundService>()> sound = [] { return std::make_unique<SoundSystemService>(); };
   int faultAtStep = 0;  // 1 to 7: the guarded construction step that throws
   Fault fault = Fault::none;
