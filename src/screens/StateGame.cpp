@@ -36,6 +36,7 @@
 #include "screens/LevelSounds.h"
 #include "screens/ManagerSounds.h"
 #include "screens/PlayRecorder.h"
+#include "screens/RecordedInput.h"
 #include "screens/IGame.h"
 
 namespace brinzel {
@@ -177,9 +178,19 @@ void StateGame::tick(int tickNumber) {
   if (!active || !level || level->isFinished()) return;
   GameProgress& progress = *app->progress();
   const int before = progress.score;
-  const bool left = buttons.held(0);
-  const bool right = buttons.held(1);
+  bool left = buttons.held(0);
+  bool right = buttons.held(1);
   buttons.tickDone();
+  if (RecordedInput* recorded = app->recordedInput()) {
+    // A replay: the recorded tick stands in for the mouse. Past its end the
+    // level waits; the core ends the game as the recording did.
+    kestrune::ReplayTick input;
+    if (!recorded->next(input)) return;
+    pointerX = input.x;
+    pointerY = input.y;
+    left = (input.buttons & 1) != 0;
+    right = (input.buttons & 2) != 0;
+  }
 
   const Playfield::Outcome outcome = level->tick(pointerX, pointerY, left, right);
   const int tickCount = level->ticks();

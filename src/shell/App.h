@@ -13,6 +13,7 @@
 #include "screens/IGame.h"
 #include "audio_input/KeyboardListener.h"
 #include "shell/Performance.h"
+#include "shell/ReplayMenus.h"
 #include "common/Runnable.h"
 #include "audio_input/SoundSystemHost.h"
 #include "audio_input/SoundSystemService.h"
@@ -22,7 +23,8 @@
 
 namespace brinzel {
 class LevelArt;
-}
+class RecordedInput;
+}  // namespace brinzel
 
 namespace kestrune {
 
@@ -87,6 +89,7 @@ public:
   void gameOver() override { requestedState = 4; }
   void sendHostEvent(const char* name, const std::string& payload) override;
   void sceneReached(GameScene scene, int number) override;
+  brinzel::RecordedInput* recordedInput() override { return recorded.get(); }
 
   // Runnable: the game thread's body.
   void run() override;
@@ -135,12 +138,21 @@ private:
   brinzel::State* current();
   bool deviceReady(platform::Device& device);  // the teardown's deletions, in their order
   void pumpMessages();
+  // The player's mouse: pointer and buttons to the current screen.
+  void handleMouse(platform::UINT message, platform::LPARAM lParam);
   void notifyDownload(platform::WPARAM index, platform::LPARAM value);
   void switchScreenMode(bool full);
   // Waits for a message, at most gameMs of game time (the next tick).
   void waitForWork(double gameMs);
   void screenEntered(int index);
   void runMenuBar();
+  // The player quit the level: from the menu bar, or a replay's recording
+  // ended inside a level as the recorded player quit there.
+  void confirmQuit();
+  // MSG_REPLAY: a recorded game drives the levels from now on.
+  void startReplay(platform::WPARAM count, platform::LPARAM ticks);
+  // A replay's own clicks on the screens between the levels.
+  void clickMenus();
   void recordFailure(const std::string& text);
   // Posts a player's choice to the host's window (MSG_GAME_NOTICE).
   void notifyHost(GameNotice notice, platform::LPARAM value);
@@ -188,6 +200,9 @@ private:
   bool clickPending = false;
   bool leftDown = false;
   bool rightDown = false;
+  std::unique_ptr<brinzel::RecordedInput> recorded;
+  bool replayClicked = false;  // told the host once
+  ReplayMenus replayMenus;
 
   std::atomic<platform::HWND> command{nullptr};
   std::atomic<platform::HWND> outputWindow{nullptr};  // the viewport's window

@@ -14,6 +14,7 @@
 #include "resources/Parcel.h"
 #include "screens/LevelArt.h"
 #include "screens/LevelSounds.h"
+#include "screens/RecordedInput.h"
 #include "screens/StateGame.h"
 #include "support/FakeGame.h"
 

@@ -34,6 +34,7 @@ public:
   void gameOver() override { ++gameOvers; }
   void sendHostEvent(const char* name, const std::string& payload) override;
   void sceneReached(kestrune::GameScene scene, int number) override { scenes.emplace_back(scene, number); }
+  brinzel::RecordedInput* recordedInput() override { return recorded; }
 
   // The payloads of the host events of that name, in order.
   std::vector<std::string> texts(const std::string& name) const;
@@ -41,6 +42,7 @@ public:
   brinzel::LevelArt art;
   brinzel::LevelArt* shownArt = &art;
   kestrune::Graphics2D* graphics2D = nullptr;
+  brinzel::RecordedInput* recorded = nullptr;  // the player's input read back, if any
   kestrune::ServerAccess access;
   kestrune::ParcelMap parcelMap;
   std::function<void()> onLoad;  // run by each loadMainResources
