@@ -5,6 +5,7 @@
 // near-white so the segment colour multiplied into them stays true; the
 // overlays carry the eyes, mouth, gloss and tail fin and are drawn
 // unmodified on top.
+#include "EelRibbon.h"
 #include "Paint.h"
 #include "PictureBook.h"
 
@@ -21,8 +22,8 @@ namespace
 
 constexpr int size = 128;
 // a segment on screen, in pixels: the overlay features are drawn in these
-constexpr double segmentLength = 32;
-constexpr double ribbonWidth = 42.4;
+constexpr double segmentLength = eelRibbon::segmentLength;
+constexpr double ribbonWidth = eelRibbon::width;
 
 constexpr double bodyWidth = 0.40; // half-width of the body, in v
 constexpr double tailTip = 0.84;   // a two-segment eel's tail strip stops at 0.875

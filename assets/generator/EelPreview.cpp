@@ -1,4 +1,5 @@
 #include "EelPreview.h"
+#include "EelRibbon.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,10 +13,9 @@ using namespace paint;
 namespace
 {
 
-// The game's ribbon: one segment per 32 pixels of path, 21 pixels either
-// side of it.
-constexpr double cell = 32;
-constexpr double half = 21.2;
+// The game's ribbon: one segment a cell of path, half its width either side.
+constexpr double cell = eelRibbon::segmentLength;
+constexpr double half = eelRibbon::width / 2;
 constexpr double amplitude = 9;
 constexpr double wave = 0.9; // radians a segment
 

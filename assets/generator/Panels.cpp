@@ -309,17 +309,11 @@ void signPicture(cairo_t* cr, int level, double x, double y, double w, double h)
             cairo_save(cr);
             cairo_translate(cr, cx, horizon);
             cairo_rotate(cr, -0.25);
-            cairo_move_to(cr, -80, -10);
-            cairo_line_to(cr, 80, -30);
-            cairo_line_to(cr, 60, 10);
-            cairo_line_to(cr, -60, 20);
-            cairo_close_path(cr);
-            set(cr, hex(0x6a3a1a), 1);
-            cairo_fill(cr);
-            cairo_set_line_width(cr, 5);
-            cairo_move_to(cr, 0, -20);
-            cairo_line_to(cr, 10, -110);
-            cairo_stroke(cr);
+            wreckedBoat(cr, {.hull = {{-80, -10}, {80, -30}, {60, 10}, {-60, 20}},
+                             .wood = hex(0x6a3a1a),
+                             .mastWidth = 5,
+                             .mastFoot = {0, -20},
+                             .mastTop = {10, -110}});
             set(cr, hex(0xe8e0d0), 0.9);
             cairo_move_to(cr, 12, -100);
             cairo_line_to(cr, 50, -50);

@@ -3,6 +3,7 @@
 
 #include "ContentTable.h"
 #include "Image.h"
+#include "Paint.h"
 
 #include <cairo.h>
 
@@ -57,6 +58,20 @@ void addFinale(PictureBook& book);
 // The yellow submarine from the side, nose right, 2 units long, centred on
 // the origin; shared by the pictures that show it.
 void sideSubmarine(cairo_t* cr, double bubbleAlpha);
+
+// A wrecked boat, drawn in the current coordinates: a four-cornered hull of
+// the wood's colour and a bare mast of it standing from the deck. The level
+// sign and the sea map show it at their own sizes.
+struct Wreck {
+    struct Point {
+        double x, y;
+    };
+    Point hull[4]; // the corners, in drawing order
+    paint::Rgb wood;
+    double mastWidth;
+    Point mastFoot, mastTop;
+};
+void wreckedBoat(cairo_t* cr, const Wreck& wreck);
 
 // The desktop icon (256 x 256), not part of any pack.
 Image drawIcon();

@@ -141,17 +141,11 @@ void wreckIsland(cairo_t* cr, int f, int n, double w, double h)
     cairo_save(cr);
     cairo_translate(cr, 32, 28);
     cairo_rotate(cr, -0.35 + 0.03 * std::sin(2 * pi * f / n));
-    cairo_move_to(cr, -26, -4);
-    cairo_line_to(cr, 26, -8);
-    cairo_line_to(cr, 18, 6);
-    cairo_line_to(cr, -20, 8);
-    cairo_close_path(cr);
-    set(cr, hex(0x7a4a22), 1);
-    cairo_fill(cr);
-    cairo_set_line_width(cr, 2.5);
-    cairo_move_to(cr, 0, -6);
-    cairo_line_to(cr, 3, -28);
-    cairo_stroke(cr);
+    wreckedBoat(cr, {.hull = {{-26, -4}, {26, -8}, {18, 6}, {-20, 8}},
+                     .wood = hex(0x7a4a22),
+                     .mastWidth = 2.5,
+                     .mastFoot = {0, -6},
+                     .mastTop = {3, -28}});
     cairo_restore(cr);
     (void)w;
     (void)h;

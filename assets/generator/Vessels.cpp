@@ -91,6 +91,19 @@ void sideSubmarine(cairo_t* cr, double bubbleAlpha)
                    bubbleAlpha);
 }
 
+void wreckedBoat(cairo_t* cr, const Wreck& wreck)
+{
+    cairo_move_to(cr, wreck.hull[0].x, wreck.hull[0].y);
+    for (int k = 1; k < 4; ++k) cairo_line_to(cr, wreck.hull[k].x, wreck.hull[k].y);
+    cairo_close_path(cr);
+    set(cr, wreck.wood, 1);
+    cairo_fill(cr);
+    cairo_set_line_width(cr, wreck.mastWidth);
+    cairo_move_to(cr, wreck.mastFoot.x, wreck.mastFoot.y);
+    cairo_line_to(cr, wreck.mastTop.x, wreck.mastTop.y);
+    cairo_stroke(cr);
+}
+
 namespace
 {
 

@@ -4,7 +4,6 @@
 #include <exception>
 
 #include "audio_input/SoundApi.h"
-#include "audio_input/SoundSystem.h"
 #include "resources/Parcel.h"
 #include "common/KestruneException.h"
 #include "kestrune/KsndApi.h"
@@ -36,8 +35,6 @@ const SoundManager::Row SoundManager::table[19] = {
 namespace {
 int percent(float volume) { return std::clamp(static_cast<int>(volume * 100.0f), 0, 100); }
 }  // namespace
-
-SoundManager::SoundManager(Parcel* pack) : SoundManager(pack, SoundSystem::instance().api()) {}
 
 SoundManager::SoundManager(Parcel* pack, SoundApi& api) : pack(pack), api(api) {
   try {

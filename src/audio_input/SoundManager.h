@@ -25,8 +25,6 @@ public:
   // Loads the table in order and stops quietly at the first row that fails:
   // the rows after it stay silent, the game goes on.
   SoundManager(Parcel* pack, SoundApi& api);
-  // On the sound system's library.
-  explicit SoundManager(Parcel* pack);
   virtual ~SoundManager();
   SoundManager(const SoundManager&) = delete;
   SoundManager& operator=(const SoundManager&) = delete;

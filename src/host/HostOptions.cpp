@@ -5,24 +5,19 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "host/WholeNumber.h"
 #include "kestrune/platform/Url.h"
 
 namespace brinzel::host {
 namespace {
 
 int toInt(const std::string& option, const std::string& text, int minimum, int maximum) {
-  std::size_t used = 0;
-  long long value = 0;
-  try {
-    value = std::stoll(text, &used);
-  } catch (const std::exception&) {
-    used = 0;
-  }
-  if (used != text.size() || text.empty() || value < minimum || value > maximum) {
+  const std::optional<int> value = parseWholeNumber(text, minimum, maximum);
+  if (!value) {
     throw std::invalid_argument(option + ": expected an integer from " + std::to_string(minimum) + " to " +
                                 std::to_string(maximum) + ", got \"" + text + "\"");
   }
-  return static_cast<int>(value);
+  return *value;
 }
 
 double toPositive(const std::string& option, const std::string& text) {

@@ -6,6 +6,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "host/WholeNumber.h"
+
 namespace brinzel::host {
 namespace {
 
@@ -43,17 +45,11 @@ double parseTime(const std::string& text, const Line& line) {
 }
 
 int parseInt(const std::string& text, const Line& line, int minimum, int maximum) {
-  std::size_t used = 0;
-  long long value = 0;
-  try {
-    value = std::stoll(text, &used);
-  } catch (const std::exception&) {
-    used = 0;
-  }
-  if (text.empty() || used != text.size() || value < minimum || value > maximum)
+  const std::optional<int> value = parseWholeNumber(text, minimum, maximum);
+  if (!value)
     line.fail("expected a whole number from " + std::to_string(minimum) + " to " + std::to_string(maximum) +
               ", got \"" + text + "\"");
-  return static_cast<int>(value);
+  return *value;
 }
 
 void parseMark(const std::string& word, HostScript::Command& c, const Line& line) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "render/Interpolator16.h"
+#include "render/Interpolator.h"
 
 namespace kestrune {
 

@@ -2,9 +2,13 @@
 
 namespace kestrune {
 
-Interpolator::Interpolator(double start, double target, int duration) { arm(start, target, duration); }
+template <typename Value>
+BasicInterpolator<Value>::BasicInterpolator(Value start, Value target, int duration) {
+  arm(start, target, duration);
+}
 
-void Interpolator::arm(double startValue, double targetValue, int ticksTotal) {
+template <typename Value>
+void BasicInterpolator<Value>::arm(Value startValue, Value targetValue, int ticksTotal) {
   done = false;
   duration = ticksTotal;
   current = startValue;
@@ -14,7 +18,8 @@ void Interpolator::arm(double startValue, double targetValue, int ticksTotal) {
   ticks = 0;
 }
 
-bool Interpolator::step() {
+template <typename Value>
+bool BasicInterpolator<Value>::step() {
   if (done) return true;
   ++ticks;
   compute();
@@ -24,5 +29,8 @@ bool Interpolator::step() {
   }
   return done;
 }
+
+template class BasicInterpolator<double>;
+template class BasicInterpolator<int>;
 
 }  // namespace kestrune

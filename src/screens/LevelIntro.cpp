@@ -100,13 +100,7 @@ void LevelIntro::render() {
   if (!visible() || art == nullptr) return;
   const float fraction = kestrune::renderFraction;
   band(fraction).draw(art->waterSkyGradient, 25.0f, 1.0f);
-  const Pose sub = submarine(fraction);
-  sub.draw(art->submarineAnim, sub.scale, sub.scale);
-  if (sub.frame == 10) {
-    Pose over = sub;
-    over.frame = 4;
-    over.draw(art->submarineSurface, sub.scale, sub.scale);
-  }
+  submarine(fraction).drawSubmarine(art->submarineAnim, art->submarineSurface);
 }
 
 }  // namespace brinzel

@@ -103,13 +103,7 @@ void LevelOutro::render(int t) {
   const float fraction = kestrune::renderFraction;
   band(fraction).draw(art->waterSkyGradient, 25.0f, 1.0f);
   if (!showsSubmarine()) return;
-  const Pose sub = submarine(t, fraction);
-  sub.draw(art->submarineAnim, sub.scale, sub.scale);
-  if (sub.frame == 10) {
-    Pose over = sub;
-    over.frame = 4;
-    over.draw(art->submarineSurface, sub.scale, sub.scale);
-  }
+  submarine(t, fraction).drawSubmarine(art->submarineAnim, art->submarineSurface);
 }
 
 }  // namespace brinzel

@@ -19,4 +19,12 @@ void TransitionPose::draw(const kestrune::FrameSet* frames, float scaleX, float 
   frames->draw(p);
 }
 
+void TransitionPose::drawSubmarine(const kestrune::FrameSet* body, const kestrune::FrameSet* surface) const {
+  draw(body, scale, scale);
+  if (frame != 10) return;
+  TransitionPose over = *this;
+  over.frame = 4;
+  over.draw(surface, scale, scale);
+}
+
 }  // namespace brinzel

@@ -15,7 +15,6 @@
 #include "audio_input/I18n.h"
 #include "audio_input/Keyboard.h"
 #include "audio_input/SoundManager.h"
-#include "audio_input/SoundSystem.h"
 #include "render/Graphics2D.h"
 #include "render/Viewport.h"
 #include "screens/LevelArt.h"
@@ -37,7 +36,8 @@ App::App(GameHost* host, platform::HWND parent, const LaunchSettings* settings, 
       height(settings != nullptr ? settings->height : 0),
       parentWindow(parent),
       screenFit(width, height),
-      performance(this->options.clock != nullptr ? *this->options.clock : ClockSource::system()) {
+      performance(this->options.clock != nullptr ? *this->options.clock : ClockSource::system()),
+      soundService(this->options.sound()) {
   hostWindow = parent;
   if (settings != nullptr) xmlDocument = bstrToString(settings->xmlDocument);
   if (host != nullptr) {
@@ -201,9 +201,9 @@ void App::loadMainResources() {
   if (main == parcelMap.end() || main->second == nullptr) {
     throw KestruneException("App", __LINE__, "unknown parcel", KestruneException::Detail{"main"});
   }
-  sounds = std::make_unique<SoundManager>(main->second.get());
+  sounds = std::make_unique<SoundManager>(main->second.get(), soundService->api());
   sounds->setSoundOn(soundOn);
-  if (SoundSystem::exists()) SoundSystem::instance().setSampleVolume(soundOn ? 40 : 0);
+  soundService->setSampleVolume(soundOn ? 40 : 0);
   // Without a renderer there is nothing to load the pictures into.
   if (graphics2D) {
     art = std::make_unique<brinzel::LevelArt>();
@@ -256,18 +256,13 @@ void App::setUp() {
   gameProgress.seed = data.seed;
   soundOn = data.soundOn;
   fullScreen = data.fullScreen;
-  if (options.subsystems || options.direct3D) {
-    view = Viewport::openForGame(*this, fullScreen, width, height, window,
-                                 options.direct3D ? options.direct3D() : platform::createDirect3D());
-    outputWindow = view->window();
-    if (view->device() != nullptr) graphics2D = std::make_unique<Graphics2D>(*view->device());
-  }
-  if (options.subsystems) {
-    SoundSystem::instance().init(getWindow(), access, this);
-    I18n::initialise(xmlDocument);
-  }
+  view = Viewport::openForGame(*this, fullScreen, width, height, window, options.direct3D());
+  outputWindow = view->window();
+  if (view->device() != nullptr) graphics2D = std::make_unique<Graphics2D>(*view->device());
+  soundService->start(getWindow(), access, this);
+  I18n::initialise(xmlDocument);
   // Keys are read from the viewport's window; without one there are none.
-  if (options.subsystems && getWindow() != nullptr && getWindow() != platform::desktopWindow()) {
+  if (getWindow() != nullptr && getWindow() != platform::desktopWindow()) {
     keyboard = std::make_unique<Keyboard>(getWindow());
     keyboard->addListener(this);
   }
@@ -317,7 +312,7 @@ void App::tearDown() {
 
 void App::releaseEngine() {
   sounds.reset();
-  if (options.subsystems) SoundSystem::destroy();
+  soundService->stop();
   art.reset();
   // Off the list before they go: a screen's destructor still serves notices.
   auto screens = std::move(states);
@@ -329,7 +324,7 @@ void App::releaseEngine() {
   // GL context belongs to this thread.
   outputWindow = nullptr;
   view.reset();
-  if (options.subsystems) I18n::destroy();
+  I18n::destroy();
 }
 
 void App::recordFailure(const std::string& text) {
@@ -357,7 +352,7 @@ void App::tick(int tickIndex) {
   }
   performance.tickStarted();
   if (keyboard) keyboard->poll();
-  if (options.subsystems) SoundSystem::instance().update();
+  soundService->update();
   if (recorded) clickMenus();
   states[static_cast<std::size_t>(currentState)]->tick(tickIndex);
   // A recording that stops inside a level ends there as its player did.

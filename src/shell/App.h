@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kestrune/HostInterface.h"
+#include "kestrune/platform/Device.h"
 #include "render/ScreenFit.h"
 #include "screens/State.h"
 #include "screens/IGame.h"
@@ -15,14 +16,10 @@
 #include "shell/ReplayMenus.h"
 #include "common/Runnable.h"
 #include "audio_input/SoundSystemHost.h"
+#include "audio_input/SoundSystemService.h"
 #include "common/Thread.h"
 #include "shell/Timeable.h"
 #include "common/WindowProcHandler.h"
-
-namespace platform {
-class Device;
-class Direct3D;
-}  // namespace platform
 
 namespace brinzel {
 class LevelArt;
@@ -36,20 +33,21 @@ class Keyboard;
 class SoundManager;
 class Viewport;
 
-// What the game hands the engine (its screens), and the test seams: fail one
-// guarded construction step, or keep the game thread from starting.
+// What the game hands the engine (its screens), the engine's parts that talk
+// to the machine (the real ones unless a test hands in others), and the test
+// seams: fail one guarded construction step, or keep the game thread from
+// starting.
 struct AppOptions {
   enum class Fault { none, engine, other };
   // Makes the screen of each index (the game's factory, or a test's).
   std::function<std::unique_ptr<brinzel::State>(IGame* app, int index)> makeState;
+  // The Direct3D object the viewport draws with, made on the game thread.
+  std::function<std::unique_ptr<platform::Direct3D>()> direct3D = &platform::createDirect3D;
+  // The sound library, made with the game.
+  std::function<std::unique_ptr<SoundService>()> sound = [] { return std::make_unique<SoundSystemService>(); };
   int faultAtStep = 0;  // 1 to 7: the guarded construction step that throws
   Fault fault = Fault::none;
   bool startThread = true;
-  // False: the game thread skips the viewport, sound, strings and keyboard.
-  bool subsystems = true;
-  // With subsystems off: still open the viewport and Graphics2D, on this
-  // Direct3D object.
-  std::function<std::unique_ptr<platform::Direct3D>()> direct3D;
   ClockSource* clock = nullptr;
 };
 
@@ -190,6 +188,7 @@ private:
   std::string xmlDocument;  // the launch XML as UTF-8, read by the game thread
   Performance performance;
   ServerAccess access;
+  std::unique_ptr<SoundService> soundService;
   std::unique_ptr<SoundManager> sounds;
   std::string failureText;
   ParcelMap parcelMap;

@@ -18,35 +18,13 @@
 #include "screens/LevelArt.h"
 #include "screens/StateGameOver.h"
 #include "common/ClockSource.h"
-#include "screens/IGame.h"
 #include "common/KestruneException.h"
 #include "common/WindowProcHandler.h"
+#include "support/FakeGame.h"
 
 namespace {
 
 using namespace kestrune;
-
-class EndGame : public IGame {
-public:
-  brinzel::GameProgress* progress() override { return &gameProgress; }
-  void quitGame() override {}
-  void loadMainResources() override {}
-  SoundManager* soundManager() override { return nullptr; }
-  brinzel::LevelArt* levelArt() override { return &art; }
-  Viewport* viewport() override { return nullptr; }
-  Graphics2D* graphics() override { return nullptr; }
-  void enterFullScreen() override {}
-  bool isFullScreen() override { return false; }
-  void leaveFullScreen() override {}
-  ServerAccess* serverAccess() override { return nullptr; }
-  ParcelMap& parcels() override { return parcelMap; }
-  int nextState() override { return 4; }
-  void gameOver() override {}
-  void sendHostEvent(const char*, const std::string&) override {}
-
-  brinzel::LevelArt art;
-  ParcelMap parcelMap;
-};
 
 struct Ignore : WindowProcHandler {
   platform::LRESULT handleMessage(platform::HWND, platform::UINT, platform::WPARAM, platform::LPARAM) override {
@@ -76,7 +54,7 @@ int run(const std::string& site, const std::string& out) {
   view->applyGameState(fit);
   auto graphics = std::make_unique<Graphics2D>(*device);
 
-  EndGame game;
+  testsupport::FakeGame game;
   game.parcelMap["main"] = std::make_unique<Parcel>(site + "/games/brinzel/brinzel_game.zip");
   graphics->setParcel(game.parcelMap["main"].get());
   game.art.load(*graphics);

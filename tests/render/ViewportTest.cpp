@@ -7,35 +7,14 @@
 #include "render/Viewport.h"
 #include "common/KestruneException.h"
 #include "common/WindowProcHandler.h"
+#include "support/RecordingDirect3D.h"
 
 using namespace kestrune;
 using namespace platform;
 
 namespace {
 
-// Hands out recording devices and remembers the last one.
-struct RecordingDirect3D : Direct3D {
-  HRESULT getAdapterDisplayMode(D3DDISPLAYMODE& out) override {
-    out.format = D3DFMT_X8R8G8B8;
-    return modeResult;
-  }
-  HRESULT getDeviceCaps(D3DCAPS& out) override {
-    out = D3DCAPS{};
-    return D3D_OK;
-  }
-  HRESULT createDevice(HWND, DWORD, D3DPRESENT_PARAMETERS& params, std::unique_ptr<Device>& out) override {
-    ++created;
-    createdWith = params;
-    auto d = std::make_unique<RecordingDevice>();
-    *last = d.get();
-    out = std::move(d);
-    return D3D_OK;
-  }
-  HRESULT modeResult = D3D_OK;
-  int created = 0;
-  D3DPRESENT_PARAMETERS createdWith;
-  RecordingDevice** last = nullptr;
-};
+using testsupport::RecordingDirect3D;
 
 struct Handler : WindowProcHandler {
   LRESULT handleMessage(HWND, UINT message, WPARAM, LPARAM) override {

@@ -1,6 +1,6 @@
 #pragma once
 
-// A level screen over a fake application core: no device, no sound system,
+// A level screen over the shared fake core: no device, no sound system,
 // an empty picture set. Sounds and host events are recorded.
 
 #include <map>
@@ -16,47 +16,11 @@
 #include "screens/LevelSounds.h"
 #include "screens/RecordedInput.h"
 #include "screens/StateGame.h"
-#include "screens/IGame.h"
+#include "support/FakeGame.h"
 
 namespace brinzel::gametest {
 
-class FakeGame : public kestrune::IGame {
-public:
-  GameProgress* progress() override { return &gameProgress; }
-  void quitGame() override {}
-  void loadMainResources() override {}
-  kestrune::SoundManager* soundManager() override { return nullptr; }
-  LevelArt* levelArt() override { return &art; }
-  kestrune::Viewport* viewport() override { return nullptr; }
-  kestrune::Graphics2D* graphics() override { return graphics2D; }
-  void enterFullScreen() override {}
-  bool isFullScreen() override { return false; }
-  void leaveFullScreen() override {}
-  kestrune::ServerAccess* serverAccess() override { return nullptr; }
-  kestrune::ParcelMap& parcels() override { return parcelMap; }
-  int nextState() override {
-    ++nextStates;
-    return 2;
-  }
-  void gameOver() override { ++gameOvers; }
-  void sendHostEvent(const char* name, const std::string& text) override { events.emplace_back(name, text); }
-  RecordedInput* recordedInput() override { return recorded; }
-
-  std::vector<std::string> texts(const std::string& name) const {
-    std::vector<std::string> out;
-    for (const auto& [n, t] : events)
-      if (n == name) out.push_back(t);
-    return out;
-  }
-
-  LevelArt art;
-  kestrune::Graphics2D* graphics2D = nullptr;
-  kestrune::ParcelMap parcelMap;
-  RecordedInput* recorded = nullptr;
-  int nextStates = 0;
-  int gameOvers = 0;
-  std::vector<std::pair<std::string, std::string>> events;
-};
+using FakeGame = testsupport::FakeGame;
 
 class RecordingSounds : public LevelSounds {
 public:

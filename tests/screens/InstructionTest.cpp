@@ -55,7 +55,7 @@ protected:
   }
 
   fronttest::Strings strings;
-  fronttest::FakeGame game;
+  fronttest::TitleGame game;
   RecordedSounds sounds;
   StateInstruction screen{&game};
   int ticksRun = 0;
@@ -185,12 +185,12 @@ TEST(InstructionDrawingTest, BothPagesDrawWithTheGameArt) {
   const std::string pack = std::string(BRINZEL_SITE_DIR) + "/games/brinzel/brinzel_game.zip";
   if (!std::filesystem::exists(pack)) GTEST_SKIP() << "game pack not built: " << pack;
   fronttest::Strings strings;
-  fronttest::FakeGame game;
+  fronttest::TitleGame game;
   kestrune::Parcel parcel(pack);
-  game.graphics2D.setParcel(&parcel);
+  game.recorder.setParcel(&parcel);
   brinzel::LevelArt art;
-  art.load(game.graphics2D);
-  game.art = &art;
+  art.load(game.recorder);
+  game.shownArt = &art;
   RecordedSounds sounds;
   StateInstruction screen(&game);
   screen.useSounds(&sounds);
@@ -199,15 +199,15 @@ TEST(InstructionDrawingTest, BothPagesDrawWithTheGameArt) {
   int quadsOnPageOne = 0;
   for (int t = 1; t <= 470; ++t) {
     screen.tick(t);
-    game.graphics2D.resetStatistics();
+    game.recorder.resetStatistics();
     screen.render(t, 0.5f);
-    game.graphics2D.flush();
-    if (t == 320) quadsOnPageOne = game.graphics2D.quadCount();
+    game.recorder.flush();
+    if (t == 320) quadsOnPageOne = game.recorder.quadCount();
   }
   EXPECT_EQ(screen.page(), 1);
   EXPECT_GT(game.device.countOf("drawPrimitive"), 0);  // the demo eel's ribbon
   EXPECT_GT(quadsOnPageOne, 100);                      // picture, field, eel popups, texts
-  EXPECT_GT(game.graphics2D.quadCount(), 100);         // picture, icons, labels, button
+  EXPECT_GT(game.recorder.quadCount(), 100);           // picture, icons, labels, button
   screen.leave();
 }
 

@@ -1,5 +1,5 @@
-// A stand-in application core for the title and instruction screens: records
-// what the screens ask of it and lends them a Graphics2D on a recording device.
+// The title and instruction screens over the shared fake core: what the
+// screens ask of it is recorded, and they draw on a recording device.
 #pragma once
 
 #include <zip.h>
@@ -18,7 +18,7 @@
 #include "resources/Parcel.h"
 #include "screens/LevelArt.h"
 #include "common/ClockSource.h"
-#include "screens/IGame.h"
+#include "support/FakeGame.h"
 
 namespace fronttest {
 
@@ -37,53 +37,24 @@ public:
   std::int64_t ms = 1000000;
 };
 
-class FakeGame : public kestrune::IGame {
+// The shared fake core as the title and instruction screens meet it: no
+// level art yet, a Graphics2D on a recording device, and a clock that a load
+// of the main resources moves on by loadMs.
+class TitleGame : public testsupport::FakeGame {
 public:
-  FakeGame() : graphics2D(device) { rendertest::applyDefaults(device); }
-
-  brinzel::GameProgress* progress() override { return &gameProgress; }
-  void quitGame() override {}
-  void loadMainResources() override {
-    ++loads;
-    clock.ms += loadMs;
+  TitleGame() : recorder(device) {
+    rendertest::applyDefaults(device);
+    shownArt = nullptr;
+    graphics2D = &recorder;
+    onLoad = [this] { clock.ms += loadMs; };
   }
-  kestrune::SoundManager* soundManager() override { return nullptr; }
-  brinzel::LevelArt* levelArt() override { return art; }
-  kestrune::Viewport* viewport() override { return nullptr; }
-  kestrune::Graphics2D* graphics() override { return &graphics2D; }
-  void enterFullScreen() override {
-    full = true;
-    ++fullScreenEnters;
-  }
-  bool isFullScreen() override { return full; }
-  void leaveFullScreen() override {
-    full = false;
-    ++fullScreenLeaves;
-  }
-  kestrune::ServerAccess* serverAccess() override { return &access; }
-  kestrune::ParcelMap& parcels() override { return parcelMap; }
-  int nextState() override {
-    ++nextStates;
-    return 0;
-  }
-  void gameOver() override {}
-  void sendHostEvent(const char* name, const std::string& payload) override { events.emplace_back(name, payload); }
-  void sceneReached(kestrune::GameScene scene, int number) override { scenes.emplace_back(scene, number); }
+  TitleGame(const TitleGame&) = delete;
+  TitleGame& operator=(const TitleGame&) = delete;
 
   platform::RecordingDevice device;
-  kestrune::Graphics2D graphics2D;
+  kestrune::Graphics2D recorder;
   ManualClock clock;
   std::int64_t loadMs = 0;  // how long loadMainResources takes
-  brinzel::LevelArt* art = nullptr;
-  kestrune::ServerAccess access;
-  kestrune::ParcelMap parcelMap;
-  std::vector<std::pair<std::string, std::string>> events;
-  std::vector<std::pair<kestrune::GameScene, int>> scenes;
-  int loads = 0;
-  int nextStates = 0;
-  int fullScreenEnters = 0;
-  int fullScreenLeaves = 0;
-  bool full = false;
 };
 
 // The strings the screens look up, in the shape of the host's document.

@@ -100,7 +100,7 @@ protected:
 
   fronttest::Strings strings;
   std::string folder;
-  fronttest::FakeGame game;
+  fronttest::TitleGame game;
   platform::HWND window = nullptr;
   std::vector<std::string> requested;
   std::atomic<int> sending{0};
@@ -115,7 +115,7 @@ TEST_F(TitleLeave, ANoticeArrivingDuringLeaveIsDropped) {
   title->leave();
   EXPECT_EQ(requested, std::vector<std::string>{"/games/brinzel/brinzel_title.zip"});
   EXPECT_TRUE(game.parcelMap.empty());
-  EXPECT_EQ(game.graphics2D.groupSize(StateTitle::loadGroup), 0);
+  EXPECT_EQ(game.recorder.groupSize(StateTitle::loadGroup), 0);
   EXPECT_FALSE(title->isActive());
   EXPECT_FALSE(title->isMainReady());
   EXPECT_EQ(title->statusText(), "");
@@ -138,5 +138,5 @@ TEST_F(TitleLeave, ANoticeArrivingDuringDestructionIsDropped) {
   title.reset();
   EXPECT_EQ(requested, std::vector<std::string>{"/games/brinzel/brinzel_title.zip"});
   EXPECT_TRUE(game.parcelMap.empty());
-  EXPECT_EQ(game.graphics2D.groupSize(StateTitle::loadGroup), 0);
+  EXPECT_EQ(game.recorder.groupSize(StateTitle::loadGroup), 0);
 }

@@ -53,7 +53,7 @@ protected:
       services = quiet.get();
       title = std::make_unique<StateTitle>(&game, std::move(quiet));
     }
-    fronttest::FakeGame game;
+    fronttest::TitleGame game;
     QuietServices* services = nullptr;
     std::unique_ptr<StateTitle> title;
   };
@@ -86,7 +86,7 @@ protected:
   fronttest::Strings strings;
   std::string folder;
   std::unique_ptr<Scene> scene;
-  fronttest::FakeGame& game() { return scene->game; }
+  fronttest::TitleGame& game() { return scene->game; }
   StateTitle& title() { return *scene->title; }
 };
 
@@ -101,7 +101,7 @@ TEST_F(TitleTest, PacksAreFetchedOneAfterTheOther) {
   EXPECT_EQ(title().downloadPath(), folder + "/brinzel_game.par");
   EXPECT_TRUE(title().isActive());
   EXPECT_TRUE(game().parcelMap.count("title"));
-  EXPECT_EQ(game().graphics2D.groupSize(StateTitle::loadGroup), 5);
+  EXPECT_EQ(game().recorder.groupSize(StateTitle::loadGroup), 5);
   EXPECT_FALSE(title().showsMenuBar());
 
   title().downloadFinished();
@@ -208,16 +208,16 @@ TEST_F(TitleTest, LeavingFadesTheFirstPagesPictureInOverTheTitle) {
   arriveAndPrepare(10, 0);  // buttons at tick 11
   // A stand-in for the first instruction page's picture, from the game pack.
   brinzel::LevelArt art;
-  art.introScreen = game().graphics2D.createImage("bubble.jpg", brinzel::LevelArt::GroupIntro);
-  game().graphics2D.loadQueued();
-  game().art = &art;
+  art.introScreen = game().recorder.createImage("bubble.jpg", brinzel::LevelArt::GroupIntro);
+  game().recorder.loadQueued();
+  game().shownArt = &art;
   // The opacity of each quad drawn of it in one frame (40 pixels square and
   // the two-pixel border the atlas keeps around a picture).
   const auto standIn = [&](int t, float fraction) {
-    game().graphics2D.flush();
+    game().recorder.flush();
     game().device.clearRecord();
     title().render(t, fraction);
-    game().graphics2D.flush();
+    game().recorder.flush();
     std::vector<int> alphas;
     for (const platform::DrawRecord& draw : game().device.draws()) {
       for (std::size_t i = 0; i + 6 <= draw.vertices.size(); i += 6) {
@@ -284,7 +284,7 @@ TEST_F(TitleTest, LeavingDropsTheTitlePackAndItsPictures) {
   EXPECT_FALSE(title().isActive());
   EXPECT_FALSE(game().parcelMap.count("title"));
   EXPECT_TRUE(game().parcelMap.count("main"));
-  EXPECT_EQ(game().graphics2D.groupSize(StateTitle::loadGroup), 0);
+  EXPECT_EQ(game().recorder.groupSize(StateTitle::loadGroup), 0);
 }
 
 TEST_F(TitleTest, APackThatDoesNotOpenIsFetchedAgainOnceThenFails) {

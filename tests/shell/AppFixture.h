@@ -8,11 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "QuietSound.h"
+#include "common/KestruneException.h"
 #include "common/StringConversions.h"
 #include "kestrune/HostInterface.h"
+#include "kestrune/platform/RecordingDevice.h"
 #include "screens/State.h"
 #include "shell/App.h"
-#include "common/KestruneException.h"
+#include "support/RecordingDirect3D.h"
 
 // Records what the game tells its host; calls arrive on either thread.
 struct FakeHost : kestrune::GameHost {
@@ -79,10 +82,15 @@ struct LoggingState : brinzel::State {
   void setPointer(int x, int y) override { say("pointer " + std::to_string(x) + "," + std::to_string(y)); }
 };
 
+// The game as it runs, on a recording device and a sound library that needs
+// no server.
 struct AppFixture : ::testing::Test {
   FakeHost host;
   LoggingState::Log log;
   kestrune::LaunchSettings settings;
+  QuietSound::Calls sound;
+  // The game thread's device, once its set-up has opened the viewport.
+  platform::RecordingDevice* device = nullptr;
 
   AppFixture() {
     setenv("KESTRUNE_NONINTERACTIVE", "1", 1);
@@ -100,7 +108,12 @@ struct AppFixture : ::testing::Test {
   kestrune::AppOptions options(bool thread) {
     kestrune::AppOptions o;
     o.startThread = thread;
-    o.subsystems = false;
+    o.direct3D = [this] {
+      auto direct3D = std::make_unique<testsupport::RecordingDirect3D>();
+      direct3D->last = &device;
+      return direct3D;
+    };
+    o.sound = [this] { return std::make_unique<QuietSound>(sound); };
     o.makeState = [this](kestrune::IGame* app, int index) { return std::make_unique<LoggingState>(app, index, log); };
     return o;
   }

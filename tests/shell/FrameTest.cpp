@@ -3,31 +3,11 @@
 #include <algorithm>
 
 #include "AppFixture.h"
-#include "kestrune/platform/RecordingDevice.h"
 
 using namespace kestrune;
 using Names = std::vector<std::string>;
 
 namespace {
-
-struct RecordingDirect3D : platform::Direct3D {
-  platform::RecordingDevice** made = nullptr;
-  platform::HRESULT getAdapterDisplayMode(platform::D3DDISPLAYMODE& out) override {
-    out.format = platform::D3DFMT_X8R8G8B8;
-    return platform::D3D_OK;
-  }
-  platform::HRESULT getDeviceCaps(platform::D3DCAPS& out) override {
-    out = platform::D3DCAPS{};
-    return platform::D3D_OK;
-  }
-  platform::HRESULT createDevice(platform::HWND, platform::DWORD, platform::D3DPRESENT_PARAMETERS&,
-                                 std::unique_ptr<platform::Device>& out) override {
-    auto device = std::make_unique<platform::RecordingDevice>();
-    *made = device.get();
-    out = std::move(device);
-    return platform::D3D_OK;
-  }
-};
 
 // Marks in the device's record where the screen drew.
 struct DrawingState : LoggingState {
@@ -41,16 +21,10 @@ struct DrawingState : LoggingState {
 };
 
 struct Frames : AppFixture {
-  platform::RecordingDevice* device = nullptr;
   std::unique_ptr<App> app;
 
   void SetUp() override {
     AppOptions o = options(true);
-    o.direct3D = [this] {
-      auto direct3D = std::make_unique<RecordingDirect3D>();
-      direct3D->made = &device;
-      return direct3D;
-    };
     o.makeState = [this](IGame* game, int index) { return std::make_unique<DrawingState>(game, index, log, &device); };
     app = make(std::move(o));
     ASSERT_TRUE(app->waitForSetUp(5000));

@@ -5,6 +5,7 @@
 #include "AppFixture.h"
 #include "common/Runnable.h"
 #include "common/Thread.h"
+#include "render/Viewport.h"
 
 using namespace kestrune;
 using Reports = std::vector<FakeHost::Report>;
@@ -63,9 +64,11 @@ TEST_F(Lifecycle, StartCommandRunsOnTheGameThread) {
   app->startGame();
   EXPECT_TRUE(app->isStarted());
   EXPECT_EQ(log.take(), std::vector<std::string>{"0 enter"});
+  EXPECT_EQ(sound.starts, 1);  // by the set-up, before the start
   app.reset();
   EXPECT_EQ(log.take(), std::vector<std::string>{"0 leave"});
   EXPECT_TRUE(host.reports().empty());
+  EXPECT_GE(sound.stops, 1);
 }
 
 TEST_F(Lifecycle, AFailureDuringPlayReachesTheHostOnlyWhenTheThreadEnds) {
@@ -148,9 +151,13 @@ TEST_F(Lifecycle, ExportsWithoutAGameDoNothing) {
 }
 
 TEST_F(Lifecycle, WithoutAViewportTheWindowIsTheDesktop) {
-  auto app = make(true);  // the flow tests' game thread opens no viewport
-  ASSERT_TRUE(app->waitForSetUp(5000));
+  auto app = make(false);  // no game thread: nothing opens the viewport
   EXPECT_EQ(app->getWindow(), platform::desktopWindow());
+  app.reset();
+  app = make(true);
+  ASSERT_TRUE(app->waitForSetUp(5000));
+  ASSERT_NE(app->viewport(), nullptr) << app->failure();
+  EXPECT_EQ(app->getWindow(), app->viewport()->window());
 }
 
 TEST_F(Lifecycle, LaunchSettingsAndGameDataAreRead) {
