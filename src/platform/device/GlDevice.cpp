@@ -227,6 +227,7 @@ GlDevice::~GlDevice() {
   glDeleteVertexArrays(1, &vao_);
   glDeleteFramebuffers(1, &fbo_);
   if (clearFbo_) glDeleteFramebuffers(1, &clearFbo_);
+  if (framePending_) glDeleteSync(framePending_);
   glDeleteTextures(1, &colour_);
   glDeleteRenderbuffers(1, &depth_);
   SDL_GL_MakeCurrent(window_, nullptr);
@@ -761,6 +762,12 @@ HRESULT GlDevice::present() {
     writeWindowCapture(static_cast<int>(width_), static_cast<int>(height_));
   }
   SDL_GL_SwapWindow(window_);
+  if (framePending_) {
+    // Bounded: a driver that never signals costs a second, not a hang.
+    glClientWaitSync(framePending_, GL_SYNC_FLUSH_COMMANDS_BIT, 1000000000u);
+    glDeleteSync(framePending_);
+  }
+  framePending_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
   targetChosen_ = false;
   return D3D_OK;
 }
