@@ -11,7 +11,11 @@ struct FakeClockSource : kestrune::ClockSource {
   bool hasCounter = true;
 
   void advance(double by) { ms += by; }
-  std::uint32_t tickCount() override { return static_cast<std::uint32_t>(ms + tickAheadMs); }
+  // Wraps at 2^32 ms as the real tick count does (a direct cast of a larger
+  // double is undefined).
+  std::uint32_t tickCount() override {
+    return static_cast<std::uint32_t>(static_cast<std::uint64_t>(ms + tickAheadMs));
+  }
   bool performanceCounter(std::int64_t& counter) override {
     counter = static_cast<std::int64_t>(ms * 1000.0);
     return hasCounter;
