@@ -143,6 +143,7 @@ private:
   GLuint vao_ = 0;
   GLuint fbo_ = 0;
   GLuint clearFbo_ = 0;  // clears new textures
+  bool texturesStartZeroed_ = false;  // the driver zero-fills new textures
   GLuint colour_ = 0;
   GLuint depth_ = 0;
   // The fence of the frame presented last: the next present waits for it,
