@@ -107,6 +107,7 @@ void GameTickAndFrame(benchmark::State& state) {
   state.counters["draw_calls_max"] = mostDraws;
   screen.leave();
 }
-BENCHMARK(GameTickAndFrame)->Arg(2048)->Arg(8192)->Unit(benchmark::kMicrosecond);
+// A fixed number of passes, so that the averages cover the same frames in every run.
+BENCHMARK(GameTickAndFrame)->Arg(2048)->Arg(8192)->Iterations(3000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
