@@ -136,8 +136,8 @@ void Bitmap::unlock() {
 
 Surface* Bitmap::surface() {
   if (pixels) return pixels.get();
-  HRESULT hr = device.createImageSurface(static_cast<UINT>(pictureWidth), static_cast<UINT>(pictureHeight), format,
-                                         pixels);
+  HRESULT hr =
+      device.createImageSurface(static_cast<UINT>(pictureWidth), static_cast<UINT>(pictureHeight), format, pixels);
   if (failed(hr) || !pixels) throw KestruneException("Bitmap", 45, "failed to create surface", hr);
   D3DLOCKED_RECT locked;
   hr = pixels->lockRect(locked, nullptr, 0);

@@ -142,7 +142,7 @@ private:
   std::uint64_t drawCalls_ = 0;
   GLuint vao_ = 0;
   GLuint fbo_ = 0;
-  GLuint clearFbo_ = 0;  // clears new textures
+  GLuint clearFbo_ = 0;               // clears new textures
   bool texturesStartZeroed_ = false;  // the driver zero-fills new textures
   GLuint colour_ = 0;
   GLuint depth_ = 0;
