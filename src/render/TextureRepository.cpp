@@ -71,6 +71,30 @@ void bleedFromLeft(std::uint32_t* row, int n) {
   for (; c >= 1; --c) row[c] = pickVisible(row[c], row[c - 1]);
 }
 
+// The alpha bytes kept aside while the bleed copies whole pixels, and put
+// back after it, four pixels at a time.
+void keepAlpha(std::uint32_t* saved, const std::uint32_t* px, std::size_t n) {
+  std::size_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    Pixels4 a;
+    std::memcpy(&a, px + i, sizeof a);
+    a &= 0xFF000000u;
+    std::memcpy(saved + i, &a, sizeof a);
+  }
+  for (; i < n; ++i) saved[i] = px[i] & 0xFF000000u;
+}
+void restoreAlpha(std::uint32_t* px, const std::uint32_t* saved, std::size_t n) {
+  std::size_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    Pixels4 a, k;
+    std::memcpy(&a, px + i, sizeof a);
+    std::memcpy(&k, saved + i, sizeof k);
+    a = (a & 0x00FFFFFFu) | k;
+    std::memcpy(px + i, &a, sizeof a);
+  }
+  for (; i < n; ++i) px[i] = (px[i] & 0x00FFFFFFu) | saved[i];
+}
+
 }  // namespace
 
 int TextureRepository::addBitmap(bool bordered, int width, const std::uint32_t* pixels, int stride, int height,
@@ -153,8 +177,8 @@ int TextureRepository::addBitmap(bool bordered, int width, const std::uint32_t* 
   if (alpha) {
     // Bleed colour into transparent pixels so bilinear filtering never pulls
     // black in at the edges; the alpha bytes are restored afterwards.
-    const auto saved = std::make_unique_for_overwrite<std::uint8_t[]>(count);
-    for (std::size_t i = 0; i < count; ++i) saved[i] = static_cast<std::uint8_t>(px[i] >> 24);
+    const auto saved = std::make_unique_for_overwrite<std::uint32_t[]>(count);
+    keepAlpha(saved.get(), px, count);
     for (int round = 0; round < 2; ++round) {
       // Down and then up, a row at a time (each column only ever reads its
       // own pixels, so this is the column-by-column order with the loops
@@ -166,8 +190,7 @@ int TextureRepository::addBitmap(bool bordered, int width, const std::uint32_t* 
         bleedFromLeft(at(r), cols);
       }
     }
-    for (std::size_t i = 0; i < count; ++i)
-      px[i] = (px[i] & 0x00FFFFFFu) | (static_cast<std::uint32_t>(saved[i]) << 24);
+    restoreAlpha(px, saved.get(), count);
   }
 
   b.x = x0;
