@@ -10,6 +10,7 @@
 #include "gameplay/BubbleField.h"
 #include "gameplay/EelManager.h"
 #include "gameplay/EffectSink.h"
+#include "gameplay/LevelObjects.h"
 #include "gameplay/ShotManager.h"
 #include "gameplay/SoundPlayer.h"
 #include "gameplay/Submarine.h"
@@ -36,24 +37,15 @@ struct NoEffects : EffectSink {
 struct BusyLevel {
   NoSounds sounds;
   NoEffects effects;
-  BonusManager bonuses{&sounds, nullptr, &effects, 0, 101};
-  BubbleField field{23, 19, nullptr, &bonuses, 10, 202, nullptr, nullptr};
-  EelManager eels{false, &bonuses, nullptr, &sounds, &effects, &field, &shots, 303};
-  ShotManager shots{&effects, &field, &sounds, nullptr};
-  Submarine submarine{&field, &shots, nullptr, 3};
+  LevelObjects level{{.density = 10, .stepInterval = 4, .lives = 3, .bonusSeed = 101, .fieldSeed = 202, .eelSeed = 303},
+                     {&sounds, nullptr, &effects},
+                     nullptr};
   int tick = 0;
 
-  BusyLevel() {
-    shots.setEels(&eels);
-    eels.baseInterval = 4;
-    bonuses.setShots(&shots);
-    bonuses.setSubmarine(&submarine);
-    bonuses.addListener(&submarine);
-    bonuses.addListener(&eels);
-  }
-  ~BusyLevel() { bonuses.clearListeners(); }
-
   void keepBusy() {
+    EelManager& eels = *level.eels();
+    ShotManager& shots = *level.shots();
+    BonusManager& bonuses = *level.bonuses();
     while (eels.eelCount() < 4 || eels.totalSegments() < 60) {
       const int before = eels.eelCount();
       eels.spawnEel(3, 20, 0);
@@ -67,16 +59,19 @@ struct BusyLevel {
 
   void step() {
     keepBusy();
+    EelManager& eels = *level.eels();
+    ShotManager& shots = *level.shots();
+    Submarine& submarine = *level.submarine();
     ++tick;
     shots.update(tick, eels.baseInterval);
-    field.animate();
+    level.field()->animate();
     submarine.control(368 + (tick % 200) - 100, 520, tick % 9 == 0, false);
     submarine.update(tick);
     eels.checkHits();
     shots.checkCells();
     eels.update();
     eels.points = 0;
-    bonuses.update(tick);
+    level.bonuses()->update(tick);
     if (!submarine.respawning) eels.ramsSubmarine(submarine);
   }
 };
@@ -86,7 +81,7 @@ void BM_BusyLevelTick(benchmark::State& state) {
   for (int i = 0; i < 120; ++i) level->step();  // let the eels enter the field
   for (auto _ : state) {
     level->step();
-    benchmark::DoNotOptimize(level->eels.points);
+    benchmark::DoNotOptimize(level->level.eels()->points);
   }
   state.SetItemsProcessed(state.iterations());
   state.counters["ticks_per_second"] =

@@ -25,6 +25,7 @@ enum GameNotice : platform::WPARAM {
   noticeFullScreen = 2,     // the screen mode now shown; lParam 1 full screen, 0 window
   noticeQuit = 3,           // the player confirmed "quit" in the menu bar
   noticeNoAudioDevice = 4,  // sent just before sound ready: no output device, so silent
+  noticeReplayClicked = 5,  // the player clicked while a recorded game played back
 };
 // Download progress to a game window: wParam screen index, lParam 0..99
 // percent, 100 done, above 100 failed.
@@ -36,6 +37,19 @@ inline constexpr platform::UINT MSG_DOWNLOAD = platform::WM_USER + 57;  // 0x439
 // GameScene, lParam its number (the page, the level) or 0.
 inline constexpr platform::UINT MSG_GAME_TICK = platform::WM_USER + 58;   // 0x43A
 inline constexpr platform::UINT MSG_GAME_SCENE = platform::WM_USER + 59;  // 0x43B
+
+// Sent by a host to the game's window (GAME_GetWindow) once the game has
+// started, to play a recorded game back instead of reading the mouse: wParam
+// the number of level ticks, lParam a const ReplayTick* to that many, copied
+// before the send returns. From then on the levels take one recorded tick
+// each, the player's own clicks only end the playback (noticeReplayClicked),
+// and the screens between the levels are clicked through by themselves.
+inline constexpr platform::UINT MSG_REPLAY = platform::WM_USER + 60;  // 0x43C
+struct ReplayTick {
+  std::int32_t x = 0;  // the pointer in logical pixels, as recorded
+  std::int32_t y = 0;
+  std::int32_t buttons = 0;  // 1 left, 2 right held
+};
 
 // What a player could act on next: a screen entered, or a change within one.
 enum class GameScene : std::uint32_t {

@@ -36,46 +36,44 @@ Eel::Eel(EelManager* owner_, int column, int row, EelDirection direction, int co
     if (std::find(table, table + chosen, c) == table + chosen) table[chosen++] = c;
   }
   for (int j = 0; j < segmentCount; ++j) {
-    auto* s = new EelSegment;
+    auto s = std::make_unique<EelSegment>();
     s->col = s->prevCol = column;
     s->row = s->prevRow = row - 1 - j;
     s->dir = s->prevDir = s->nextDir = direction;
     s->pathIndex = j;
     s->colour = table[random.nextInt(n)];
     s->eel = this;
-    body.push_back(s);
+    body.push_back(std::move(s));
     trail.push_front({column, row + j - segmentCount, direction, EelDirection::None});
   }
 }
 
-Eel::Eel(EelManager* owner_, std::vector<EelSegment*> segments_, std::deque<PathCell> path_, std::uint32_t seed)
+Eel::Eel(EelManager* owner_, std::vector<std::unique_ptr<EelSegment>> segments_, std::deque<PathCell> path_,
+         std::uint32_t seed)
     : owner(owner_), trail(std::move(path_)), body(std::move(segments_)), random(seed) {
   segCount = static_cast<int>(body.size());
   interval = std::max(1, owner->baseInterval);
   gapCentre.x = 350;
 }
 
-Eel::~Eel() {
-  for (EelSegment* s : body) delete s;
-  for (EelSegment* s : dead) delete s;
-}
+Eel::~Eel() = default;
 
 bool Eel::occupies(int col, int row) const {
-  for (const EelSegment* s : body)
+  for (const auto& s : body)
     if (s->col == col && s->row == row) return true;
-  for (const EelSegment* s : dead)
+  for (const auto& s : dead)
     if (s->col == col && s->row == row) return true;
   return false;
 }
 
 bool Eel::overlaps(const kestrune::Rectangle2D& r) const {
-  for (const EelSegment* s : body)
+  for (const auto& s : body)
     if (s->bounds.overlaps(r)) return true;
   return false;
 }
 
 void Eel::dive() {
-  for (EelSegment* s : body) s->dive = true;
+  for (const auto& s : body) s->dive = true;
 }
 
 void Eel::markFrontForKill(EelSegment* s) {
@@ -85,10 +83,9 @@ void Eel::markFrontForKill(EelSegment* s) {
 }
 
 void Eel::kill(std::size_t index, bool scored) {
-  EelSegment* s = body[index];
-  owner->segmentKilled(s, scored);
+  owner->segmentKilled(body[index].get(), scored);
+  dead.push_back(std::move(body[index]));
   body.erase(body.begin() + static_cast<std::ptrdiff_t>(index));
-  dead.push_back(s);
 }
 
 void Eel::checkHits() {
@@ -96,7 +93,7 @@ void Eel::checkHits() {
   const EelSegment* survivor = nullptr;
   ShotManager* shots = owner->shots();
   for (std::size_t i = 0; i < body.size();) {
-    EelSegment* s = body[i];
+    EelSegment* s = body[i].get();
     bool destroyed = s->killMark || (shots && shots->hitTest(s->bounds, s));
     if (!destroyed) {
       survivor = s;
@@ -283,7 +280,7 @@ void Eel::moveHead(EelSegment& s) {
 void Eel::scanGaps() {
   std::size_t i = 0;
   EelSegment* previous = nullptr;
-  for (EelSegment* q : body) {
+  for (const auto& q : body) {
     if (i >= trail.size()) break;
     if (!q->on(trail[i])) {
       while (!q->on(trail[i]) && i + 1 < trail.size()) ++i;
@@ -292,10 +289,10 @@ void Eel::scanGaps() {
       gapCentre = centreOf(q->bounds);
     }
     ++i;
-    previous = q;
+    previous = q.get();
   }
   EelSegment* r = nullptr;
-  for (EelSegment* s : body) {
+  for (const auto& s : body) {
     s->gap = 0;
     if (r && r->gapMark && s->gapMark) {
       std::size_t j = 0;
@@ -304,7 +301,7 @@ void Eel::scanGaps() {
       while (k < trail.size() && !s->on(trail[k])) ++k;
       if (k < trail.size()) r->gap = static_cast<int>(k - j);
     }
-    r = s;
+    r = s.get();
   }
 }
 
@@ -313,8 +310,8 @@ void Eel::contractStep() {
     int matchAt = -1;
     std::uint32_t matchColour = 0;
     for (std::size_t i = 1; i < body.size(); ++i) {
-      EelSegment* s = body[i];
-      EelSegment* r = body[i - 1];
+      const EelSegment* s = body[i].get();
+      const EelSegment* r = body[i - 1].get();
       auto pi = static_cast<std::size_t>(s->pathIndex);
       if (pi < trail.size() && s->on(trail[pi]) && r->gapMark && s->gapMark) {
         splitIndex = static_cast<int>(i);
@@ -332,7 +329,7 @@ void Eel::contractStep() {
   }
   trimPath();
   skipMatch = false;
-  for (EelSegment* s : body) s->gapMark = s->moved = s->blocked = s->backward = s->held = false;
+  for (const auto& s : body) s->gapMark = s->moved = s->blocked = s->backward = s->held = false;
   scanGaps();
   int marked = 0;
   int g = -1;
@@ -394,9 +391,8 @@ void Eel::endContraction() {
   segCount = static_cast<int>(body.size());
   ramp.reset();
   splitPending = false;
-  for (EelSegment* s : dead) delete s;
   dead.clear();
-  for (EelSegment* s : body) {
+  for (const auto& s : body) {
     s->prevCol = s->col;
     s->prevRow = s->row;
     s->gapMark = s->held = s->backward = false;
@@ -411,7 +407,8 @@ void Eel::endContraction() {
   const PathCell c = trail[at - 1];
   if (owner->sounds()) owner->sounds()->play("bubble", 1.0f, 1.0f);
   if (owner->field()) owner->field()->setBones(c.col, c.row);
-  std::vector<EelSegment*> rear(body.begin() + static_cast<std::ptrdiff_t>(at), body.end());
+  std::vector<std::unique_ptr<EelSegment>> rear(std::make_move_iterator(body.begin() + static_cast<std::ptrdiff_t>(at)),
+                                                std::make_move_iterator(body.end()));
   std::deque<PathCell> rearPath;
   for (std::size_t k = 0; k < rear.size(); ++k) {
     rear[k]->pathIndex = static_cast<int>(k);
@@ -443,7 +440,7 @@ void Eel::layout(int now) {
   int offset = h * 512;
   const int t = stepAt == -1 ? now + 1 : stepAt;
   const int step = std::max(1, interval);
-  for (EelSegment* s : body) {
+  for (const auto& s : body) {
     int frac = ((t - now) * 512) / step;
     if (s->blocked || s->held || pauseB) frac = 0;
     if (s->backward) frac = ((now - t) * 512) / step;

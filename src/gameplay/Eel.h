@@ -30,7 +30,8 @@ public:
   Eel(EelManager* owner, int column, int row, EelDirection direction, int colourCount, int segmentCount,
       std::uint32_t seed);
   // The rear part of a split; takes the segments over.
-  Eel(EelManager* owner, std::vector<EelSegment*> segments, std::deque<PathCell> path, std::uint32_t seed);
+  Eel(EelManager* owner, std::vector<std::unique_ptr<EelSegment>> segments, std::deque<PathCell> path,
+      std::uint32_t seed);
   ~Eel();
   Eel(const Eel&) = delete;
   Eel& operator=(const Eel&) = delete;
@@ -44,8 +45,8 @@ public:
 
   bool finished() const { return isFinished; }
   bool contracting() const { return isContracting; }
-  const std::vector<EelSegment*>& segments() const { return body; }
-  const std::vector<EelSegment*>& dying() const { return dead; }
+  const std::vector<std::unique_ptr<EelSegment>>& segments() const { return body; }
+  const std::vector<std::unique_ptr<EelSegment>>& dying() const { return dead; }
   const std::deque<PathCell>& path() const { return trail; }
   const std::vector<EelPoint>& controlPoints() const { return points; }
   int nextStep() const { return stepAt; }
@@ -75,8 +76,9 @@ private:
   bool isContracting = false;
   EelManager* owner;
   std::deque<PathCell> trail;
-  std::vector<EelSegment*> body;
-  std::vector<EelSegment*> dead;
+  std::vector<std::unique_ptr<EelSegment>> body;
+  // Killed segments stay until the pull-back ends: the ribbon still draws them.
+  std::vector<std::unique_ptr<EelSegment>> dead;
   bool splitPending = false;
   bool pauseB = false;
   bool pauseA = false;

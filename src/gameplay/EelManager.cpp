@@ -110,15 +110,16 @@ int EelManager::totalSegments() const {
 
 std::vector<EelSegment*> EelManager::allSegments() const {
   std::vector<EelSegment*> out;
-  for (const auto& e : eels) out.insert(out.end(), e->segments().begin(), e->segments().end());
+  for (const auto& e : eels)
+    for (const auto& s : e->segments()) out.push_back(s.get());
   return out;
 }
 
 std::vector<EelSegment*> EelManager::headSegments() const {
   std::vector<EelSegment*> out;
   for (const auto& e : eels)
-    for (EelSegment* s : e->segments())
-      if (s->isHead) out.push_back(s);
+    for (const auto& s : e->segments())
+      if (s->isHead) out.push_back(s.get());
   return out;
 }
 
@@ -128,9 +129,10 @@ std::vector<Eel*> EelManager::eelList() const {
   return out;
 }
 
-void EelManager::addEel(std::vector<EelSegment*> segments, std::deque<PathCell> path, std::uint32_t seed) {
+void EelManager::addEel(std::vector<std::unique_ptr<EelSegment>> segments, std::deque<PathCell> path,
+                        std::uint32_t seed) {
   auto eel = std::make_unique<Eel>(this, std::move(segments), std::move(path), seed);
-  for (EelSegment* s : eel->segments()) s->eel = eel.get();
+  for (const auto& s : eel->segments()) s->eel = eel.get();
   newEels.push_back(std::move(eel));
 }
 
@@ -157,12 +159,11 @@ void EelManager::segmentKilled(EelSegment* s, bool scored) {
 void EelManager::forget(const Eel& eel) {
   // No effects and no points: the eel swam out. Listeners still must not
   // keep an address the next eel may be given.
-  std::vector<EelSegment*> gone = eel.segments();
-  gone.insert(gone.end(), eel.dying().begin(), eel.dying().end());
   std::vector<EelListener*> told(listeners.begin(), listeners.end());
-  for (EelSegment* s : gone)
-    for (EelListener* l : told)
-      if (listeners.count(l)) l->segmentKilled(s);
+  for (const auto* list : {&eel.segments(), &eel.dying()})
+    for (const auto& s : *list)
+      for (EelListener* l : told)
+        if (listeners.count(l)) l->segmentKilled(s.get());
 }
 
 void EelManager::scoreRun(Eel* eel, int combo, int removed) {

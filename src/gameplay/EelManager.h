@@ -53,7 +53,8 @@ public:
   std::vector<EelSegment*> headSegments() const;
   std::vector<Eel*> eelList() const;
 
-  void addEel(std::vector<EelSegment*> segments, std::deque<PathCell> path, std::uint32_t seed);
+  // Takes over the rear part of a split; it joins the main list on the next update.
+  void addEel(std::vector<std::unique_ptr<EelSegment>> segments, std::deque<PathCell> path, std::uint32_t seed);
   // Places a ready-made eel at the end of the main list (demonstrations, tests).
   Eel* adopt(std::unique_ptr<Eel> eel);
   void segmentKilled(EelSegment* s, bool scored);

@@ -87,7 +87,7 @@ void EelMesh::build(const Eel& eel, int tickCount, float fraction) {
     }
   };
 
-  for (const EelSegment* s : segments) {
+  for (const auto& s : segments) {
     double D = (s->blocked || s->held || eel.holdB()) ? 0.0 : C;
     if (s->backward) D = -C;
     emit(D + offset, s->gap + 1, s->colour);

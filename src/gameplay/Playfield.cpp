@@ -8,7 +8,6 @@
 #include "gameplay/BubbleField.h"
 #include "gameplay/EelManager.h"
 #include "gameplay/EffectSink.h"
-#include "gameplay/GameplayArt.h"
 #include "gameplay/ShotManager.h"
 #include "gameplay/SoundPlayer.h"
 #include "gameplay/Submarine.h"
@@ -25,39 +24,28 @@ Playfield::Playfield(GameTally& tally, const LevelTable& levels, int levelCount,
   livesShown = progress.lives;
   multiplier = 0x199A * progress.level + 0xE666;
 
-  // The seed order is part of the rules: bonuses, field, eels.
+  stepBase = stepNow = levelRow().stepInterval;
+
   random = std::make_unique<kestrune::Random>(static_cast<std::uint32_t>(progress.seed));
-  const LevelSpec& row = levelRow();
-  bonusManager = std::make_unique<BonusManager>(outlets.sounds, outlets.art, outlets.effects, progress.powerUpsSpawned,
-                                                nextSeed());
-  bonusManager->addListener(this);
-  bubbleField = std::make_unique<BubbleField>(columns, rows, nullptr, bonusManager.get(), row.bubbleDensity, nextSeed(),
-                                              outlets.art ? outlets.art->bubble : nullptr,
-                                              outlets.art ? outlets.art->bone : nullptr);
-  shotManager = std::make_unique<ShotManager>(outlets.effects, bubbleField.get(), outlets.sounds, outlets.art);
-
-  stepBase = stepNow = row.stepInterval;
-  eelManager = std::make_unique<EelManager>(false, bonusManager.get(), outlets.art, outlets.sounds, outlets.effects,
-                                            bubbleField.get(), shotManager.get(), nextSeed());
-  eelManager->multiplier = multiplier;
-  eelManager->baseInterval = stepBase;
-  shotManager->setEels(eelManager.get());
-
-  sub = std::make_unique<Submarine>(bubbleField.get(), shotManager.get(), outlets.art, progress.lives);
-  bonusManager->addListener(sub.get());
-  bonusManager->addListener(eelManager.get());
-  bonusManager->setSubmarine(sub.get());
-  bonusManager->setShots(shotManager.get());
+  objects = std::make_unique<LevelObjects>(layout(), outlets, this);
 }
 
-Playfield::~Playfield() {
-  bonusManager->clearListeners();
-  bonusManager.reset();
-  sub.reset();
-  bubbleField.reset();
-  // Shots before the eels: a shark shot unregisters from a live manager.
-  shotManager.reset();
-  eelManager.reset();
+Playfield::~Playfield() = default;
+
+LevelObjects::Layout Playfield::layout() {
+  LevelObjects::Layout l;
+  l.columns = columns;
+  l.rows = rows;
+  l.density = levelRow().bubbleDensity;
+  l.stepInterval = stepBase;
+  l.multiplier = multiplier;
+  l.lives = progress.lives;
+  l.powerUpsSpawned = progress.powerUpsSpawned;
+  // The seed order is part of the rules: bonuses, field, eels.
+  l.bonusSeed = nextSeed();
+  l.fieldSeed = nextSeed();
+  l.eelSeed = nextSeed();
+  return l;
 }
 
 int Playfield::clampPointerY(int y) { return std::clamp(y, pointerTop, pointerBottom); }
@@ -71,9 +59,9 @@ bool Playfield::clockRunning() const { return tickCount >= (first ? coverTicks :
 void Playfield::spawnWaves() {
   const LevelSpec& row = levelRow();
   if (tickCount <= spawnStart || eelsSpawned >= row.eelCount) return;
-  if (eelManager->eelCount() != 0 && eelManager->totalSegments() >= 4) return;
+  if (eels()->eelCount() != 0 && eels()->totalSegments() >= 4) return;
   for (int i = 0; i < row.waveSize && eelsSpawned < row.eelCount; ++i, ++eelsSpawned)
-    eelManager->spawnEel(row.eelColours, row.eelSegments, 0);
+    eels()->spawnEel(row.eelColours, row.eelSegments, 0);
   if (firstWavePending) {
     firstWavePending = false;
     // New eels start four times as fast and slow down to the level's pace
@@ -93,17 +81,18 @@ void Playfield::stepTheRamp() {
     stepNow = stepRamp->value() >> 12;
     stepRamp->step();
   }
-  eelManager->baseInterval = stepNow;
+  eels()->baseInterval = stepNow;
 }
 
 void Playfield::endLevel() {
+  Submarine& sub = *submarine();
   timeUp = progress.timeLeft == 0;
-  const bool noLives = sub->destroyed && sub->lives == -1;
-  const bool cleared = eelsSpawned >= levelRow().eelCount && eelManager->eelCount() == 0;
+  const bool noLives = sub.destroyed && sub.lives == -1;
+  const bool cleared = eelsSpawned >= levelRow().eelCount && eels()->eelCount() == 0;
   if (!timeUp && !noLives && !cleared) return;
 
   levelOver = true;
-  sub->levelOver = true;
+  sub.levelOver = true;
   if (timeUp || noLives) {
     // Losing wins over a clearing on the same tick.
     progress.ended = 1;
@@ -114,16 +103,17 @@ void Playfield::endLevel() {
     progress.defenseBonus = 0;
   } else {
     wonAt = tickCount;
-    progress.defenseBonus = eelManager->depthBonus();
+    progress.defenseBonus = eels()->depthBonus();
   }
-  progress.bestChain = eelManager->bestCombo();
-  progress.lives = sub->destroyed ? sub->lives : sub->lives + 1;
-  progress.powerUpsSpawned = bonusManager->powerUpsCreated;
+  progress.bestChain = eels()->bestCombo();
+  progress.lives = sub.destroyed ? sub.lives : sub.lives + 1;
+  progress.powerUpsSpawned = bonuses()->powerUpsCreated;
   score += progress.defenseBonus;
 }
 
 Playfield::Outcome Playfield::tick(int pointerX, int pointerY, bool left, bool right) {
   if (finished) return Outcome::Playing;
+  Submarine& sub = *submarine();
   Outcome outcome = Outcome::Playing;
 
   spawnWaves();
@@ -131,35 +121,35 @@ Playfield::Outcome Playfield::tick(int pointerX, int pointerY, bool left, bool r
 
   tickCount += 1;
   const int y = clampPointerY(pointerY);
-  shotManager->update(tickCount, stepNow);
-  bubbleField->animate();
-  if (!levelOver) sub->control(pointerX, y, left, right);
-  sub->update(tickCount);
+  shots()->update(tickCount, stepNow);
+  field()->animate();
+  if (!levelOver) sub.control(pointerX, y, left, right);
+  sub.update(tickCount);
   // Hits before cells: a shot that strikes a segment is used up before it
   // can burst the bubble behind it.
   if (!levelOver) {
-    eelManager->checkHits();
-    shotManager->checkCells();
+    eels()->checkHits();
+    shots()->checkCells();
   }
-  eelManager->update();
+  eels()->update();
   // Whole points only: the fraction is dropped every tick.
-  score += static_cast<std::int16_t>(static_cast<std::uint32_t>(eelManager->points) >> 16);
-  eelManager->points = 0;
+  score += static_cast<std::int16_t>(static_cast<std::uint32_t>(eels()->points) >> 16);
+  eels()->points = 0;
   scoreShown = score;
-  livesShown = sub->lives;
+  livesShown = sub.lives;
 
-  bonusManager->update(tickCount);
-  if (!levelOver && !sub->destroyed) {
-    for (Bonus* bonus : bonusManager->overlapping(sub->bounds())) bonusManager->collect(bonus);
-    if (!sub->respawning && eelManager->ramsSubmarine(*sub)) {
-      if (outlets.effects) outlets.effects->explosion(static_cast<float>(sub->x), static_cast<float>(sub->y), 20, 1.0f);
+  bonuses()->update(tickCount);
+  if (!levelOver && !sub.destroyed) {
+    for (Bonus* bonus : bonuses()->overlapping(sub.bounds())) bonuses()->collect(bonus);
+    if (!sub.respawning && eels()->ramsSubmarine(sub)) {
+      if (outlets.effects) outlets.effects->explosion(static_cast<float>(sub.x), static_cast<float>(sub.y), 20, 1.0f);
       if (outlets.sounds) outlets.sounds->play("destroyed", 1.0f, 1.0f);
     }
   }
 
-  if (eelsSpawned >= levelRow().eelCount && eelManager->eelCount() == 0) bonusManager->spawning = false;
+  if (eelsSpawned >= levelRow().eelCount && eels()->eelCount() == 0) bonuses()->spawning = false;
 
-  if (bonusManager->countPending() == 0 && !levelOver) endLevel();
+  if (bonuses()->countPending() == 0 && !levelOver) endLevel();
 
   if (endTick == tickCount) {
     outcome = Outcome::GameOver;
@@ -186,7 +176,7 @@ Playfield::Outcome Playfield::tick(int pointerX, int pointerY, bool left, bool r
   if (clockRunning()) {
     progress.timeLeft -= 1;
     if (progress.timeLeft < 0) {
-      bonusManager->spawning = false;
+      bonuses()->spawning = false;
       progress.timeLeft = 0;
     }
   }

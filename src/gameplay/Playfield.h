@@ -6,6 +6,7 @@
 
 #include "gameplay/BonusListener.h"
 #include "gameplay/GameTally.h"
+#include "gameplay/LevelObjects.h"
 #include "gameplay/LevelTable.h"
 
 namespace kestrune {
@@ -18,16 +19,13 @@ namespace brinzel {
 class BonusManager;
 class BubbleField;
 class EelManager;
-class EffectSink;
 class ShotManager;
-class SoundPlayer;
 class Submarine;
-struct GameplayArt;
 
-// One level's rules: owns and wires the level's objects (field, eels, shots,
-// bonuses, submarine), spawns the eels in waves, runs the clock, keeps score
-// and decides how the level ends. Needs no device, pack or sound system: the
-// in-game screen draws it, the replayer only ticks it.
+// One level's rules: owns the level's objects (field, eels, shots, bonuses,
+// submarine; LevelObjects wires them), spawns the eels in waves, runs the
+// clock, keeps score and decides how the level ends. Needs no device, pack or
+// sound system: the in-game screen draws it, the replayer only ticks it.
 class Playfield : public BonusListener {
 public:
   static constexpr int columns = 23;
@@ -47,11 +45,7 @@ public:
   enum class Outcome { Playing, NextLevel, GameOver };
 
   // What the level draws and sounds through; any of them may be null.
-  struct Outlets {
-    SoundPlayer* sounds = nullptr;
-    const GameplayArt* art = nullptr;
-    EffectSink* effects = nullptr;
-  };
+  using Outlets = LevelObjects::Outlets;
 
   // Starts the level after tally.level. levels and tally must outlive it.
   Playfield(GameTally& tally, const LevelTable& levels, int levelCount, const Outlets& outlets);
@@ -69,11 +63,11 @@ public:
   void onBonusCollected(const std::string& name, Bonus* bonus) override;
   void onBonusExpired(const std::string&) override {}
 
-  EelManager* eels() const { return eelManager.get(); }
-  BonusManager* bonuses() const { return bonusManager.get(); }
-  BubbleField* field() const { return bubbleField.get(); }
-  ShotManager* shots() const { return shotManager.get(); }
-  Submarine* submarine() const { return sub.get(); }
+  EelManager* eels() const { return objects->eels(); }
+  BonusManager* bonuses() const { return objects->bonuses(); }
+  BubbleField* field() const { return objects->field(); }
+  ShotManager* shots() const { return objects->shots(); }
+  Submarine* submarine() const { return objects->submarine(); }
   const GameTally& tally() const { return progress; }
   const LevelSpec& levelRow() const;
   int ticks() const { return tickCount; }
@@ -98,6 +92,8 @@ public:
 
 private:
   std::uint32_t nextSeed();
+  // The level table's row for this level, with the three seeds drawn in order.
+  LevelObjects::Layout layout();
   void spawnWaves();
   void stepTheRamp();
   void endLevel();
@@ -107,11 +103,7 @@ private:
   int levelCount;
   Outlets outlets;
   std::unique_ptr<kestrune::Random> random;
-  std::unique_ptr<BonusManager> bonusManager;
-  std::unique_ptr<BubbleField> bubbleField;
-  std::unique_ptr<ShotManager> shotManager;
-  std::unique_ptr<EelManager> eelManager;
-  std::unique_ptr<Submarine> sub;
+  std::unique_ptr<LevelObjects> objects;
   std::unique_ptr<kestrune::EaseOutQuadInterpolator16> stepRamp;
   bool first = false;
   bool firstWavePending = true;

@@ -71,9 +71,9 @@ PlayfieldDigest PlayfieldDigest::of(const Playfield& level) {
     eels.add(flags({eel->finished(), eel->contracting(), eel->holdB()}));
     eels.add(eel->nextStep()).add(eel->stepInterval()).add(eel->maxBottom()).add(eel->combo());
     eels.add(static_cast<long long>(eel->segments().size()));
-    for (const EelSegment* s : eel->segments()) addSegment(eels, *s);
+    for (const auto& s : eel->segments()) addSegment(eels, *s);
     eels.add(static_cast<long long>(eel->dying().size()));
-    for (const EelSegment* s : eel->dying()) addSegment(eels, *s);
+    for (const auto& s : eel->dying()) addSegment(eels, *s);
     eels.add(static_cast<long long>(eel->path().size()));
     for (const PathCell& p : eel->path())
       eels.add(p.col).add(p.row).add(static_cast<int>(p.dir)).add(static_cast<int>(p.nextDir));

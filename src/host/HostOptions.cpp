@@ -86,6 +86,7 @@ HostOptions HostOptions::parse(const std::vector<std::string>& arguments) {
     else if (option == "--authorization") options.authorization = value;
     else if (option == "--events") options.eventsFile = value;
     else if (option == "--script") options.scriptFile = value;
+    else if (option == "--replay") options.replayFile = value;
     else if (option == "--quit-after") options.quitAfterSeconds = toPositive(option, value);
     else if (option == "--time-scale") options.timeScale = toPositive(option, value);
     else if (option == "--publisher-key") {
@@ -140,6 +141,13 @@ std::string HostOptions::usage() {
          "                          from its first tick; \"+\" counts from when the game took\n"
          "                          the previous command. Pointer positions are window\n"
          "                          pixels; {n} in a screenshot's name numbers the shots\n"
+         "  --replay FILE           watch a recorded game (an event log as --events writes\n"
+         "                          it): it starts from the recording's seed (--seed\n"
+         "                          overrides), the screens between the levels are clicked\n"
+         "                          through by themselves, the recorded input plays each\n"
+         "                          level tick for tick and an arrow shows the recorded\n"
+         "                          pointer; a click of the player ends it. Works with\n"
+         "                          --time-scale\n"
          "  --quit-after SECONDS    stop the game after this long\n"
          "  --time-scale N          run the game's clocks N times as fast (also\n"
          "                          KESTRUNE_TIME_SCALE)\n"

@@ -23,6 +23,7 @@ struct HostOptions {
   std::string authorization;
   std::string eventsFile;       // empty: standard output
   std::string scriptFile;       // empty: no scripted input
+  std::string replayFile;       // empty: play, not watch a recorded game
   double quitAfterSeconds = 0;  // 0: run until told to stop
   double timeScale = 0;         // 0: leave it alone
   std::string publisherKey;

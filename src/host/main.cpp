@@ -26,6 +26,7 @@
 #include "host/LaunchDocument.h"
 #include "host/QuietAlsa.h"
 #include "host/RememberedChoices.h"
+#include "host/ReplayFile.h"
 #include "host/SiteServer.h"
 #include "kestrune/HostInterface.h"
 #include "kestrune/platform/FrameCapture.h"
@@ -51,6 +52,7 @@ struct HostState {
   platform::WPARAM gameNumber = 0;  // the game in play, counted from 1
   bool gameQuit = false;            // it said "gameQuit"
   bool quitChosen = false;          // the player quit from its menu bar
+  bool replaying = false;           // --replay: a recorded game plays back
   bool failed = false;              // its thread ended by a failure
   bool silent = false;              // it found no audio device
   bool toldSilent = false;
@@ -78,6 +80,12 @@ void noticed(HostState& state, platform::WPARAM notice, platform::LPARAM value) 
     case kestrune::noticeQuit:
       state.quitChosen = true;
       state.log->host("quit from the menu bar");
+      break;
+    case kestrune::noticeReplayClicked:
+      // Watching a replay, the player's click is the way out.
+      if (!state.replaying) break;
+      state.log->host("replay ended by a click");
+      state.stop = true;
       break;
     case kestrune::noticeNoAudioDevice:
       state.silent = true;
@@ -192,18 +200,17 @@ std::string baseDocument(const HostOptions& options, const std::string& siteDir)
   return xml;
 }
 
-// No display and no headless driver asked for: SDL would fall back to
-// drawing into memory, and the game would run where nobody sees it.
+// No display and no headless driver asked for: the game would run where
+// nobody sees it. The player reads one line of ours and nothing else.
 bool displayAvailable(EventLog& log) {
   std::string why;
   const std::string driver = platform::probeVideoDriver(why);
   const char* asked = std::getenv("SDL_VIDEODRIVER");
   const bool headlessAsked = asked != nullptr && *asked != '\0';
   if (!driver.empty() && (headlessAsked || (driver != "offscreen" && driver != "dummy"))) return true;
-  std::cerr << "brinzel: no display could be opened";
-  if (!why.empty()) std::cerr << " (" << why << ")";
-  std::cerr << "; is DISPLAY or WAYLAND_DISPLAY set? SDL_VIDEODRIVER=offscreen runs without one\n";
-  log.host("no display" + (why.empty() ? std::string() : ": " + why));
+  if (why.empty()) why = "only the " + driver + " driver started";
+  std::cerr << "brinzel: no display could be opened (" << why << "); SDL_VIDEODRIVER=offscreen runs without one\n";
+  log.host("no display: " + why);
   return false;
 }
 
@@ -324,6 +331,11 @@ int runHost(const HostOptions& options) {
   const std::string exeDir = platform::executableDirectory();
   const std::string siteDir = options.site.empty() ? findSite(exeDir) : options.site;
   std::optional<HostScript> script = loadScript(options.scriptFile);
+  std::optional<ReplayFile> replay;
+  if (!options.replayFile.empty()) replay = ReplayFile::load(options.replayFile, options.seed);
+  // A replay is one game; it starts from the recording's seed.
+  const bool oneGame = options.oneGame || replay.has_value();
+  const std::optional<int> seed = replay ? std::optional<int>(replay->seed) : options.seed;
   choosePublisherKey(options, siteDir);
   // The game's downloads take the extra authorities from the environment.
   if (!options.caFile.empty()) setenv("KESTRUNE_CA_FILE", options.caFile.c_str(), 1);
@@ -378,6 +390,7 @@ int runHost(const HostOptions& options) {
   state.memory = &memory;
   state.remembered = memory.load();
   state.next = state.remembered;
+  state.replaying = replay.has_value();
   if (options.sfx) state.next.soundOn = *options.sfx == 1;
   if (options.fullScreen) state.next.fullScreen = options.fullScreen;
   platform::WindowClass hostClass;
@@ -419,7 +432,7 @@ int runHost(const HostOptions& options) {
     settings.height = options.height;
     settings.serverAddress = toBstr(serverAddress);
     // Each game's own seed and level data, for a score verifier.
-    const std::string document = applyGameData(xml, options.seed, sfx, state.next.fullScreen);
+    const std::string document = applyGameData(xml, seed, sfx, state.next.fullScreen);
     log.host(gameDataLine(document));
     settings.xmlDocument = toBstr(document);
     game = create(&host, window, &settings);
@@ -432,6 +445,14 @@ int runHost(const HostOptions& options) {
     if (host.creationFailed()) return 2;
     start();
     log.host("started");
+    if (replay) {
+      // The game copies the ticks before the send returns.
+      const platform::LRESULT taken =
+          platform::sendMessage(gameWindow(), kestrune::MSG_REPLAY, static_cast<platform::WPARAM>(replay->ticks.size()),
+                                reinterpret_cast<platform::LPARAM>(replay->ticks.data()));
+      log.host((taken != 0 ? "replay " : "replay refused ") + options.replayFile + ": " +
+               std::to_string(replay->ticks.size()) + " level ticks, seed " + std::to_string(replay->seed));
+    }
     return 0;
   };
 
@@ -466,7 +487,8 @@ int runHost(const HostOptions& options) {
         state.stop = true;
       }
       if (state.gameQuit && !state.stop) {
-        if (options.oneGame || state.quitChosen) {
+        if (oneGame || state.quitChosen) {
+          if (replay) log.host("replay over");
           state.stop = true;
         } else {
           // The packs are cached by now, so the next title is up at once.

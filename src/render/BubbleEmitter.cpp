@@ -1,6 +1,7 @@
 #include "render/BubbleEmitter.h"
 
 #include <cstdlib>
+#include <memory>
 
 #include "render/BubbleParticle.h"
 #include "render/ParticleSystem.h"
@@ -14,7 +15,7 @@ bool BubbleEmitter::update(int) {
     const float py = y + static_cast<float>(std::rand() % 9 + 8);
     const float vx = particleRandom() - 1.0f;
     const float vy = particleRandom() - 1.0f;
-    system->addParticle(new BubbleParticle(px, py, vx, vy, 0.33f, 10, picture), ParticleSystem::Back);
+    system->addParticle(std::make_unique<BubbleParticle>(px, py, vx, vy, 0.33f, 10, picture), ParticleSystem::Back);
   }
   return stillAlive();
 }

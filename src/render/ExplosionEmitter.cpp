@@ -1,5 +1,7 @@
 #include "render/ExplosionEmitter.h"
 
+#include <memory>
+
 #include "render/ExplosionParticle.h"
 #include "render/ParticleSystem.h"
 
@@ -12,7 +14,7 @@ bool ExplosionEmitter::update(int) {
     for (int i = 0; i < n; ++i) {
       const float px = x + size * (60.0f * particleRandom() - 30.0f);
       const float py = y + size * (60.0f * particleRandom() - 30.0f);
-      system->addParticle(new ExplosionParticle(px, py, size, picture), ParticleSystem::Back);
+      system->addParticle(std::make_unique<ExplosionParticle>(px, py, size, picture), ParticleSystem::Back);
     }
   }
   return stillAlive();

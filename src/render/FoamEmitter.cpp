@@ -1,6 +1,7 @@
 #include "render/FoamEmitter.h"
 
 #include <cstdlib>
+#include <memory>
 
 #include "render/FoamParticle.h"
 #include "render/ParticleSystem.h"
@@ -15,7 +16,7 @@ bool FoamEmitter::update(int) {
       const float py = y + static_cast<float>(std::rand() % 5 + 2);
       const float vx = (2.0f * particleRandom() - 1.0f) * 3.0f;
       const float vy = (2.0f * particleRandom() - 1.0f) * 3.0f;
-      system->addParticle(new FoamParticle(px, py, vx, vy, 0.33f, 12, picture), ParticleSystem::Back);
+      system->addParticle(std::make_unique<FoamParticle>(px, py, vx, vy, 0.33f, 12, picture), ParticleSystem::Back);
     }
   }
   return stillAlive();

@@ -30,10 +30,10 @@ void ParticleSystem::addEmitter(std::unique_ptr<poly_base<Emitter>> holder) {
   emitters.push_back(std::move(holder));
 }
 
-void ParticleSystem::addParticle(Particle* particle, Layer layer) {
+void ParticleSystem::addParticle(std::unique_ptr<Particle> particle, Layer layer) {
   if (!particle) return;
-  (layer == Back ? back : front).push_back(particle);
-  particles.emplace_back(particle);
+  (layer == Back ? back : front).push_back(particle.get());
+  particles.push_back(std::move(particle));
 }
 
 void ParticleSystem::update(int tick) {

@@ -42,7 +42,7 @@ public:
     std::unique_ptr<poly_base<Emitter>> holder = std::make_unique<poly_object<Emitter, E>>(emitter);
     addEmitter(std::move(holder));
   }
-  void addParticle(Particle* particle, Layer layer);  // takes ownership
+  void addParticle(std::unique_ptr<Particle> particle, Layer layer);
 
   void update(int tick);
   void drawBack(int tick, float fraction);

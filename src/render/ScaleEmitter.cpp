@@ -1,6 +1,7 @@
 #include "render/ScaleEmitter.h"
 
 #include <cstdlib>
+#include <memory>
 
 #include "render/ParticleSystem.h"
 #include "render/ScaleParticle.h"
@@ -19,13 +20,13 @@ bool ScaleEmitter::update(int) {
       float py = y + static_cast<float>(std::rand() % 17 - 8);
       float vx = 10.0f * particleRandom() - 5.0f;
       float vy = 10.0f * particleRandom() - 5.0f;
-      system->addParticle(new ScaleParticle(px, py, vx, vy, colour, picture), ParticleSystem::Front);
+      system->addParticle(std::make_unique<ScaleParticle>(px, py, vx, vy, colour, picture), ParticleSystem::Front);
       if (i % 2 == 0) {
         px = x + static_cast<float>(std::rand() % 17 - 8);
         py = y + static_cast<float>(std::rand() % 17 - 8);
         vx = 16.0f * particleRandom() - 8.0f;
         vy = 16.0f * particleRandom() - 8.0f;
-        system->addParticle(new StarParticle(px, py, vx, vy, sparkle), ParticleSystem::Front);
+        system->addParticle(std::make_unique<StarParticle>(px, py, vx, vy, sparkle), ParticleSystem::Front);
       }
     }
   }

@@ -5,10 +5,8 @@
 
 namespace brinzel {
 
-// The record only forward-declares the two transition objects it owns, so
-// their deletion lives here.
-void WaterMeshRelease::operator()(kestrune::WaterMesh* mesh) const { delete mesh; }
+GameProgress::GameProgress() = default;
 
-void LevelSignRelease::operator()(LevelSign* sign) const { delete sign; }
+GameProgress::~GameProgress() = default;
 
 }  // namespace brinzel

@@ -9,7 +9,8 @@
 
 namespace brinzel {
 class LevelArt;
-}
+class RecordedInput;
+}  // namespace brinzel
 
 namespace kestrune {
 
@@ -45,6 +46,8 @@ public:
   // Tells the host what a player could act on now (not a game event: the
   // server never sees it).
   virtual void sceneReached(GameScene /*scene*/, int /*number*/) {}
+  // A recorded game that drives the levels instead of the mouse, or null.
+  virtual brinzel::RecordedInput* recordedInput() { return nullptr; }
 
   brinzel::GameProgress gameProgress;
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
+#include <memory>
 
 #include "render/DrawParams.h"
 #include "render/FrameSet.h"
@@ -112,9 +113,9 @@ void SeaMap::setOffsets(int x, int y) {
 
 void SeaMap::emit(const char* name, int x, int y, int lifetime) {
   if (particles == nullptr) return;
-  particles->addParticle(
-      new kestrune::SimpleParticle(static_cast<float>(x), static_cast<float>(y), lifetime, particles->picture(name)),
-      kestrune::ParticleSystem::Front);
+  particles->addParticle(std::make_unique<kestrune::SimpleParticle>(static_cast<float>(x), static_cast<float>(y),
+                                                                    lifetime, particles->picture(name)),
+                         kestrune::ParticleSystem::Front);
 }
 
 void SeaMap::update(bool ambientNow) {

@@ -17,7 +17,6 @@
 #include "gameplay/Submarine.h"
 #include "gameplay/draw/DeviceEelRenderer.h"
 #include "gameplay/draw/FrameSetDrawer.h"
-#include "gameplay/draw/ParticleEffects.h"
 #include "render/DistortionMesh.h"
 #include "render/DrawParams.h"
 #include "render/FrameSet.h"
@@ -30,12 +29,14 @@
 #include "screens/GameProgress.h"
 #include "screens/Hud.h"
 #include "screens/LevelArt.h"
+#include "screens/LevelEffects.h"
 #include "screens/LevelIntro.h"
 #include "screens/LevelOutro.h"
 #include "screens/LevelSign.h"
 #include "screens/LevelSounds.h"
 #include "screens/ManagerSounds.h"
 #include "screens/PlayRecorder.h"
+#include "screens/RecordedInput.h"
 #include "screens/IGame.h"
 
 namespace brinzel {
@@ -60,83 +61,89 @@ void StateGame::enter() {
 
 void StateGame::downloadFinished() {
   leave();  // a level built twice keeps nothing of the first
-  GameProgress& progress = *app->progress();
-  kestrune::Graphics2D* graphics = app->graphics();
-
-  auto found = app->parcels().find("main");
-  if (found != app->parcels().end() && found->second) {
-    mainParcel = found->second.get();
-    if (kestrune::SoundSystem::exists()) kestrune::SoundSystem::instance().setParcel(found->second.get());
-    if (graphics) graphics->setParcel(mainParcel);
+  useMainParcel();
+  takeSoundsAndArt();
+  const bool firstLevel = app->progress()->level == 0;
+  buildOverlays(firstLevel);
+  if (firstLevel) {
+    sounds->play("ingame_loop", 0.5f, 1.0f);
+  } else {
+    startDive();
   }
-  kestrune::SoundManager* manager = app->soundManager();
+  buildLevel();
+  if (kestrune::Graphics2D* graphics = app->graphics()) attachDeviceDrawing(*graphics);
+  drawer = std::make_unique<FrameSetDrawer>();
+  buttons.clear();
+  active = true;
+}
+
+// The level's pictures and sounds come from the main pack.
+void StateGame::useMainParcel() {
+  auto found = app->parcels().find("main");
+  if (found == app->parcels().end() || !found->second) return;
+  mainParcel = found->second.get();
+  if (kestrune::SoundSystem::exists()) kestrune::SoundSystem::instance().setParcel(found->second.get());
+  if (kestrune::Graphics2D* graphics = app->graphics()) graphics->setParcel(mainParcel);
+}
+
+void StateGame::takeSoundsAndArt() {
   if (injectedSounds) {
     sounds = injectedSounds;
   } else {
-    ownSounds = std::make_unique<ManagerSounds>(manager);
+    ownSounds = std::make_unique<ManagerSounds>(app->soundManager());
     sounds = ownSounds.get();
   }
   art = app->levelArt();
   pictures = art ? art->gameplayArt() : GameplayArt{};
+}
 
+// What is drawn over the level: the dive intro, the outro, the first
+// level's cover and the display.
+void StateGame::buildOverlays(bool firstLevel) {
+  const GameProgress& progress = *app->progress();
   levelIntro = std::make_unique<LevelIntro>(art, sounds);
   levelOutro = std::make_unique<LevelOutro>(sounds, art);
-
-  const bool firstLevel = progress.level == 0;
   fadeInEnd = firstLevel ? fadeInTicks : -1;
   fade.reset(1.0f);
   endShown = outroShown = false;
-
   // The display shows the level's starting score and lives.
   display = std::make_unique<Hud>(&progress, art, progress.score, progress.lives);
+}
 
-  if (firstLevel) {
-    sounds->play("ingame_loop", 0.5f, 1.0f);
-  } else {
-    levelIntro->targetX = 364;
-    levelIntro->targetY = 500;
-    levelIntro->running = true;
-    levelIntro->startTick = 0;
-    levelIntro->bandY.reset(322.0f);
-    levelIntro->fade.reset(0.0f);
-    levelIntro->tick = 0;
-    levelIntro->update(0);
-    introPending = true;
-    introY.reset(static_cast<float>(static_cast<int>(levelIntro->y) - 11));
-  }
+// A later level begins with the submarine diving in from the map; the music
+// waits for the dive to end.
+void StateGame::startDive() {
+  levelIntro->targetX = 364;
+  levelIntro->targetY = 500;
+  levelIntro->running = true;
+  levelIntro->startTick = 0;
+  levelIntro->bandY.reset(322.0f);
+  levelIntro->fade.reset(0.0f);
+  levelIntro->tick = 0;
+  levelIntro->update(0);
+  introPending = true;
+  introY.reset(static_cast<float>(static_cast<int>(levelIntro->y) - 11));
+}
 
-  particles = std::make_unique<kestrune::ParticleSystem>();
-  if (art) {
-    particles->registerPicture("bubble", art->bubble);
-    particles->registerPicture("bone", art->bone);
-    particles->registerPicture("scale", art->scale);
-    particles->registerPicture("sparkle", art->sparkle);
-    particles->registerPicture("explosion", art->explosion);
-    particles->registerPicture("trails", art->torpedoTrail);
-    particles->registerPicture("spike_explosion", art->spikeExplosion);
-  }
-  effects = std::make_unique<ParticleEffects>(*particles);
-
+void StateGame::buildLevel() {
+  effects = std::make_unique<LevelEffects>(art);
   Playfield::Outlets outlets;
   outlets.sounds = sounds;
   outlets.art = &pictures;
-  outlets.effects = effects.get();
-  level = std::make_unique<Playfield>(progress, levels, levelCount, outlets);
+  outlets.effects = effects->sink();
+  level = std::make_unique<Playfield>(*app->progress(), levels, levelCount, outlets);
+}
 
-  if (graphics) {
-    const kestrune::Texture* sway = art ? art->swayTextures[static_cast<std::size_t>(progress.level - 1) % 5] : nullptr;
-    for (auto& mesh : meshes) {
-      mesh = std::make_unique<kestrune::DistortionMesh>(800, 600, &graphics->drawBuffer(), sway, 48, 48);
-      mesh->offsetX = -32.0f;
-      mesh->offsetY = -8.0f;
-    }
-    level->eels()->setMeshRenderer(
-        std::make_unique<DeviceEelRenderer>(graphics->renderDevice(), *graphics, pictures.eel));
+// The water's sway over the scene and the eels' ribbons.
+void StateGame::attachDeviceDrawing(kestrune::Graphics2D& graphics) {
+  const std::size_t levelIndex = static_cast<std::size_t>(app->progress()->level - 1);
+  const kestrune::Texture* sway = art ? art->swayTextures[levelIndex % 5] : nullptr;
+  for (auto& mesh : meshes) {
+    mesh = std::make_unique<kestrune::DistortionMesh>(800, 600, &graphics.drawBuffer(), sway, 48, 48);
+    mesh->offsetX = -32.0f;
+    mesh->offsetY = -8.0f;
   }
-
-  drawer = std::make_unique<FrameSetDrawer>();
-  buttons.clear();
-  active = true;
+  level->eels()->setMeshRenderer(std::make_unique<DeviceEelRenderer>(graphics.renderDevice(), graphics, pictures.eel));
 }
 
 void StateGame::leave() {
@@ -154,7 +161,6 @@ void StateGame::release() {
   // The level's objects before the effects they send to.
   level.reset();
   effects.reset();
-  particles.reset();
   drawer.reset();
   sounds = nullptr;
   ownSounds.reset();
@@ -175,49 +181,77 @@ void StateGame::startOutro() {
 
 void StateGame::tick(int tickNumber) {
   if (!active || !level || level->isFinished()) return;
-  GameProgress& progress = *app->progress();
-  const int before = progress.score;
-  const bool left = buttons.held(0);
-  const bool right = buttons.held(1);
+  const int scoreBefore = app->progress()->score;
+  bool left = buttons.held(0);
+  bool right = buttons.held(1);
   buttons.tickDone();
+  if (RecordedInput* recorded = app->recordedInput()) {
+    // A replay: the recorded tick stands in for the mouse. Past its end the
+    // level waits; the core ends the game as the recording did.
+    kestrune::ReplayTick input;
+    if (!recorded->next(input)) return;
+    pointerX = input.x;
+    pointerY = input.y;
+    left = (input.buttons & 1) != 0;
+    right = (input.buttons & 2) != 0;
+  }
 
   const Playfield::Outcome outcome = level->tick(pointerX, pointerY, left, right);
   const int tickCount = level->ticks();
+  animate(tickCount);
+  showLevelEnd(tickCount);
+  fadeCover(tickCount);
+  runTransitions(tickNumber, tickCount);
+
+  if (outcome == Playfield::Outcome::GameOver) app->gameOver();
+  else if (outcome == Playfield::Outcome::NextLevel) app->nextState();
+  record(left, right, scoreBefore);
+}
+
+// The display, the particles and the water follow the level's tick.
+void StateGame::animate(int tickCount) {
   display->score = level->shownScore();
   display->lives = level->shownLives();
-
-  particles->update(tickCount);
+  effects->particles().update(tickCount);
   for (auto& mesh : meshes)
     if (mesh) mesh->update(tickCount);
+}
 
+// A won level starts its outro; a lost one drops the time-up banner in while
+// the music fades.
+void StateGame::showLevelEnd(int tickCount) {
   if (level->isWon() && !outroShown) {
     outroShown = true;
     startOutro();
   }
   const int endTick = level->endAt();
-  if (endTick != -1) {
-    if (!endShown) {
-      endShown = true;
-      if (level->isTimeUp()) timeUpY.reset(-300.0f);
-    }
-    const int u = std::max(0, endTick - level->endDelayTicks() - tickCount + 30);
-    const float v = static_cast<float>(u) / 30.0f;
-    sounds->setVolume("ingame_loop", v * 0.5f);
-    timeUpY.set(300.0f * std::sin(v * std::numbers::pi_v<float> + std::numbers::pi_v<float> / 2.0f));
+  if (endTick == -1) return;
+  if (!endShown) {
+    endShown = true;
+    if (level->isTimeUp()) timeUpY.reset(-300.0f);
   }
+  const int u = std::max(0, endTick - level->endDelayTicks() - tickCount + 30);
+  const float v = static_cast<float>(u) / 30.0f;
+  sounds->setVolume("ingame_loop", v * 0.5f);
+  timeUpY.set(300.0f * std::sin(v * std::numbers::pi_v<float> + std::numbers::pi_v<float> / 2.0f));
+}
 
-  if (fadeInEnd != -1) {
-    fade.set(std::max(0.0f, static_cast<float>(fadeInEnd - tickCount) / static_cast<float>(fadeInTicks)));
-    if (tickCount == fadeInEnd) {
-      // The intro-screen pictures are needed no more once the cover is gone.
-      if (kestrune::Graphics2D* graphics = app->graphics()) graphics->unloadGroup(introScreenGroup);
-      fadeInEnd = -1;
-    }
-  }
+// The first level's cover fades off the scene.
+void StateGame::fadeCover(int tickCount) {
+  if (fadeInEnd == -1) return;
+  fade.set(std::max(0.0f, static_cast<float>(fadeInEnd - tickCount) / static_cast<float>(fadeInTicks)));
+  if (tickCount != fadeInEnd) return;
+  // The intro-screen pictures are needed no more once the cover is gone.
+  if (kestrune::Graphics2D* graphics = app->graphics()) graphics->unloadGroup(introScreenGroup);
+  fadeInEnd = -1;
+}
 
+// The dive intro carries the map's sign and water down with it; when it is
+// over they go and the music starts.
+void StateGame::runTransitions(int tickNumber, int tickCount) {
+  GameProgress& progress = *app->progress();
   levelIntro->update(tickCount);
   levelOutro->update(tickCount);
-
   if (levelIntro->running) {
     const int height = static_cast<int>(levelIntro->y) - 11;
     if (progress.levelSign) progress.levelSign->update(height);
@@ -229,11 +263,11 @@ void StateGame::tick(int tickNumber) {
     progress.transitionMesh.reset();
     sounds->play("ingame_loop", 0.5f, 1.0f);
   }
+}
 
-  if (outcome == Playfield::Outcome::GameOver) app->gameOver();
-  else if (outcome == Playfield::Outcome::NextLevel) app->nextState();
-
-  playRecorder->addSample(pointerX, Playfield::clampPointerY(pointerY), left, right, progress.score - before);
+void StateGame::record(bool left, bool right, int scoreBefore) {
+  const GameProgress& progress = *app->progress();
+  playRecorder->addSample(pointerX, Playfield::clampPointerY(pointerY), left, right, progress.score - scoreBefore);
   if (progress.ended && level->isFinished()) playRecorder->close();
 }
 
@@ -252,13 +286,13 @@ void StateGame::render(int tickNumber, float fraction) {
     p.rotation = std::sin((static_cast<float>(tickNumber) + fraction) / 350.0f) * 0.15f + 0.05f;
     art->backgrounds[levelIndex]->draw(p);
   }
-  particles->drawBack(tickCount, fraction);
+  effects->particles().drawBack(tickCount, fraction);
   level->field()->render(*drawer);
   level->eels()->render(*drawer, fraction);
   level->bonuses()->render(*drawer, fraction);
   level->submarine()->render(*drawer, tickCount, fraction);
   level->shots()->render(*drawer, fraction);
-  particles->drawFront(tickCount, fraction);
+  effects->particles().drawFront(tickCount, fraction);
   for (auto& mesh : meshes)
     if (mesh) mesh->draw();
   display->render(tickCount);

@@ -11,8 +11,8 @@
 
 namespace kestrune {
 class DistortionMesh;
+class Graphics2D;
 class Parcel;
-class ParticleSystem;
 }  // namespace kestrune
 
 namespace brinzel {
@@ -22,10 +22,10 @@ class ManagerSounds;
 class BonusManager;
 class BubbleField;
 class EelManager;
-class EffectSink;
 class FrameSetDrawer;
 class Hud;
 class LevelArt;
+class LevelEffects;
 class LevelIntro;
 class LevelOutro;
 class LevelSounds;
@@ -89,6 +89,20 @@ public:
   int levelCount = LevelTable::levelCount;
 
 private:
+  // Building a level, in this order.
+  void useMainParcel();
+  void takeSoundsAndArt();
+  void buildOverlays(bool firstLevel);
+  void startDive();
+  void buildLevel();
+  void attachDeviceDrawing(kestrune::Graphics2D& graphics);
+  // A tick after the rules', in this order.
+  void animate(int tickCount);
+  void showLevelEnd(int tickCount);
+  void fadeCover(int tickCount);
+  void runTransitions(int tickNumber, int tickCount);
+  void record(bool left, bool right, int scoreBefore);
+
   void startOutro();
   void renderIntro(int tickNumber, float fraction);
   void release();
@@ -96,7 +110,6 @@ private:
 
   std::unique_ptr<Playfield> level;
   kestrune::IFloat timeUpY;
-  std::unique_ptr<kestrune::ParticleSystem> particles;
   LevelSounds* sounds = nullptr;
   std::unique_ptr<kestrune::DistortionMesh> meshes[2];
   const kestrune::Parcel* mainParcel = nullptr;
@@ -115,7 +128,7 @@ private:
   std::unique_ptr<LevelOutro> levelOutro;
 
   GameplayArt pictures;
-  std::unique_ptr<EffectSink> effects;
+  std::unique_ptr<LevelEffects> effects;
   std::unique_ptr<FrameSetDrawer> drawer;
   std::unique_ptr<ManagerSounds> ownSounds;
   LevelSounds* injectedSounds = nullptr;

@@ -5,21 +5,22 @@
 #include "audio_input/I18n.h"
 #include "audio_input/SoundManager.h"
 #include "common/Rectangle2D.h"
-#include "gameplay/Bonus.h"
 #include "gameplay/BonusManager.h"
 #include "gameplay/BubbleField.h"
 #include "gameplay/EelManager.h"
+#include "gameplay/LevelObjects.h"
 #include "gameplay/ShotManager.h"
 #include "gameplay/Submarine.h"
 #include "gameplay/draw/DeviceEelRenderer.h"
 #include "gameplay/draw/FrameSetDrawer.h"
-#include "gameplay/draw/ParticleEffects.h"
 #include "render/FrameSet.h"
 #include "render/Graphics2D.h"
 #include "render/Image.h"
 #include "render/ParticleSystem.h"
 #include "render/Text.h"
+#include "screens/GameProgress.h"
 #include "screens/LevelArt.h"
+#include "screens/LevelEffects.h"
 #include "screens/LevelSounds.h"
 #include "screens/ManagerSounds.h"
 #include "screens/IGame.h"
@@ -85,50 +86,9 @@ void StateInstruction::enter() {
     sounds = ownSounds.get();
   }
   buttons = {false, false};
-  GameProgress& progress = *app->progress();
-
-  particles = std::make_unique<kestrune::ParticleSystem>();
-  if (art != nullptr) {
-    particles->registerPicture("bubble", art->bubble);
-    particles->registerPicture("bone", art->bone);
-    particles->registerPicture("scale", art->scale);
-    particles->registerPicture("sparkle", art->sparkle);
-    particles->registerPicture("explosion", art->explosion);
-    particles->registerPicture("trails", art->torpedoTrail);
-    particles->registerPicture("spike_explosion", art->spikeExplosion);
-  }
-  effects = std::make_unique<ParticleEffects>(*particles);
-
-  bonusManager = std::make_unique<BonusManager>(sounds, &pictures, effects.get(), progress.powerUpsSpawned, bonusSeed);
-  bonusManager->addListener(this);
-
-  // A small field to the right of the text: cells centred from (350, 80).
-  kestrune::Rectangle2D area;
-  area.x = 350;
-  area.y = 80;
-  area.width = 76;
-  area.height = 80;
-  bubbleField = std::make_unique<BubbleField>(10, 10, &area, bonusManager.get(), demoDensity, fieldSeed,
-                                              pictures.bubble, pictures.bone);
-
-  shotManager = std::make_unique<ShotManager>(effects.get(), bubbleField.get(), sounds, &pictures);
-  eelManager = std::make_unique<EelManager>(true, bonusManager.get(), &pictures, sounds, effects.get(),
-                                            bubbleField.get(), shotManager.get(), eelSeed);
-  eelManager->multiplier = 0x10000;
-  eelManager->baseInterval = 10;
-  shotManager->setEels(eelManager.get());
-  kestrune::Graphics2D* graphics = app->graphics();
-  if (graphics != nullptr && art != nullptr) {
-    eelManager->setMeshRenderer(std::make_unique<DeviceEelRenderer>(graphics->renderDevice(), *graphics, pictures.eel));
-  }
-
-  sub = std::make_unique<Submarine>(bubbleField.get(), shotManager.get(), &pictures, progress.lives);
-  sub->placeForDemo(500, 400);
-  bonusManager->addListener(sub.get());
-  bonusManager->setSubmarine(sub.get());
-  bonusManager->setShots(shotManager.get());
-
-  eelManager->spawnEel(2, 8, 5);
+  demo.reset();  // a page entered twice keeps nothing of the first
+  effects = std::make_unique<LevelEffects>(art);
+  buildDemo(*app->progress());
   drawer = std::make_unique<FrameSetDrawer>();
 
   active = true;
@@ -140,6 +100,42 @@ void StateInstruction::enter() {
   pageOneFade.start(0.0f, 1.0f, fadeTicks);
   pressedNow = leftWasDown = overPlay = false;
 }
+
+// A small field to the right of the text, one eel and the submarine.
+void StateInstruction::buildDemo(const GameProgress& progress) {
+  LevelObjects::Layout layout;
+  layout.columns = layout.rows = 10;
+  kestrune::Rectangle2D area;  // cells centred from (350, 80)
+  area.x = 350;
+  area.y = 80;
+  area.width = 76;
+  area.height = 80;
+  layout.area = area;
+  layout.density = demoDensity;
+  layout.stepInterval = 10;
+  layout.lives = progress.lives;
+  layout.powerUpsSpawned = progress.powerUpsSpawned;
+  layout.demo = true;
+  layout.eelPopups = false;
+  layout.bonusSeed = bonusSeed;
+  layout.fieldSeed = fieldSeed;
+  layout.eelSeed = eelSeed;
+  demo = std::make_unique<LevelObjects>(layout, LevelObjects::Outlets{sounds, &pictures, effects->sink()}, nullptr);
+
+  kestrune::Graphics2D* graphics = app->graphics();
+  if (graphics != nullptr && art != nullptr) {
+    demo->eels()->setMeshRenderer(
+        std::make_unique<DeviceEelRenderer>(graphics->renderDevice(), *graphics, pictures.eel));
+  }
+  demo->submarine()->placeForDemo(500, 400);
+  demo->eels()->spawnEel(2, 8, 5);
+}
+
+Submarine* StateInstruction::submarine() const { return demo ? demo->submarine() : nullptr; }
+
+EelManager* StateInstruction::eels() const { return demo ? demo->eels() : nullptr; }
+
+ShotManager* StateInstruction::shots() const { return demo ? demo->shots() : nullptr; }
 
 void StateInstruction::buttonDown(int button) {
   if (button == 0 || button == 1) buttons[static_cast<std::size_t>(button)] = true;
@@ -188,21 +184,25 @@ void StateInstruction::tick(int) {
 
 void StateInstruction::demoStep() {
   pageOneFade.update();
-  shotManager->update(tickCounter, eelManager->baseInterval);
-  bubbleField->animate();
+  BonusManager& bonuses = *demo->bonuses();
+  EelManager& eelManager = *demo->eels();
+  ShotManager& shotManager = *demo->shots();
+  Submarine& sub = *demo->submarine();
+  shotManager.update(tickCounter, eelManager.baseInterval);
+  demo->field()->animate();
   const int targetX = static_cast<int>(std::sin(tickCounter / 20.0) * 80.0 + 500.0);
-  sub->steerDemo(targetX, 400, tickCounter == demoShotTick);
+  sub.steerDemo(targetX, 400, tickCounter == demoShotTick);
   // As in a level: a submarine blown up by a depth charge picks nothing up
   // until it is back.
-  if (!sub->destroyed) {
-    for (Bonus* bonus : bonusManager->overlapping(sub->bounds())) bonusManager->collect(bonus);
+  if (!sub.destroyed) {
+    for (Bonus* bonus : bonuses.overlapping(sub.bounds())) bonuses.collect(bonus);
   }
-  sub->update(tickCounter);
-  eelManager->checkHits();
-  shotManager->checkCells();
-  eelManager->update();
-  bonusManager->update(tickCounter);
-  particles->update(tickCounter);
+  sub.update(tickCounter);
+  eelManager.checkHits();
+  shotManager.checkCells();
+  eelManager.update();
+  bonuses.update(tickCounter);
+  effects->particles().update(tickCounter);
 }
 
 void StateInstruction::render(int, float fraction) {
@@ -217,18 +217,19 @@ void StateInstruction::render(int, float fraction) {
 }
 
 void StateInstruction::renderPageOne(float fraction) {
-  particles->drawBack(tickCounter, fraction);
-  bubbleField->render(*drawer);
-  eelManager->render(*drawer, fraction);
+  kestrune::ParticleSystem& particles = effects->particles();
+  particles.drawBack(tickCounter, fraction);
+  demo->field()->render(*drawer);
+  demo->eels()->render(*drawer, fraction);
   if (art->introOverpiece != nullptr) {
     DrawParams p = at(412, 0, 1.0f);
     p.depth = 0.0f;
     art->introOverpiece->draw(p);
   }
-  bonusManager->render(*drawer, fraction);
-  sub->render(*drawer, tickCounter, fraction);
-  shotManager->render(*drawer, fraction);
-  particles->drawFront(tickCounter, fraction);
+  demo->bonuses()->render(*drawer, fraction);
+  demo->submarine()->render(*drawer, tickCounter, fraction);
+  demo->shots()->render(*drawer, fraction);
+  particles.drawFront(tickCounter, fraction);
 
   const float p1 = pageOneFade.anim.at(fraction);
   if (art->largeFont != nullptr) {
@@ -284,14 +285,9 @@ void StateInstruction::drawIcon(const kestrune::FrameSet* icon, const char* labe
 }
 
 void StateInstruction::leave() {
-  // Users first: the eels and the submarine hold the managers and the field.
-  sub.reset();
-  eelManager.reset();
-  shotManager.reset();
-  bubbleField.reset();
-  bonusManager.reset();
+  // The demonstration's objects before the effects they send to.
+  demo.reset();
   effects.reset();
-  particles.reset();
   drawer.reset();
 }
 

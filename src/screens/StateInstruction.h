@@ -5,33 +5,30 @@
 #include <string>
 
 #include "common/IFloat.h"
-#include "gameplay/BonusListener.h"
 #include "gameplay/GameplayArt.h"
 #include "screens/State.h"
 
 namespace kestrune {
 class FrameSet;
-class ParticleSystem;
 }  // namespace kestrune
 
 namespace brinzel {
 
-class ManagerSounds;
-
-class BonusManager;
-class BubbleField;
 class EelManager;
-class EffectSink;
 class LevelArt;
+class LevelEffects;
+class LevelObjects;
 class LevelSounds;
+class ManagerSounds;
 class ShotManager;
 class SpriteDrawer;
 class Submarine;
+struct GameProgress;
 
 // The two pages before the first level: a live demonstration beside the
 // instructions, then the power-ups and the play button. The title music
 // fades out as the player leaves.
-class StateInstruction : public State, public BonusListener {
+class StateInstruction : public State {
 public:
   static constexpr int pageTicks = 450;  // each page gives way by itself after this
   static constexpr int fadeTicks = 15;
@@ -66,10 +63,6 @@ public:
     pointerY = y;
   }
 
-  // Collecting in the demonstration has no effect.
-  void onBonusCollected(const std::string&, Bonus*) override {}
-  void onBonusExpired(const std::string&) override {}
-
   // Plays through sounds instead of the application's sound manager (tests).
   void useSounds(LevelSounds* sounds) { injectedSounds = sounds; }
 
@@ -79,12 +72,13 @@ public:
   const LinearFader& pageOneFader() const { return pageOneFade; }
   const LinearFader& pageTwoFader() const { return pageTwoFade; }
   bool isOverPlay() const { return overPlay; }
-  Submarine* submarine() const { return sub.get(); }
-  EelManager* eels() const { return eelManager.get(); }
-  ShotManager* shots() const { return shotManager.get(); }
+  Submarine* submarine() const;
+  EelManager* eels() const;
+  ShotManager* shots() const;
 
 private:
   void resetFaders();
+  void buildDemo(const GameProgress& progress);
   void demoStep();
   void renderPageOne(float fraction);
   void renderPageTwo(float fraction);
@@ -93,13 +87,9 @@ private:
   bool pressedNow = false;
   bool leftWasDown = false;
   int phase = 0;  // 0 page 1, 1 page 2, 2 leaving
-  std::unique_ptr<kestrune::ParticleSystem> particles;
-  std::unique_ptr<EffectSink> effects;
-  std::unique_ptr<BonusManager> bonusManager;
-  std::unique_ptr<BubbleField> bubbleField;
-  std::unique_ptr<ShotManager> shotManager;
-  std::unique_ptr<EelManager> eelManager;
-  std::unique_ptr<Submarine> sub;
+  std::unique_ptr<LevelEffects> effects;
+  // The demonstration's field; collecting in it has no effect.
+  std::unique_ptr<LevelObjects> demo;
   std::unique_ptr<SpriteDrawer> drawer;
   std::unique_ptr<ManagerSounds> ownSounds;
   LevelSounds* injectedSounds = nullptr;

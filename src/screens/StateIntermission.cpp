@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "render/DrawParams.h"
 #include "render/FrameSet.h"
@@ -52,15 +53,15 @@ void StateIntermission::enter() {
   map = std::make_unique<SeaMap>(progress.level + 1, particles.get(), art);
 
   kestrune::Graphics2D* graphics = app->graphics();
-  auto water = std::unique_ptr<kestrune::WaterMesh, WaterMeshRelease>(new kestrune::WaterMesh(
-      64, 64, graphics ? &graphics->drawBuffer() : nullptr, art ? art->floatShadow : nullptr, 8, 8));
+  auto water = std::make_unique<kestrune::WaterMesh>(64, 64, graphics ? &graphics->drawBuffer() : nullptr,
+                                                     art ? art->floatShadow : nullptr, 8, 8);
   water->offsetX = 334.0f;
   water->offsetY = 286.0f;
 
   panel = std::make_unique<Scoreboard>(&progress, art, 150);
   panel->showTick = 150;
 
-  progress.levelSign.reset(new LevelSign(&progress, art));
+  progress.levelSign = std::make_unique<LevelSign>(&progress, art);
   progress.transitionMesh = std::move(water);
   active = true;
   fired = false;

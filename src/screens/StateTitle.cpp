@@ -20,6 +20,7 @@
 #include "resources/Parcel.h"
 #include "common/ClockSource.h"
 #include "screens/IGame.h"
+#include "screens/LevelArt.h"
 #include "common/KestruneException.h"
 #include "common/Thread.h"
 
@@ -248,6 +249,10 @@ void StateTitle::render(int, float fraction) {
     DrawParams p;
     titlePicture->draw(p);
   }
+  // While the buttons fade out, the first instruction page's own picture
+  // fades in over this one: the logo dissolves into its place there
+  // instead of jumping to it from one frame to the next.
+  if (leaving) drawInstructionBackground(1.0f - menuFade.at(fraction));
   if (menuShown) {
     const float f = menuFade.at(fraction);
     drawButton(windowedButton, 504, hoverWindowed, text("play_normal"), f);
@@ -261,6 +266,16 @@ void StateTitle::render(int, float fraction) {
     largeFont->draw(message, p);
   }
   if (prepareCountdown > 0) --prepareCountdown;
+}
+
+void StateTitle::drawInstructionBackground(float opacity) const {
+  const LevelArt* art = app->levelArt();
+  if (art == nullptr || opacity <= 0.0f) return;
+  DrawParams p;
+  p.alpha = opacity;
+  if (art->introScreen != nullptr) art->introScreen->draw(p);
+  p.x = 412;
+  if (art->introOverpiece != nullptr) art->introOverpiece->draw(p);
 }
 
 void StateTitle::drawButton(const kestrune::FrameSet* button, float x, bool hover, const std::string& label,

@@ -73,6 +73,7 @@ private:
   void stopDownloads();
   void prepare(int tickNumber);
   void drawButton(const kestrune::FrameSet* button, float x, bool hover, const std::string& label, float fade) const;
+  void drawInstructionBackground(float opacity) const;
 
   std::unique_ptr<TitleServices> services;
   std::string folder;

@@ -11,6 +11,7 @@
 #include "common/KestruneException.h"
 #include "render/Text.h"
 #include "shell/MenuBar.h"
+#include "shell/ReplayPointer.h"
 #include "audio_input/I18n.h"
 #include "audio_input/Keyboard.h"
 #include "audio_input/SoundManager.h"
@@ -18,6 +19,7 @@
 #include "render/Graphics2D.h"
 #include "render/Viewport.h"
 #include "screens/LevelArt.h"
+#include "screens/RecordedInput.h"
 #include "screens/ScreenFactory.h"
 #include "shell/TickTimer.h"
 
@@ -356,7 +358,10 @@ void App::tick(int tickIndex) {
   performance.tickStarted();
   if (keyboard) keyboard->poll();
   if (options.subsystems) SoundSystem::instance().update();
+  if (recorded) clickMenus();
   states[static_cast<std::size_t>(currentState)]->tick(tickIndex);
+  // A recording that stops inside a level ends there as its player did.
+  if (recorded && recorded->overrun() && gameProgress.ended == 0) confirmQuit();
   performance.tickEnded();
 }
 
@@ -379,16 +384,39 @@ void App::runMenuBar() {
       notifyHost(noticeSound, soundOn ? 1 : 0);
     }
     quitArmed = click.quitArmed;
-    if (click.confirmQuit) {
-      notifyHost(noticeQuit, 0);
-      gameProgress.ended = 1;
-      gameProgress.won = 0;
-      current()->quitConfirmed();
-      gameOver();
-    }
+    if (click.confirmQuit) confirmQuit();
     clickPending = false;
   }
   MenuBar::draw(labels, drawnArmed, soundOn, *art->mediumFont, *art->smallButtons);
+}
+
+void App::confirmQuit() {
+  notifyHost(noticeQuit, 0);
+  gameProgress.ended = 1;
+  gameProgress.won = 0;
+  current()->quitConfirmed();
+  gameOver();
+}
+
+void App::startReplay(platform::WPARAM count, platform::LPARAM ticks) {
+  const auto* first = reinterpret_cast<const ReplayTick*>(ticks);
+  if (first == nullptr && count != 0) return;
+  recorded = std::make_unique<brinzel::RecordedInput>(std::vector<ReplayTick>(first, first + count));
+  // The screens go on with the buttons up, whatever the mouse held.
+  leftDown = rightDown = clickPending = false;
+  if (brinzel::State* state = current()) {
+    state->buttonUp(0);
+    state->buttonUp(1);
+  }
+}
+
+void App::clickMenus() {
+  const ReplayMenus::Click click = replayMenus.tick(currentState, fullScreen);
+  if (click.kind == ReplayMenus::Click::Kind::none) return;
+  brinzel::State& screen = *states[static_cast<std::size_t>(currentState)];
+  screen.setPointer(click.x, click.y);
+  if (click.kind == ReplayMenus::Click::Kind::press) screen.buttonDown(0);
+  else screen.buttonUp(0);
 }
 
 void App::render(int tickCount, float fraction) {
@@ -404,6 +432,10 @@ void App::render(int tickCount, float fraction) {
     if (graphics2D) graphics2D->resetStatistics();
     states[static_cast<std::size_t>(currentState)]->render(tickCount, fraction);
     if (states[static_cast<std::size_t>(currentState)]->showsMenuBar()) runMenuBar();
+    // A replay shows where the recorded player's pointer was during a level.
+    const ReplayTick* pointer = recorded ? recorded->latest() : nullptr;
+    if (graphics2D && pointer != nullptr && currentState == static_cast<int>(brinzel::ScreenIndex::game))
+      ReplayPointer::draw(graphics2D->drawBuffer(), pointer->x, pointer->y);
     if (graphics2D) graphics2D->flush();
     screenFit.clearBars(*device);
     device->endScene();
@@ -509,6 +541,35 @@ platform::LRESULT App::handleMessage(platform::HWND window, platform::UINT messa
         return 1;
       }
       break;
+    case MSG_REPLAY:
+      if (!started) return 0;
+      startReplay(wParam, lParam);
+      return 1;
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+      // During a replay the player's mouse plays no part: a click ends it.
+      if (recorded) {
+        const bool press = message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN;
+        if (press && !replayClicked) {
+          replayClicked = true;
+          notifyHost(noticeReplayClicked, 0);
+        }
+        break;
+      }
+      handleMouse(message, lParam);
+      break;
+    case MSG_DOWNLOAD: notifyDownload(wParam, lParam); break;
+    default: break;
+  }
+  return defWindowProc(window, message, wParam, lParam);
+}
+
+void App::handleMouse(platform::UINT message, platform::LPARAM lParam) {
+  using namespace platform;
+  switch (message) {
     case WM_MOUSEMOVE:
       if (started) {
         rawX = lowSigned16(lParam);
@@ -532,13 +593,12 @@ platform::LRESULT App::handleMessage(platform::HWND window, platform::UINT messa
         const int button = message == WM_LBUTTONUP ? 0 : 1;
         (button == 0 ? leftDown : rightDown) = false;
         if (brinzel::State* state = current()) state->buttonUp(button);
-        clickPending = false;
+        // A press stays pending for the next frame's menu bar even when the
+        // release came first: a tap between two frames is still a click.
       }
       break;
-    case MSG_DOWNLOAD: notifyDownload(wParam, lParam); break;
     default: break;
   }
-  return defWindowProc(window, message, wParam, lParam);
 }
 
 // Null once the teardown has deleted the screens (the viewport's window may

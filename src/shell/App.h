@@ -12,6 +12,7 @@
 #include "screens/IGame.h"
 #include "audio_input/KeyboardListener.h"
 #include "shell/Performance.h"
+#include "shell/ReplayMenus.h"
 #include "common/Runnable.h"
 #include "audio_input/SoundSystemHost.h"
 #include "common/Thread.h"
@@ -25,7 +26,8 @@ class Direct3D;
 
 namespace brinzel {
 class LevelArt;
-}
+class RecordedInput;
+}  // namespace brinzel
 
 namespace kestrune {
 
@@ -89,6 +91,7 @@ public:
   void gameOver() override { requestedState = 4; }
   void sendHostEvent(const char* name, const std::string& payload) override;
   void sceneReached(GameScene scene, int number) override;
+  brinzel::RecordedInput* recordedInput() override { return recorded.get(); }
 
   // Runnable: the game thread's body.
   void run() override;
@@ -137,12 +140,21 @@ private:
   brinzel::State* current();
   bool deviceReady(platform::Device& device);  // the teardown's deletions, in their order
   void pumpMessages();
+  // The player's mouse: pointer and buttons to the current screen.
+  void handleMouse(platform::UINT message, platform::LPARAM lParam);
   void notifyDownload(platform::WPARAM index, platform::LPARAM value);
   void switchScreenMode(bool full);
   // Waits for a message, at most gameMs of game time (the next tick).
   void waitForWork(double gameMs);
   void screenEntered(int index);
   void runMenuBar();
+  // The player quit the level: from the menu bar, or a replay's recording
+  // ended inside a level as the recorded player quit there.
+  void confirmQuit();
+  // MSG_REPLAY: a recorded game drives the levels from now on.
+  void startReplay(platform::WPARAM count, platform::LPARAM ticks);
+  // A replay's own clicks on the screens between the levels.
+  void clickMenus();
   void recordFailure(const std::string& text);
   // Posts a player's choice to the host's window (MSG_GAME_NOTICE).
   void notifyHost(GameNotice notice, platform::LPARAM value);
@@ -189,6 +201,9 @@ private:
   bool clickPending = false;
   bool leftDown = false;
   bool rightDown = false;
+  std::unique_ptr<brinzel::RecordedInput> recorded;
+  bool replayClicked = false;  // told the host once
+  ReplayMenus replayMenus;
 
   std::atomic<platform::HWND> command{nullptr};
   std::atomic<platform::HWND> outputWindow{nullptr};  // the viewport's window

@@ -12,6 +12,10 @@ the host logged. One case per invocation:
   player        around the games: another game once one ends, closing the
                 window, quitting from the menu bar, the remembered sound
                 switch and screen mode, a signal, and no display
+  letterbox     under Xvfb with no window manager: a window resized larger,
+                smaller and to other shapes, and full screen, each show the
+                whole picture with bars, and clicks land through the same
+                transform
 """
 import argparse
 import json
@@ -300,7 +304,8 @@ def case_screenshots(args, work):
     script = os.path.join(args.scripts, "screenshots.script")
     _, log, _ = run_host(args, out, "screenshots", args.site, script, cache)
     check(errors(log) == [], "no error report: %r" % errors(log))
-    for name in ("title", "instructions_1", "instructions_2") + tuple("icons_%d" % k for k in range(1, 5)):
+    for name in ("title", "title_leaving", "instructions_1", "instructions_2") + tuple("icons_%d" % k
+                                                                                      for k in range(1, 5)):
         check(os.path.exists(os.path.join(out, name + ".png")), name + ".png written")
     check(any(f.startswith("level_") for f in os.listdir(out)), "level screenshots written")
     # The quiet spells are the maps between levels and, last, the end; each
@@ -447,21 +452,352 @@ def case_player(args, work):
     check(status == 0, "SIGTERM on the title: exit status %s" % status)
     check(lines[-2:] == ["signal", "stopped"], "SIGTERM on the title: %r" % lines[-3:])
 
-    # No display: said plainly, exit status 1, the game never started.
-    env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER")}
-    env.update({"XDG_CACHE_HOME": cache, "XDG_CONFIG_HOME": config, "KESTRUNE_NONINTERACTIVE": "1"})
-    log_path = os.path.join(work, "no_display.jsonl")
+    # No display, and one named that nobody serves: said plainly in one line
+    # of ours (no library's complaint before it), exit status 1, the game
+    # never started. Without a session there is no XDG_RUNTIME_DIR either.
+    for name, display, why in (("no_display", None, "neither DISPLAY nor WAYLAND_DISPLAY is set"),
+                               ("dead_display", ":987", "x11")):
+        env = {k: v for k, v in os.environ.items()
+               if k not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "XDG_RUNTIME_DIR")}
+        env.update({"XDG_CACHE_HOME": cache, "XDG_CONFIG_HOME": config, "KESTRUNE_NONINTERACTIVE": "1"})
+        if display:
+            env["DISPLAY"] = display
+        log_path = os.path.join(work, name + ".jsonl")
+        try:
+            done = subprocess.run([args.host, "--site", args.site, "--events", log_path, "--quit-after", "60"],
+                                  env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True, timeout=90)
+            status, stderr = done.returncode, done.stderr
+        except subprocess.TimeoutExpired:
+            status, stderr = "hung", ""
+        check(status == 1, "%s: the host exits with status 1 (%s)" % (name, status))
+        said = stderr.splitlines()
+        check(len(said) == 1 and said[0].startswith("brinzel: no display could be opened (") and why in said[0],
+              "%s: and says so in one line of its own: %r" % (name, said[:5]))
+        with open(log_path) as f:
+            lines = [json.loads(line).get("host") for line in f]
+        check(len(lines) == 1 and lines[0].startswith("no display: ") and why in lines[0],
+              "%s: the log says so and nothing started: %r" % (name, lines))
+
+
+def letterbox(source_width, source_height, width, height):
+    """The box the device scales its back buffer into (left, top, right, bottom)."""
+    scale = min(width / source_width, height / source_height)
+    w = min(width, int(source_width * scale + 0.5))
+    h = min(height, int(source_height * scale + 0.5))
+    x, y = (width - w) // 2, (height - h) // 2
+    return x, y, x + w, y + h
+
+
+def ppm_pixels(path):
+    """(width, height, rows, 3) of a binary 8-bit PPM, as png_pixels gives."""
+    with open(path, "rb") as f:
+        data = f.read()
+    fields, pos = [], 0
+    while len(fields) < 4:
+        while data[pos:pos + 1].isspace():
+            pos += 1
+        if data[pos:pos + 1] == b"#":
+            pos = data.index(b"\n", pos)
+            continue
+        end = pos
+        while not data[end:end + 1].isspace():
+            end += 1
+        fields.append(data[pos:end])
+        pos = end
+    if fields[0] != b"P6" or fields[3] != b"255":
+        raise ValueError("not an 8-bit binary PPM")
+    width, height = int(fields[1]), int(fields[2])
+    pos += 1
+    stride = width * 3
+    return width, height, [data[pos + y * stride:pos + (y + 1) * stride] for y in range(height)], 3
+
+
+def complete_png(path):
+    """The picture once the file is whole (the device writes it in place)."""
     try:
-        done = subprocess.run([args.host, "--site", args.site, "--events", log_path, "--quit-after", "60"], env=env,
-                              stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True, timeout=90)
-        status, stderr = done.returncode, done.stderr
-    except subprocess.TimeoutExpired:
-        status, stderr = "hung", ""
-    check(status == 1, "without a display the host exits with status 1 (%s)" % status)
-    check("no display could be opened" in stderr, "and says so: %r" % stderr[-200:])
-    with open(log_path) as f:
-        lines = [json.loads(line).get("host") for line in f]
-    check(lines == ["no display"], "the log says so and nothing started: %r" % lines)
+        with open(path, "rb") as f:
+            if not f.read().endswith(b"IEND\xaeB`\x82"):
+                return None
+        return png_pixels(path)
+    except (OSError, ValueError, zlib.error):
+        return None
+
+
+GRID = (32, 24)
+
+
+def cell_means(sample, width, height):
+    """The picture on a coarse grid: the mean colour of each cell, from
+    sample(x, y) -> (r, g, b) at every other pixel."""
+    cells = []
+    for cy in range(GRID[1]):
+        y0, y1 = cy * height // GRID[1], (cy + 1) * height // GRID[1]
+        for cx in range(GRID[0]):
+            x0, x1 = cx * width // GRID[0], (cx + 1) * width // GRID[0]
+            total, count = [0, 0, 0], 0
+            for y in range(y0, max(y1, y0 + 1), 2):
+                for x in range(x0, max(x1, x0 + 1), 2):
+                    r, g, b = sample(x, y)
+                    total[0] += r
+                    total[1] += g
+                    total[2] += b
+                    count += 1
+            cells.append(tuple(t / max(count, 1) for t in total))
+    return cells
+
+
+def picture_bounds(width, height, rows, channels, threshold=40):
+    """The rectangle (left, top, right, bottom) outside which every pixel is
+    black: where the bars end."""
+    def lit(x, y):
+        row = rows[y]
+        return row[x * channels] + row[x * channels + 1] + row[x * channels + 2] > threshold
+
+    lit_rows = [y for y in range(height) if any(lit(x, y) for x in range(0, width, 3))]
+    lit_columns = [x for x in range(width) if any(lit(x, y) for y in range(0, height, 3))]
+    if not lit_rows or not lit_columns:
+        return 0, 0, 0, 0
+    return lit_columns[0], lit_rows[0], lit_columns[-1] + 1, lit_rows[-1] + 1
+
+
+def compare_with_screen(name, frame, screen, geometry):
+    """What the X server shows of the window against the back buffer of the
+    same tick scaled into it as the letterbox puts it: the bars where they
+    belong, and on a coarse grid (blind to the scaling filter) the same
+    picture."""
+    fw, fh, frows, fch = frame
+    sw, sh, srows, sch = screen
+    wx, wy, ww, wh = geometry
+    if not check(wx >= 0 and wy >= 0 and wx + ww <= sw and wy + wh <= sh,
+                 "%s: the window %r lies on the screen" % (name, geometry)):
+        return None
+    box = letterbox(fw, fh, ww, wh)
+    bw, bh = box[2] - box[0], box[3] - box[1]
+    # The back buffer may have bars of its own (full screen keeps the layout's
+    # shape): its lit part, where the letterbox puts it.
+    lit = picture_bounds(fw, fh, frows, fch)
+    placed = (box[0] + lit[0] * bw // fw, box[1] + lit[1] * bh // fh,
+              box[0] + lit[2] * bw // fw, box[1] + lit[3] * bh // fh)
+    seen = picture_bounds(ww, wh, [srows[wy + y][wx * sch:(wx + ww) * sch] for y in range(wh)], sch)
+    check(all(abs(a - b) <= 2 for a, b in zip(seen, placed)),
+          "%s: in a %d x %d window the picture spans %r, the letterbox puts it at %r" % (name, ww, wh, seen, placed))
+
+    def expected(x, y):
+        if not (box[0] <= x < box[2] and box[1] <= y < box[3]):
+            return 0, 0, 0
+        row = frows[min(fh - 1, (y - box[1]) * fh // bh)]
+        at = min(fw - 1, (x - box[0]) * fw // bw) * fch
+        return row[at], row[at + 1], row[at + 2]
+
+    def shown(x, y):
+        at = (wx + x) * sch
+        row = srows[wy + y]
+        return row[at], row[at + 1], row[at + 2]
+
+    want, got = cell_means(expected, ww, wh), cell_means(shown, ww, wh)
+    differences = [sum(abs(a - b) for a, b in zip(e, s)) / 3 for e, s in zip(want, got)]
+    mean = sum(differences) / len(differences)
+    worst = sorted(differences)[int(len(differences) * 0.95)]
+    print("%s: %d x %d window, box %r, mean difference %.1f, 95th percentile %.1f" %
+          (name, ww, wh, box, mean, worst), flush=True)
+    check(mean < 6 and worst < 20, "%s: the screen shows the back buffer whole in the box (mean difference %.1f, "
+          "95th percentile %.1f)" % (name, mean, worst))
+
+
+class NoWindowManagerDisplay:
+    """An Xvfb of its own (the first free display number), no window manager."""
+
+    def __init__(self, work, size=(1280, 1024)):
+        read_end, write_end = os.pipe()
+        self.log = open(os.path.join(work, "xvfb.log"), "w")
+        self.server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+                                        "%dx%dx24" % size, "-nolisten", "tcp", "-noreset"],
+                                       pass_fds=(write_end,), stdout=self.log, stderr=self.log)
+        os.close(write_end)
+        with os.fdopen(read_end) as pipe:
+            number = pipe.readline().strip()
+        if not number:
+            self.server.kill()
+            raise RuntimeError("Xvfb did not start (see xvfb.log)")
+        self.name = ":" + number
+
+    def env(self):
+        env = dict(os.environ)
+        env.pop("WAYLAND_DISPLAY", None)
+        env["DISPLAY"] = self.name
+        return env
+
+    def run(self, *command):
+        done = subprocess.run(list(command), env=self.env(), stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                              text=True, timeout=30)
+        if done.returncode != 0:
+            raise RuntimeError("%s: %s" % (" ".join(command), done.stderr.strip()))
+        return done.stdout
+
+    def close(self):
+        self.server.terminate()
+        try:
+            self.server.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            self.server.kill()
+        self.log.close()
+
+
+def case_letterbox(args, work):
+    missing = [tool for tool in ("Xvfb", "xdotool", "import") if shutil.which(tool) is None]
+    if missing:
+        # Debian's xvfb, xdotool and imagemagick.
+        print("SKIP: %s not installed" % ", ".join(missing))
+        return 77
+    display = NoWindowManagerDisplay(work)
+    try:
+        letterbox_checks(args, work, display)
+    finally:
+        display.close()
+    return None
+
+
+def letterbox_checks(args, work, display):
+    cache = fresh(os.path.join(work, "cache"))
+    config = fresh(os.path.join(work, "config"))
+    for f in os.listdir(work):
+        if f.startswith(("letterbox_", "screen_", "start_mode")):
+            os.remove(os.path.join(work, f))
+    env = host_env(cache, config)
+    env.update(display.env())
+    env["SDL_VIDEODRIVER"] = "x11"
+
+    def geometry(window):
+        values = dict(line.split("=", 1) for line in
+                      display.run("xdotool", "getwindowgeometry", "--shell", window).split())
+        return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
+
+    def screen(name):
+        path = os.path.join(work, "screen_%s.ppm" % name)
+        display.run("import", "-window", "root", "-depth", "8", "ppm:" + path)
+        return ppm_pixels(path)
+
+    class Run:
+        """The host on the display, with its script and log. Slow time: a
+        tick stays on the screen for a third of a second while the driver
+        takes its picture of the screen."""
+
+        def __init__(self, name, script, extra=()):
+            self.log_path = os.path.join(work, name + ".jsonl")
+            if os.path.exists(self.log_path):
+                os.remove(self.log_path)
+            command = [args.host, "--site", args.site, "--script", os.path.join(args.scripts, script),
+                       "--events", self.log_path, "--time-scale", "0.1", "--seed", "7", "--quit-after", "200",
+                       "--one-game"] + list(extra)
+            print("run:", " ".join(command), flush=True)
+            self.err = open(os.path.join(work, name + ".stderr"), "w")
+            self.host = subprocess.Popen(command, cwd=work, env=env, stdout=subprocess.DEVNULL, stderr=self.err)
+
+        def wait_for(self, what, test, seconds=60):
+            deadline = time.monotonic() + seconds
+            while time.monotonic() < deadline:
+                found = test()
+                if found:
+                    return found
+                if self.host.poll() is not None:
+                    break
+                time.sleep(0.01)
+            check(False, "waited in vain for " + what)
+            return None
+
+        def lines(self):
+            return host_lines(read_log(self.log_path))
+
+        def logged(self, line):
+            return self.wait_for(repr(line), lambda: line in self.lines(), seconds=20)
+
+        def window(self):
+            if not self.wait_for("the title's buttons", lambda: "scene titleButtons" in self.lines()):
+                return None
+            return display.run("xdotool", "search", "--name", "^Brinzel$").split()[0]
+
+        def shot(self, name):
+            """The back buffer of the shot and the screen while it is shown."""
+            path = os.path.join(work, name + ".png")
+            frame = self.wait_for(name, lambda: complete_png(path))
+            if frame is None:
+                return None, None
+            time.sleep(0.05)  # past the swap that shows it
+            return frame, screen(name)
+
+        def resize(self, window, width, height):
+            display.run("xdotool", "windowmove", "--sync", window, "0", "0")
+            display.run("xdotool", "windowsize", "--sync", window, str(width), str(height))
+            self.wait_for("the window at %d x %d" % (width, height), lambda: geometry(window)[2:] == (width, height))
+
+        def end(self):
+            try:
+                status = self.host.wait(timeout=60)
+            except subprocess.TimeoutExpired:
+                status = "hung"
+            check(status == 0, "host exit status %s" % status)
+
+        def close(self):
+            if self.host.poll() is None:
+                self.host.kill()
+                self.host.wait()
+            self.err.close()
+
+    def click(window, x, y, frame_size):
+        """A tap (press and release at once) at back-buffer pixel (x, y),
+        through the letterbox of the window as it is now."""
+        wx, wy, ww, wh = geometry(window)
+        box = letterbox(frame_size[0], frame_size[1], ww, wh)
+        px = wx + box[0] + int((x + 0.5) * (box[2] - box[0]) / frame_size[0])
+        py = wy + box[1] + int((y + 0.5) * (box[3] - box[1]) / frame_size[1])
+        display.run("xdotool", "mousemove", "--sync", str(px), str(py))
+        display.run("xdotool", "click", "1")
+
+    # Started in full screen: with no window manager to enlarge it, the
+    # window keeps the back buffer's size and shows it whole.
+    run = Run("start_full", "title_shot.script", ["--full-screen"])
+    try:
+        window = run.window()
+        frame, shown = run.shot("start_mode") if window else (None, None)
+        if frame is not None:
+            check(frame[:2] == (800, 600), "full screen draws 800 x 600 (%d x %d)" % frame[:2])
+            compare_with_screen("start_full", frame, shown, geometry(window))
+        run.end()
+    finally:
+        run.close()
+
+    run = Run("letterbox", "letterbox.script")
+    try:
+        window = run.window()
+        if window is None:
+            return
+        # Larger and squarer (bars above and below), larger and wider (bars
+        # beside), smaller and wider, smaller and taller.
+        sizes = [(1000, 1000), (1280, 500), (500, 300), (368, 450)]
+        for number, (width, height) in enumerate(sizes, 1):
+            run.resize(window, width, height)
+            frame, shown = run.shot("letterbox_%d" % number)
+            if frame is None:
+                return
+            check(frame[:2] == (736, 584), "the back buffer stays 736 x 584 (%d x %d)" % frame[:2])
+            compare_with_screen("letterbox_%d" % number, frame, shown, geometry(window))
+        # In the last window, taps: the menu bar's sound switch, then below
+        # "Play full screen", then on it.
+        click(window, 725, 530, (736, 584))
+        run.logged("sound switched off")
+        click(window, 222, 430, (736, 584))
+        time.sleep(1)  # three ticks
+        check("full screen" not in run.lines(), "a click below the button does nothing")
+        click(window, 222, 390, (736, 584))
+        run.logged("full screen")
+        # The window stays as it was; the full-screen picture goes into it.
+        frame, shown = run.shot("letterbox_full")
+        if frame is not None:
+            check(frame[:2] == (800, 600), "full screen draws 800 x 600 (%d x %d)" % frame[:2])
+            compare_with_screen("letterbox_full", frame, shown, geometry(window))
+        run.end()
+    finally:
+        run.close()
 
 
 def case_install(args, work):
@@ -509,7 +845,7 @@ def case_install(args, work):
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("case", choices=["play", "failing-site", "screenshots", "install", "player"])
+    parser.add_argument("case", choices=["play", "failing-site", "screenshots", "install", "player", "letterbox"])
     parser.add_argument("--host", required=True)
     parser.add_argument("--site", required=True)
     parser.add_argument("--scripts", required=True)
@@ -522,8 +858,10 @@ def main():
     args = parser.parse_args()
     os.makedirs(args.work, exist_ok=True)
     cases = {"play": case_play, "failing-site": case_failing_site, "screenshots": case_screenshots,
-             "install": case_install, "player": case_player}
-    cases[args.case](args, args.work)
+             "install": case_install, "player": case_player, "letterbox": case_letterbox}
+    skipped = cases[args.case](args, args.work)
+    if skipped is not None:
+        return skipped
     if failures:
         print("%d check(s) failed" % len(failures))
         return 1

@@ -144,7 +144,7 @@ TEST_F(Manager, AnEelRammingTheSubmarineDivesAndHitsIt) {
   sub.invulnerable = 0;
   EXPECT_TRUE(eels.ramsSubmarine(sub));
   EXPECT_TRUE(sub.destroyed);
-  for (const EelSegment* s : e->segments()) EXPECT_TRUE(s->dive);
+  for (const auto& s : e->segments()) EXPECT_TRUE(s->dive);
 }
 
 TEST_F(Manager, BurstsTellBonesFromOtherCells) {

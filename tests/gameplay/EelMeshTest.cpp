@@ -176,7 +176,7 @@ TEST_F(Mesh, RendersThroughTheDeviceInOrder) {
 
   // An eel without segments draws nothing.
   device.clearRecord();
-  Eel empty(&eels, std::vector<EelSegment*>{}, std::deque<PathCell>{}, 1);
+  Eel empty(&eels, std::vector<std::unique_ptr<EelSegment>>{}, std::deque<PathCell>{}, 1);
   buffers.render(empty, 0, 0.0f, textures);
   EXPECT_TRUE(device.calls().empty());
 }

@@ -18,7 +18,7 @@ struct EelRules : ::testing::Test, GameplayFixture {
   }
   std::vector<std::pair<int, int>> cells(const Eel* e) const {
     std::vector<std::pair<int, int>> out;
-    for (const EelSegment* s : e->segments()) out.emplace_back(s->col, s->row);
+    for (const auto& s : e->segments()) out.emplace_back(s->col, s->row);
     return out;
   }
 };
@@ -48,7 +48,7 @@ TEST_F(EelRules, TheColourChoiceNeverRepeatsAColour) {
     for (int n : {1, 2, 3, 5}) {
       Eel e(&eels, 10, 0, EelDirection::Left, n, 20, seed);
       std::set<std::uint32_t> used;
-      for (const EelSegment* s : e.segments()) used.insert(s->colour);
+      for (const auto& s : e.segments()) used.insert(s->colour);
       EXPECT_LE(used.size(), static_cast<std::size_t>(n));
       for (std::uint32_t c : used)
         EXPECT_NE(std::find(std::begin(Eel::palette), std::end(Eel::palette), c), std::end(Eel::palette));
@@ -105,7 +105,7 @@ TEST_F(EelRules, ABlockedHeadWaitsTwoStepsWithItsBody) {
 TEST_F(EelRules, ShootingTheTailLeavesBonesAndNoSplit) {
   Eel* e = add(10, 0, EelDirection::Right, 5);
   for (int i = 0; i < 8; ++i) tick();
-  EelSegment* tail = e->segments().back();
+  EelSegment* tail = e->segments().back().get();
   const auto tailCell = std::pair(tail->col, tail->row);
   tail->killMark = true;
   tick();
@@ -136,9 +136,9 @@ TEST_F(EelRules, UnequalNeighboursPullBackThenSplitOverBones) {
   Eel* rear = eels.eelList()[1];
   EXPECT_EQ(front->segments().size(), 2u);
   EXPECT_EQ(rear->segments().size(), 3u);
-  for (const EelSegment* s : rear->segments()) EXPECT_EQ(s->eel, rear);
+  for (const auto& s : rear->segments()) EXPECT_EQ(s->eel, rear);
   // The front was pulled back onto the hole: its last segment stands where the rear's head was.
-  const EelSegment* last = front->segments().back();
+  const EelSegment* last = front->segments().back().get();
   EXPECT_EQ(field.cell(last->col, last->row), BubbleField::DoubleBones);
   EXPECT_EQ(rear->segments()[0]->col, rear->path()[0].col);
   EXPECT_TRUE(bonuses.bonusList().empty());
@@ -182,7 +182,7 @@ TEST_F(EelRules, TheLastSegmentSoundsTwiceAndTheEelGoesAtTheNextUpdate) {
 
 TEST_F(EelRules, EscapingThroughTheBottomFinishesTheEel) {
   Eel* e = add(10, 0, EelDirection::Down, 3);
-  for (auto* s : e->segments()) s->dive = true;
+  for (const auto& s : e->segments()) s->dive = true;
   int i = 0;
   for (; i < 40 && eels.eelCount() == 1; ++i) tick();
   EXPECT_EQ(eels.eelCount(), 0);
@@ -228,7 +228,7 @@ TEST_F(EelRules, CollisionSquaresFollowTheCellsWhenStill) {
   tick();
   // Each square sits on its segment's half-cell: between its cell and the next one of the trail.
   for (std::size_t k = 0; k < e->segments().size(); ++k) {
-    const EelSegment* s = e->segments()[k];
+    const EelSegment* s = e->segments()[k].get();
     std::size_t j = 0;
     while (!s->on(e->path()[j])) ++j;
     const PathCell& a = e->path()[j];

@@ -7,25 +7,25 @@
 #include "gameplay/BubbleField.h"
 #include "gameplay/Eel.h"
 #include "gameplay/EelManager.h"
+#include "gameplay/LevelObjects.h"
 #include "gameplay/ShotManager.h"
 
 namespace brinzel::test {
 
-// An empty 23 x 19 field with its manager and shots, eels stepping every tick.
+// A level's objects wired as in a level, on an empty 23 x 19 field, eels
+// stepping every tick.
 struct GameplayFixture {
   RecordingSounds sounds;
   CountingEffects effects;
-  BonusManager bonuses{&sounds, nullptr, &effects, 0, 11};
-  BubbleField field{23, 19, nullptr, &bonuses, 6, 22, nullptr, nullptr};
-  // Shots go before the eels, as in a level: a shark unregisters from a live manager.
-  EelManager eels{false, &bonuses, nullptr, &sounds, &effects, &field, &shots, 33};
-  ShotManager shots{&effects, &field, &sounds, nullptr};
+  LevelObjects level{{.density = 6, .stepInterval = 1, .lives = 3, .bonusSeed = 11, .fieldSeed = 22, .eelSeed = 33},
+                     {&sounds, nullptr, &effects},
+                     nullptr};
+  BonusManager& bonuses = *level.bonuses();
+  BubbleField& field = *level.field();
+  EelManager& eels = *level.eels();
+  ShotManager& shots = *level.shots();
 
-  GameplayFixture() {
-    emptyField(field);
-    shots.setEels(&eels);
-    eels.baseInterval = 1;
-  }
+  GameplayFixture() { emptyField(field); }
 
   Eel* add(int col, int row, EelDirection dir, int count, std::uint32_t seed = 1) {
     return eels.adopt(std::make_unique<Eel>(&eels, col, row, dir, 3, count, seed));

@@ -11,6 +11,7 @@
 #include "Fakes.h"
 #include "GameplayFixture.h"
 #include "gameplay/Bonus.h"
+#include "gameplay/EelMesh.h"
 #include "gameplay/LevelTable.h"
 #include "gameplay/Playfield.h"
 #include "gameplay/Shot.h"
@@ -298,4 +299,172 @@ TEST(RulePins, TheSharkSlowsDownToSixPixelsATick) {
     ASSERT_EQ(shark.y, static_cast<int>(yFixed >> 16)) << "tick " << t;
   }
   EXPECT_EQ(speed, 1456);
+}
+
+namespace {
+
+constexpr std::uint32_t Red = Eel::palette[0], Yellow = Eel::palette[1], Blue = Eel::palette[2],
+                        Green = Eel::palette[3], Magenta = Eel::palette[4];
+
+// An eel of `colours` crawling right along row 0 of an empty field, stepping
+// every 16 ticks, hit in the middle five ticks before a step: the hit pause
+// holds it until N + 10 (N the step under way), the first pull-back step
+// comes then and the next one 11 ticks later (Eel pins the ramp).
+struct Contraction : GameplayFixture {
+  Eel* eel = nullptr;
+  int N = 0;
+  int head = 0;  // the head's column when it was hit
+
+  Contraction(std::initializer_list<std::uint32_t> colours, std::size_t hit) {
+    eels.baseInterval = 16;
+    eel = add(4, 0, EelDirection::Right, static_cast<int>(colours.size()));
+    // Twelve steps: the head at column 15, the whole trail in row 0.
+    while (eels.ticks() < 11 * 16 || eel->nextStep() - eels.ticks() != 5) tick();
+    N = eel->nextStep();
+    head = eel->segments()[0]->col;
+    colour(eel, colours);
+    eel->segments()[hit]->killMark = true;
+    tick();
+  }
+  // Until the last update ran with tick number now.
+  void runTo(int now) {
+    while (eels.ticks() <= now) tick();
+  }
+  std::vector<std::uint32_t> colours() const {
+    std::vector<std::uint32_t> out;
+    for (const auto& s : eel->segments()) out.push_back(s->colour);
+    return out;
+  }
+  std::vector<int> columns() const {
+    std::vector<int> out;
+    for (const auto& s : eel->segments()) out.push_back(s->col);
+    return out;
+  }
+  // The pixel x of a column's control point, and of parameter u (in 1/512
+  // cell from the trail's front) along the straight trail of row 0: the
+  // trail runs left from its front cell, 32 pixels a cell.
+  int x(int col) const { return col * 32 + field.left; }
+  double along(int frontCol, double cells) const { return x(frontCol) - 32.0 * cells; }
+};
+
+}  // namespace
+
+// The first step after the hit pause never tests for a match: the segments
+// still carry their indices from before the hit, so the hole would look
+// closed and an equal pair would go before the front was pulled back. The
+// pair is tested on the step after, once the hole has really closed.
+TEST(RulePins, TheFirstContractionStepSkipsTheMatchTest) {
+  Contraction c({Yellow, Red, Blue, Red, Green}, 2);
+  const int H = c.head;
+  c.runTo(c.N + 10);
+  EXPECT_EQ(c.colours(), (std::vector<std::uint32_t>{Yellow, Red, Red, Green})) << "no run removed at the first step";
+  EXPECT_EQ(c.columns(), (std::vector<int>{H - 1, H - 2, H - 3, H - 4})) << "the front pulled back one cell";
+  EXPECT_EQ(c.eel->combo(), 0);
+  c.runTo(c.N + 20);
+  EXPECT_EQ(c.colours().size(), 4u);
+  c.runTo(c.N + 21);
+  EXPECT_EQ(c.colours(), (std::vector<std::uint32_t>{Yellow, Green})) << "the closed pair of reds goes";
+  EXPECT_EQ(c.eel->combo(), 1);
+  // The chain goes on for the new hole; unequal neighbours end it with a
+  // seashell for a chain of one and no split.
+  for (int i = 0; i < 200 && c.eel->contracting(); ++i) c.tick();
+  EXPECT_EQ(c.eels.eelCount(), 1);
+  EXPECT_EQ(c.colours(), (std::vector<std::uint32_t>{Yellow, Green}));
+  EXPECT_EQ(c.bonuses.bonusList().size(), 1u);
+}
+
+// A head that was blocked waits two steps (the blocked one and the skipped
+// one); on the step after those the turning rules are not applied, so a
+// pending turn waits one step more.
+TEST(RulePins, NoTurningOnTheStepAfterABlock) {
+  GameplayFixture f;
+  Eel* walker = f.add(20, 6, EelDirection::Right, 1);  // its head on (20, 5)
+  Eel* blocker = f.add(22, 7, EelDirection::Down, 1);  // on (22, 6)
+  const EelSegment& h = *walker->segments()[0];
+  auto at = [&] { return std::pair(h.col, h.row); };
+  walker->update(0);
+  walker->update(1);
+  EXPECT_EQ(at(), std::pair(22, 5));
+  walker->update(2);  // the wall on its right turns it down, onto the blocker
+  EXPECT_EQ(at(), std::pair(22, 5));
+  EXPECT_TRUE(h.blocked);
+  EXPECT_EQ(h.dir, EelDirection::Down);
+  EXPECT_EQ(h.nextDir, EelDirection::Left);
+  walker->update(3);  // the skipped step
+  EXPECT_EQ(at(), std::pair(22, 5));
+  blocker->update(0);  // (22, 6) is free now
+  walker->update(4);   // down, although a left turn is pending
+  EXPECT_EQ(at(), std::pair(22, 6));
+  EXPECT_EQ(h.nextDir, EelDirection::Left);
+  walker->update(5);  // and now the turn
+  EXPECT_EQ(at(), std::pair(21, 6));
+  EXPECT_EQ(h.dir, EelDirection::Left);
+}
+
+// While the front is pulled back its segments stand on the cells they were
+// moved to but are placed ahead of them, towards the head, by the part of the
+// step still to go: at the step itself a whole cell, so nothing jumps. The
+// segments behind the hole are held on their cells. Both placements follow
+// the rule on the eel's own curve: the collision squares (fixed point, u in
+// 1/512 cell, half a cell behind the cell) and the ribbon (cells, from the
+// cell); the curves themselves are pinned by the eel's tests.
+TEST(RulePins, PulledBackSegmentsArePlacedAheadOfTheirCells) {
+  Contraction c({Red, Green, Blue, Yellow, Magenta}, 2);
+  const int H = c.head;
+  c.runTo(c.N + 9);
+  std::vector<int> before;
+  for (const auto& s : c.eel->segments()) before.push_back(s->bounds.centerX());
+  c.runTo(c.N + 10);  // the pull-back step: the trail's front is now H - 1
+  ASSERT_EQ(c.columns(), (std::vector<int>{H - 1, H - 2, H - 3, H - 4}));
+  ASSERT_EQ(c.eel->path().front().col, H - 1);
+  ASSERT_EQ(c.eel->nextStep(), c.N + 21);
+  ASSERT_EQ(c.eel->stepInterval(), 11);
+  const auto& s = c.eel->segments();
+  EXPECT_TRUE(s[0]->backward && s[1]->backward && s[2]->held && s[3]->held);
+  const auto square = [&](std::size_t k, int u) {
+    const EelPoint p = Eel::spline(c.eel->controlPoints(), u);
+    EXPECT_EQ(s[k]->bounds.centerX(), p.x) << "segment " << k << ", u " << u;
+    EXPECT_EQ(s[k]->bounds.centerY(), p.y) << "segment " << k << ", u " << u;
+    EXPECT_EQ(s[k]->bounds.width, 30);
+  };
+  // u = frac + offset + 256: frac = (N + 10 - (N + 21)) x 512 / 11 = -512
+  // for the pulled-back ones and 0 for the held ones, offsets 0 to 3 cells.
+  const int atStep[4] = {-256, 256, 1280, 1792};
+  for (std::size_t k = 0; k < 4; ++k) {
+    square(k, atStep[k]);
+    EXPECT_NEAR(s[k]->bounds.centerX(), before[k], 1.5) << k << ": no jump at the step";
+  }
+  EXPECT_NEAR(s[0]->bounds.centerX(), c.along(H - 1, -0.5), 3.0) << "half a cell ahead of the old head cell";
+
+  // Five ticks on, with the interval of that tick: 6 of it still to go.
+  c.runTo(c.N + 15);
+  const int interval = c.eel->stepInterval();
+  const int frac = -((6 * 512) / interval);  // truncated towards zero
+  square(0, frac + 256);
+  square(1, frac + 512 + 256);
+  square(2, 1024 + 256);
+  square(3, 1536 + 256);
+
+  // The ribbon at tick N + 15 and half a tick: w = -(N + 21 - (N + 15.5)) /
+  // interval + offset for the pulled-back segments, the offset alone for the
+  // held ones. The segment in front of the hole was stretched over two cells
+  // (gap 1) by the last scan, so the segments start at vertices 0, 18, 54
+  // and 72, and the closing pass makes 108. The middle of a vertex pair is
+  // on the curve, half a pixel on.
+  EelMesh mesh;
+  mesh.build(*c.eel, c.N + 15, 0.5f);
+  const auto& v = mesh.colourVertices();
+  ASSERT_EQ(v.size(), 108u);
+  const double C = 5.5 / interval;
+  const struct {
+    std::size_t first;
+    double w;
+  } starts[4] = {{0, -C}, {18, 1 - C}, {54, 2}, {72, 3}};
+  for (const auto& start : starts) {
+    double x = 0, y = 0;
+    EelMesh::curve(c.eel->controlPoints(), start.w, x, y);
+    EXPECT_NEAR((v[start.first].x + v[start.first + 1].x) / 2.0, x + 0.5, 0.01) << start.first;
+    EXPECT_NEAR((v[start.first].y + v[start.first + 1].y) / 2.0, y + 0.5, 0.01) << start.first;
+  }
+  EXPECT_NEAR(v[0].x / 2.0 + v[1].x / 2.0, c.along(H - 1, -C) + 0.5, 1.5) << "ahead of the front cell";
 }

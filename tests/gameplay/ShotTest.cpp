@@ -103,7 +103,7 @@ TEST_F(Shots, ASpikeBurstMarksEverySegmentWithinThreeCells) {
   shots.checkCells();  // spike shots ignore cells
   EXPECT_EQ(shots.shotList().size(), 1u);
   Shot& spike = only();
-  EXPECT_TRUE(spike.onTouch(a->segments()[0]));
+  EXPECT_TRUE(spike.onTouch(a->segments()[0].get()));
   EXPECT_TRUE(a->segments()[0]->killMark);
   EXPECT_FALSE(b->segments()[0]->killMark);  // 3 cells: 768, not closer
   EXPECT_TRUE(c->segments()[0]->killMark);   // (2, 2): about 724
@@ -124,17 +124,17 @@ TEST_F(Shots, ASharkHuntsTheNearestHeadAtOrAboveItAndBitesOffTheFront) {
   Eel* b = add(12, 0, EelDirection::Right, 3);
   Eel* c = add(18, 0, EelDirection::Right, 3);
   tick();
-  place(a->segments()[0], 300, 200);
-  place(b->segments()[0], 400, 100);
-  place(c->segments()[0], 352, 530);  // nearest, but below the shark
+  place(a->segments()[0].get(), 300, 200);
+  place(b->segments()[0].get(), 400, 100);
+  place(c->segments()[0].get(), 352, 530);  // nearest, but below the shark
   shots.fire(350, 500, "shark_shot");
   auto* shark = dynamic_cast<SharkShot*>(&only());
   ASSERT_NE(shark, nullptr);
   shots.update(1, 13);
-  EXPECT_EQ(shark->target(), a->segments()[0]);
+  EXPECT_EQ(shark->target(), a->segments()[0].get());
   EXPECT_LT(shark->y, 500);
-  EXPECT_FALSE(shots.hitTest(a->segments()[1]->bounds, a->segments()[1]));  // not its target
-  shark->onTouch(a->segments()[0]);
+  EXPECT_FALSE(shots.hitTest(a->segments()[1]->bounds, a->segments()[1].get()));  // not its target
+  shark->onTouch(a->segments()[0].get());
   EXPECT_TRUE(shark->hasStruck());
   for (std::size_t i = 0; i < a->segments().size(); ++i) EXPECT_EQ(a->segments()[i]->killMark, i < 4) << i;
 
@@ -145,7 +145,7 @@ TEST_F(Shots, ASharkHuntsTheNearestHeadAtOrAboveItAndBitesOffTheFront) {
   f.shots.fire(e->segments()[0]->bounds.centerX(), 500, "shark_shot");
   auto* hunter = dynamic_cast<SharkShot*>(f.shots.shotList().front().get());
   f.shots.update(1, 13);
-  ASSERT_EQ(hunter->target(), e->segments()[0]);
+  ASSERT_EQ(hunter->target(), e->segments()[0].get());
   e->segments()[0]->killMark = true;
   f.eels.checkHits();
   EXPECT_EQ(hunter->target(), nullptr);
@@ -164,6 +164,6 @@ TEST_F(Shots, ASharkLetsGoOfAHeadWhoseEelSwamOutThroughTheBottom) {
   // handed to the next eel straight away.
   EXPECT_EQ(shark->target(), nullptr);
   Eel* next = add(10, 19, EelDirection::Down, 2);
-  for (EelSegment* s : next->segments()) EXPECT_FALSE(shark->onTouch(s) || shark->hasStruck());
-  for (EelSegment* s : next->segments()) EXPECT_FALSE(s->killMark);
+  for (const auto& s : next->segments()) EXPECT_FALSE(shark->onTouch(s.get()) || shark->hasStruck());
+  for (const auto& s : next->segments()) EXPECT_FALSE(s->killMark);
 }

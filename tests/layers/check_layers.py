@@ -26,6 +26,9 @@ FLOORS = {
 }
 # Binaries of their own: only include/ and themselves.
 SEALED = {"platform", "host", "soundlib"}
+# Besides: the host reads a recording to play it back with the score
+# verifier's reader (its own small library, on the floor of common).
+OPENINGS = {("host", "replay/PlayLogReader.h"), ("host", "replay/RecordedGame.h")}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 
@@ -63,7 +66,7 @@ def check(src):
                             continue
                         if target not in areas:
                             continue
-                        if not allowed(area, target):
+                        if not allowed(area, target) and (area, m.group(1)) not in OPENINGS:
                             rel = os.path.relpath(path, os.path.dirname(src))
                             way = "sideways" if FLOORS.get(target) == FLOORS.get(area) else "upwards"
                             problems.append("%s:%d: %s includes %s (%s)" % (rel, number, area, m.group(1), way))

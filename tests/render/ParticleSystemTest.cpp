@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 
 #include "RenderFixture.h"
 #include "render/BoneParticle.h"
@@ -76,7 +77,7 @@ struct Counting : Particle {
 struct Spawner : Emitter {
   Spawner(int& updates) : Emitter(1), updates(&updates) {}
   bool update(int) override {
-    system->addParticle(new Counting(*updates), ParticleSystem::Front);
+    system->addParticle(std::make_unique<Counting>(*updates), ParticleSystem::Front);
     return stillAlive();
   }
   int* updates;

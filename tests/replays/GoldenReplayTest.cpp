@@ -72,10 +72,11 @@ TEST(GoldenReplays, TheGamesCoverAnEarlyDeathADeepDiveAndEveryPowerUp) {
   GoldenTrace power = GoldenTrace::record(powerGame, *powerGame.seed);
   for (const char* kind : {"heavy_torpedo", "shark_shot", "spike_shot", "slowdown"})
     EXPECT_GT(power.collected[kind], 0) << kind;
-  for (const char* weapon : {"shark_shot", "spike_shot"}) EXPECT_GT(power.fired[weapon], 0) << weapon;
-  // It ends with the player quitting from the menu bar.
-  ASSERT_TRUE(powerGame.quit);
-  EXPECT_EQ(powerGame.quit->score, power.finalScore);
+  for (const char* weapon : {"heavy", "shark_shot", "spike_shot"}) EXPECT_GT(power.fired[weapon], 0) << weapon;
+  // It ends as a game ends, on the end screen with its final score.
+  EXPECT_FALSE(powerGame.quit);
+  ASSERT_TRUE(powerGame.gameEnd);
+  EXPECT_EQ(*powerGame.gameEnd, power.finalScore);
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Records the golden games with the real host: each NAME.script here is
-played headless with the seed on its "# seed N" line, and the host's event
-log is kept as NAME.jsonl. Then run scripts/regenerate-golden-replays.
+played headless with the seed on its "# seed N" line, and each NAME.plan (a
+planned game's input, an event log as tests/replays/planner writes it) is
+played back tick for tick with brinzel --replay; the host's event log is
+kept as NAME.jsonl. Then run scripts/regenerate-golden-replays.
 
   tests/replays/record.py --build build [NAME ...]
 
@@ -30,14 +32,22 @@ def main():
     build = os.path.abspath(args.build)
     host = os.path.join(build, "bin", "brinzel")
     tool = os.path.join(build, "bin", "brinzel-replay")
-    names = args.names or sorted(os.path.basename(p)[:-7] for p in glob.glob(os.path.join(here, "*.script")))
+    names = args.names or sorted(os.path.splitext(os.path.basename(p))[0]
+                                 for p in glob.glob(os.path.join(here, "*.script")) +
+                                 glob.glob(os.path.join(here, "*.plan")))
     status = 0
     for name in names:
         script = os.path.join(here, name + ".script")
-        seed = re.search(r"^# seed (-?\d+)$", open(script).read(), re.M)
-        if not seed:
-            print("%s: no '# seed N' line" % script)
-            return 2
+        plan = os.path.join(here, name + ".plan")
+        if os.path.exists(plan):
+            # The plan's own game data line gives the seed.
+            played = ["--replay", plan]
+        else:
+            seed = re.search(r"^# seed (-?\d+)$", open(script).read(), re.M)
+            if not seed:
+                print("%s: no '# seed N' line" % script)
+                return 2
+            played = ["--script", script, "--seed", seed.group(1)]
         work = tempfile.mkdtemp(prefix="brinzel-record-")
         log = os.path.join(work, name + ".jsonl")
         env = dict(os.environ)
@@ -45,9 +55,8 @@ def main():
                     "KESTRUNE_NONINTERACTIVE": "1", "XDG_CACHE_HOME": os.path.join(work, "cache"),
                     "XDG_CONFIG_HOME": os.path.join(work, "config"),
                     "LANG": "en_GB.UTF-8"})
-        command = [host, "--site", os.path.join(build, "site"), "--script", script, "--events", log,
-                   "--time-scale", args.time_scale, "--seed", seed.group(1), "--quit-after", args.quit_after,
-                   "--one-game"]
+        command = [host, "--site", os.path.join(build, "site")] + played + ["--events", log,
+                   "--time-scale", args.time_scale, "--quit-after", args.quit_after, "--one-game"]
         print("record:", " ".join(command), flush=True)
         subprocess.run(command, cwd=work, env=env, stdout=subprocess.DEVNULL, timeout=float(args.quit_after) + 100)
         check = subprocess.run([tool, "verify", log], capture_output=True, text=True)

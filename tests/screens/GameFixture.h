@@ -14,6 +14,7 @@
 #include "resources/Parcel.h"
 #include "screens/LevelArt.h"
 #include "screens/LevelSounds.h"
+#include "screens/RecordedInput.h"
 #include "screens/StateGame.h"
 #include "screens/IGame.h"
 
@@ -39,6 +40,7 @@ public:
   }
   void gameOver() override { ++gameOvers; }
   void sendHostEvent(const char* name, const std::string& text) override { events.emplace_back(name, text); }
+  RecordedInput* recordedInput() override { return recorded; }
 
   std::vector<std::string> texts(const std::string& name) const {
     std::vector<std::string> out;
@@ -50,6 +52,7 @@ public:
   LevelArt art;
   kestrune::Graphics2D* graphics2D = nullptr;
   kestrune::ParcelMap parcelMap;
+  RecordedInput* recorded = nullptr;
   int nextStates = 0;
   int gameOvers = 0;
   std::vector<std::pair<std::string, std::string>> events;

@@ -402,5 +402,34 @@ TEST(GameInput, APressAndReleaseBetweenTwoTicksFiresOnceAndIsRecordedAsHeld) {
   EXPECT_EQ(std::accumulate(buttons.begin(), buttons.begin() + 60, 0), 0);
 }
 
+TEST(GameInput, AReplayDrivesEachLevelTickFromTheRecordingAndWaitsPastItsEnd) {
+  GameFixture f;
+  std::vector<kestrune::ReplayTick> ticks;
+  for (int i = 0; i < 64; ++i) ticks.push_back({200 + i, 530, i == 61 ? 1 : i == 63 ? 2 : 0});
+  RecordedInput recording(ticks);
+  f.game.recorded = &recording;
+  f.enterLevel(0);
+  // The player's own mouse plays no part.
+  f.state->setPointer(600, 500);
+  f.state->buttonDown(0);
+  f.ticks(60);
+  EXPECT_TRUE(f.state->shots()->shotList().empty());
+  f.ticks(2);
+  EXPECT_EQ(f.state->shots()->shotList().size(), 1u) << "the recorded left press fired";
+  EXPECT_LT(f.state->submarine()->x, 368) << "steered left, towards the recorded pointer";
+  f.ticks(2);
+  EXPECT_EQ(recording.used(), 64u);
+  EXPECT_FALSE(recording.overrun());
+
+  const int played = f.state->ticks();
+  f.state->tick(played + 1);
+  EXPECT_EQ(f.state->ticks(), played) << "no tick without recorded input";
+  EXPECT_TRUE(recording.overrun());
+  f.state->recorder().flush();
+  std::vector<int> expected;
+  for (const auto& t : ticks) expected.push_back(t.buttons);
+  EXPECT_EQ(recordedButtons(f.game.texts("playData")), expected);
+}
+
 }  // namespace
 }  // namespace brinzel::gametest

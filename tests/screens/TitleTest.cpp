@@ -204,6 +204,52 @@ TEST_F(TitleTest, StartsByItselfThreeHundredTicksAfterTheButtons) {
   EXPECT_EQ(game().nextStates, 1);
 }
 
+TEST_F(TitleTest, LeavingFadesTheFirstPagesPictureInOverTheTitle) {
+  arriveAndPrepare(10, 0);  // buttons at tick 11
+  // A stand-in for the first instruction page's picture, from the game pack.
+  brinzel::LevelArt art;
+  art.introScreen = game().graphics2D.createImage("bubble.jpg", brinzel::LevelArt::GroupIntro);
+  game().graphics2D.loadQueued();
+  game().art = &art;
+  // The opacity of each quad drawn of it in one frame (40 pixels square and
+  // the two-pixel border the atlas keeps around a picture).
+  const auto standIn = [&](int t, float fraction) {
+    game().graphics2D.flush();
+    game().device.clearRecord();
+    title().render(t, fraction);
+    game().graphics2D.flush();
+    std::vector<int> alphas;
+    for (const platform::DrawRecord& draw : game().device.draws()) {
+      for (std::size_t i = 0; i + 6 <= draw.vertices.size(); i += 6) {
+        float left = draw.vertices[i].x, right = left, top = draw.vertices[i].y, bottom = top;
+        for (std::size_t k = i; k < i + 6; ++k) {
+          left = std::min(left, draw.vertices[k].x);
+          right = std::max(right, draw.vertices[k].x);
+          top = std::min(top, draw.vertices[k].y);
+          bottom = std::max(bottom, draw.vertices[k].y);
+        }
+        if (right - left == 44.0f && bottom - top == 44.0f) {
+          alphas.push_back(static_cast<int>(draw.vertices[i].diffuse >> 24));
+        }
+      }
+    }
+    return alphas;
+  };
+  run(11, 40);
+  EXPECT_EQ(standIn(40, 0.0f), std::vector<int>{}) << "not before leaving";
+  pointAt(504, 390);
+  click();
+  run(41, 41);  // leaving: the buttons fade out over ticks 42 to 56
+  EXPECT_EQ(standIn(41, 0.0f), std::vector<int>{}) << "the title whole as the fade begins";
+  run(42, 48);
+  const std::vector<int> between = standIn(48, 0.5f);  // halfway from 9/15 to 8/15 of the buttons
+  ASSERT_EQ(between.size(), 1u);
+  EXPECT_NEAR(between[0], 255 * (1 - 8.5 / 15), 1) << "it follows the buttons' fade, between ticks too";
+  run(49, 57);
+  EXPECT_EQ(game().nextStates, 1);
+  EXPECT_EQ(standIn(57, 0.0f), std::vector<int>{255}) << "the last frames show the page's picture alone";
+}
+
 TEST_F(TitleTest, ButtonsChooseTheScreenMode) {
   struct Case {
     const char* what;

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "AppFixture.h"
+#include "screens/RecordedInput.h"
 
 using namespace kestrune;
 
@@ -119,4 +120,43 @@ TEST_F(AppFixture, TheGameDataCanAskForFullScreenFromTheStart) {
     ASSERT_TRUE(app->waitForSetUp(5000));
     EXPECT_EQ(app->isFullScreen(), full);
   }
+}
+
+TEST_F(HostWindow, AReplayTakesTheLevelsInputAndAClickOfThePlayerEndsIt) {
+  App app(&host, hostWindow, &settings, options(false));
+  const ReplayTick ticks[2] = {{300, 500, 1}, {310, 505, 0}};
+  const auto recording = reinterpret_cast<platform::LPARAM>(ticks);
+  EXPECT_EQ(app.handleMessage(app.getWindow(), MSG_REPLAY, 2, recording), 0) << "refused before the start";
+  EXPECT_EQ(app.recordedInput(), nullptr);
+  app.performStart();
+  log.take();
+  ASSERT_EQ(app.handleMessage(app.getWindow(), MSG_REPLAY, 2, recording), 1);
+  ASSERT_NE(app.recordedInput(), nullptr);
+  EXPECT_EQ(app.recordedInput()->size(), 2u);
+  EXPECT_EQ(log.take(), (std::vector<std::string>{"0 up 0", "0 up 1"}));
+
+  // The player's mouse reaches no screen; the first press is told, once.
+  for (platform::UINT message : {platform::WM_MOUSEMOVE, platform::WM_LBUTTONDOWN, platform::WM_LBUTTONUP,
+                                 platform::WM_RBUTTONDOWN, platform::WM_LBUTTONDOWN})
+    app.handleMessage(app.getWindow(), message, 0, platform::makeLParam(40, 40));
+  EXPECT_TRUE(log.take().empty());
+  EXPECT_EQ(taken(), (Seen{{MSG_GAME_NOTICE, noticeReplayClicked}}));
+}
+
+TEST_F(HostWindow, AReplayWhoseRecordingStopsInsideALevelQuitsThereAsItsPlayerDid) {
+  App app(&host, hostWindow, &settings, options(false));
+  app.performStart();
+  const ReplayTick ticks[1] = {{300, 500, 0}};
+  app.handleMessage(app.getWindow(), MSG_REPLAY, 1, reinterpret_cast<platform::LPARAM>(ticks));
+  app.tick(0);
+  EXPECT_EQ(app.requestedIndex(), 0) << "nothing asked past the end yet";
+  ReplayTick taken1;
+  EXPECT_TRUE(app.recordedInput()->next(taken1));
+  EXPECT_FALSE(app.recordedInput()->next(taken1));  // a level wants one more
+  app.tick(1);
+  EXPECT_EQ(app.requestedIndex(), 4);
+  EXPECT_EQ(app.progress()->ended, 1);
+  EXPECT_EQ(taken(), (Seen{{MSG_GAME_NOTICE, noticeQuit}}));
+  app.tick(2);
+  EXPECT_EQ(taken(), (Seen{{MSG_GAME_NOTICE, noticeQuit}})) << "once";
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #define KPLATFORM_API __attribute__((visibility("default")))
@@ -169,7 +170,7 @@ public:
 
 private:
   struct Impl;
-  Impl* impl;
+  std::unique_ptr<Impl> impl;
 };
 
 // A manual-reset event.
@@ -187,7 +188,7 @@ public:
 
 private:
   struct Impl;
-  Impl* impl;
+  std::unique_ptr<Impl> impl;
 };
 
 // Sleeps for ms of game time (scaled by the time scale); 0 yields.

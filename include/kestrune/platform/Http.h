@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -77,7 +78,7 @@ private:
   void fail(int code, std::string text);
 
   struct Impl;
-  Impl* impl;
+  std::unique_ptr<Impl> impl;
   HttpResponseHead response;
   std::function<bool()> interrupt;
   bool wasInterrupted = false;

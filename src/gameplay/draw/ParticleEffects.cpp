@@ -1,5 +1,7 @@
 #include "gameplay/draw/ParticleEffects.h"
 
+#include <memory>
+
 #include "render/BoneParticle.h"
 #include "render/BubbleEmitter.h"
 #include "render/ExplosionEmitter.h"
@@ -37,20 +39,22 @@ void ParticleEffects::explosion(float x, float y, int ticks, float size) {
 }
 
 void ParticleEffects::bone(float x, float y, float vx, float vy, int frame) {
-  particles.addParticle(new kestrune::BoneParticle(x, y, vx, vy, frame, particles.picture("bone")),
+  particles.addParticle(std::make_unique<kestrune::BoneParticle>(x, y, vx, vy, frame, particles.picture("bone")),
                         ParticleSystem::Front);
 }
 
 void ParticleEffects::trail(float x, float y, float rotation) {
-  particles.addParticle(new kestrune::TrailParticle(x, y, rotation, particles.picture("trails")), ParticleSystem::Back);
+  particles.addParticle(std::make_unique<kestrune::TrailParticle>(x, y, rotation, particles.picture("trails")),
+                        ParticleSystem::Back);
 }
 
 void ParticleEffects::star(float x, float y, float vx, float vy) {
-  particles.addParticle(new kestrune::StarParticle(x, y, vx, vy, particles.picture("sparkle")), ParticleSystem::Front);
+  particles.addParticle(std::make_unique<kestrune::StarParticle>(x, y, vx, vy, particles.picture("sparkle")),
+                        ParticleSystem::Front);
 }
 
 void ParticleEffects::spikeExplosion(float x, float y) {
-  particles.addParticle(new kestrune::SpikeExplosionParticle(x, y, particles.picture("spike_explosion")),
+  particles.addParticle(std::make_unique<kestrune::SpikeExplosionParticle>(x, y, particles.picture("spike_explosion")),
                         ParticleSystem::Front);
 }
 

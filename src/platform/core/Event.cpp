@@ -1,5 +1,6 @@
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 
 #include "kestrune/platform/Api.h"
@@ -12,8 +13,8 @@ struct Event::Impl {
   bool signalled = false;
 };
 
-Event::Event() : impl(new Impl) {}
-Event::~Event() { delete impl; }
+Event::Event() : impl(std::make_unique<Impl>()) {}
+Event::~Event() = default;
 
 void Event::set() {
   std::lock_guard lock(impl->mutex);

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <memory>
 #include <thread>
 
 #include "PlatformState.h"
@@ -41,7 +42,7 @@ void runBody(const std::shared_ptr<OsThreadShared>& shared) {
 
 }  // namespace
 
-OsThread::OsThread(std::function<void()> body) : impl(new Impl) {
+OsThread::OsThread(std::function<void()> body) : impl(std::make_unique<Impl>()) {
   impl->shared = std::make_shared<OsThreadShared>();
   impl->shared->body = std::move(body);
   impl->shared->queue = makeQueue();
@@ -52,7 +53,6 @@ OsThread::OsThread(std::function<void()> body) : impl(new Impl) {
     std::lock_guard lock(state().mutex);
     shared->queue->ended = true;
     state().threads.erase(shared->queue->id);
-    delete impl;
     throw;
   }
 }
@@ -68,7 +68,6 @@ OsThread::~OsThread() {
     if (!finished()) postQuit(id(), 0);
     join(-1);
   }
-  delete impl;
 }
 
 ThreadId OsThread::id() const { return impl->shared->queue->id; }

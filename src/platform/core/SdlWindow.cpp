@@ -6,10 +6,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "PlatformState.h"
 #include "../device/Letterbox.h"
+#include "kestrune/platform/VideoDriverChoice.h"
 
 namespace platform {
 
@@ -156,11 +159,27 @@ void pinDriverLibraries() {
 void pinDriverLibraries() {}
 #endif
 
+// Only the drivers whose display the environment names, unless the caller
+// chose with SDL_VIDEODRIVER: false, with SDL's error set, if there is none.
+bool chooseVideoDrivers() {
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  if (asked != nullptr && *asked != '\0') return true;
+  std::vector<std::string> available;
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) available.emplace_back(SDL_GetVideoDriver(i));
+  const std::string drivers = videoDriversToTry(available, std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"));
+  if (drivers.empty()) {
+    SDL_SetError("neither DISPLAY nor WAYLAND_DISPLAY is set");
+    return false;
+  }
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+  return true;
+}
+
 bool startVideo() {
   // SDL would turn SIGINT/SIGTERM into quit events that no one here reads;
   // leave the signals to the process.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  return SDL_InitSubSystem(kSubsystems) == 0;
+  return chooseVideoDrivers() && SDL_InitSubSystem(kSubsystems) == 0;
 }
 
 void applyIdentity(SDL_Window* sdl) {

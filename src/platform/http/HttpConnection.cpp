@@ -157,9 +157,10 @@ struct HttpConnection::Impl {
   }
 };
 
-HttpConnection::HttpConnection() : impl(new Impl) { impl->response = &response; }
+HttpConnection::HttpConnection() : impl(std::make_unique<Impl>()) { impl->response = &response; }
 
-HttpConnection::~HttpConnection() { delete impl; }
+// The transfer ends before the response head it writes to.
+HttpConnection::~HttpConnection() { impl.reset(); }
 
 bool HttpConnection::send(const std::string& url, const std::vector<std::string>& headers, int timeoutMs) {
   impl->reset();
@@ -213,9 +214,9 @@ bool HttpConnection::send(const std::string& url, const std::vector<std::string>
   curl_easy_setopt(easy, CURLOPT_USERAGENT, "Ombrel");
   curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, impl->errorBuffer);
   curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Impl::onHeader);
-  curl_easy_setopt(easy, CURLOPT_HEADERDATA, impl);
+  curl_easy_setopt(easy, CURLOPT_HEADERDATA, impl.get());
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Impl::onBody);
-  curl_easy_setopt(easy, CURLOPT_WRITEDATA, impl);
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, impl.get());
   if (target.secure()) {
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);

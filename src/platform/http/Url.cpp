@@ -7,10 +7,9 @@
 namespace platform {
 namespace {
 
-struct UrlDeleter {
-  void operator()(CURLU* handle) const { curl_url_cleanup(handle); }
-};
-using Handle = std::unique_ptr<CURLU, UrlDeleter>;
+using Handle = std::unique_ptr<CURLU, decltype(&curl_url_cleanup)>;
+
+Handle newHandle() { return Handle(curl_url(), &curl_url_cleanup); }
 
 bool part(CURLU* handle, CURLUPart which, std::string& out, unsigned flags = 0) {
   char* text = nullptr;
@@ -57,7 +56,7 @@ bool take(CURLU* handle, Url& out) {
 }  // namespace
 
 bool Url::parseServer(const std::string& text, Url& out, std::string& why) {
-  Handle handle(curl_url());
+  Handle handle = newHandle();
   if (!handle) {
     why = "out of memory";
     return false;
@@ -99,7 +98,7 @@ bool Url::parseServer(const std::string& text, Url& out, std::string& why) {
 }
 
 bool Url::parse(const std::string& text, Url& out) {
-  Handle handle(curl_url());
+  Handle handle = newHandle();
   if (!handle || text.empty() || !plainText(text)) return false;
   if (curl_url_set(handle.get(), CURLUPART_URL, text.c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK) return false;
   if (has(handle.get(), CURLUPART_USER) || has(handle.get(), CURLUPART_PASSWORD)) return false;
@@ -107,7 +106,7 @@ bool Url::parse(const std::string& text, Url& out) {
 }
 
 bool Url::resolve(const std::string& reference, Url& out) const {
-  Handle handle(curl_url());
+  Handle handle = newHandle();
   if (!handle || reference.empty() || !plainText(reference)) return false;
   if (curl_url_set(handle.get(), CURLUPART_URL, text().c_str(), 0) != CURLUE_OK) return false;
   // Relative references resolve against the URL already held.

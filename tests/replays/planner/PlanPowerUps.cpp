@@ -1,15 +1,15 @@
 // Plans the power-up game of tests/replays: plays whole games headless with
 // a player that sees everything (it steers under the lowest falling
 // power-up, sweeps and fires otherwise, and fires a collected weapon soon
-// after it arrives), for a range of seeds, and writes the host script of
-// the seed that catches every kind soonest. The script times its input from
-// the game's own recorder batches (one "playData" every 20 ticks), so the
-// real host stays close to the plan while no tick comes late; on a loaded
-// machine some do, and from the first one the game goes its own way. The
-// golden recording is what the real host then played, not this plan.
+// after it arrives), for a range of seeds, and writes the plan of the seed
+// that catches every kind and fires every weapon soonest, played on to the
+// game's own end. The plan is a host event log of the game's recorder
+// batches (what brinzel --replay plays back), so the real host can play it
+// tick for tick at any speed; the golden recording is the log the real host
+// then wrote, not this plan.
 //
-//   plan_power_ups FIRST_SEED LAST_SEED > power_ups.script
-//   tests/replays/record.py --time-scale 0.1 --quit-after 2400 power_ups
+//   plan_power_ups FIRST_SEED LAST_SEED > tests/replays/power_ups.plan
+//   tests/replays/record.py power_ups
 
 #include <cstdio>
 #include <algorithm>
@@ -22,8 +22,12 @@
 #include "gameplay/Bonus.h"
 #include "gameplay/BonusListener.h"
 #include "gameplay/BonusManager.h"
+#include "gameplay/HeavyTorpedoShot.h"
 #include "gameplay/LevelTable.h"
 #include "gameplay/Playfield.h"
+#include "gameplay/SharkShot.h"
+#include "gameplay/ShotManager.h"
+#include "gameplay/SpikeShot.h"
 #include "gameplay/Submarine.h"
 
 using namespace brinzel;
@@ -31,7 +35,7 @@ using namespace brinzel;
 namespace {
 
 struct Input {
-  int x, y, buttons;
+  int x, y, buttons, points;
 };
 
 struct Catches : BonusListener {
@@ -51,7 +55,17 @@ bool isPowerUp(const Bonus& b) {
 struct Plan {
   std::vector<Input> inputs;
   int allKindsAt = -1;  // tick by which every kind was caught and every weapon fired
+  int score = 0;
 };
+
+// The special weapons among the shots in flight.
+void weaponsFlying(const Playfield& level, std::set<std::string>& seen) {
+  for (const auto& shot : level.shots()->shotList()) {
+    if (dynamic_cast<const HeavyTorpedoShot*>(shot.get())) seen.insert("heavy");
+    else if (dynamic_cast<const SharkShot*>(shot.get())) seen.insert("shark_shot");
+    else if (dynamic_cast<const SpikeShot*>(shot.get())) seen.insert("spike_shot");
+  }
+}
 
 Plan play(int seed) {
   Plan plan;
@@ -81,32 +95,24 @@ Plan play(int seed) {
       }
       int buttons = tick % 6 < 3 ? 1 : 0;
       const Submarine& sub = *level.submarine();
-      if (!sub.queue().empty() && tick - rightDownAt > 30) {
-        rightDownAt = tick;
-        fired.insert(sub.queue().front().name);
-      }
-      if (tick - rightDownAt < 2) buttons = 2;
+      if (!sub.queue().empty() && tick - rightDownAt > 30) rightDownAt = tick;
+      // The torpedoes go first when both are due: hold them back while a
+      // weapon waits for its turn.
+      if (tick - rightDownAt < 24) buttons = tick - rightDownAt < 2 ? 2 : 0;
       int y = 505;
-      // While a level starts and ends, the pointer rests where the "Dive!"
-      // button was: the host posts some of these ticks' input early, during
-      // the map between two levels, and the submarine rises towards it.
+      // While a level starts and ends, the pointer rests mid-screen.
       if (level.ticks() < 25 || level.isLevelOver()) x = 368, y = 510, buttons = 0;
-      plan.inputs.push_back({x, y, buttons});
+      const int before = tally.score;
       outcome = level.tick(x, y, buttons & 1, buttons & 2);
+      plan.inputs.push_back({x, y, buttons, tally.score - before});
+      weaponsFlying(level, fired);
       ++tick;
-      if (plan.allKindsAt < 0 && catches.kinds.size() == 4 && fired.size() >= 3) plan.allKindsAt = tick;
+      if (plan.allKindsAt < 0 && catches.kinds.size() == 4 && fired.size() == 3) plan.allKindsAt = tick;
     }
   }
+  if (!tally.ended) plan.allKindsAt = -1;  // no end of its own within the limit
+  plan.score = tally.score;
   return plan;
-}
-
-// n ticks after a mark, written a third of a tick short: a whole number of
-// ticks, summed in milliseconds, can round past the tick it means.
-std::string delay(int n) {
-  if (n == 0) return "0t";
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%.1fms", n * 1000.0 / 30.0 - 10.0);
-  return buffer;
 }
 
 }  // namespace
@@ -130,52 +136,24 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "no seed in %d..%d catches every kind\n", first, last);
     return 1;
   }
-  std::fprintf(stderr, "seed %d: every kind caught and fired by tick %d\n", bestSeed, best.allKindsAt);
-  std::printf("# seed %d\n", bestSeed);
-  std::printf(
-      "# Every power-up kind: planned by tests/replays/planner for this seed (every\n"
-      "# kind caught and each weapon fired by tick %d), steering under falling\n"
-      "# power-ups; then it quits from the menu bar. Each tick's input is\n"
-      "# posted the tick before it, counted from the recorder batch that came\n"
-      "# before; record it slowly (time scale 0.1) so that no tick is late.\n",
-      best.allKindsAt);
-  std::printf(
-      "titleButtons move 504 390\n+2t click left\npage1+1000ms click left\n"
-      "page2+1000ms move 368 510\n+2t click left\n");
-  Input last_{-1, -1, 0};
-  // Once every kind is in, the player quits from the menu bar: the game ends
-  // there, with its quit report and its final score, instead of playing the
-  // clock out at the slow speed the recording needs.
-  const std::size_t end = std::min(best.inputs.size(), static_cast<std::size_t>(best.allKindsAt + 30));
-  for (std::size_t i = 20; i < end; ++i) {
-    // Sample i is recorded `after` + 1 ticks after the tick that sent batch
-    // `batch` (the event playData#batch+1: the title's text comes first);
-    // input posted once the host sees a tick begin is read in the next.
-    const int t = static_cast<int>(i);
-    const int batch = t / 20;
-    const int after = t % 20;
-    const Input& in = best.inputs[i];
-    std::string lines;
-    char buffer[96];
-    if (in.x != last_.x || in.y != last_.y) {
-      std::snprintf(buffer, sizeof buffer, "move %d %d", in.x, in.y);
-      lines = buffer;
+  std::fprintf(stderr, "seed %d: every kind caught and fired by tick %d; the game ends after %zu ticks with %d\n",
+               bestSeed, best.allKindsAt, best.inputs.size(), best.score);
+  // The host's game data line, then the recorder's batches of 20 ticks:
+  // pointer differences, buttons and points, as the game sends them.
+  std::printf("{\"t_ms\": 0, \"host\": \"game data randomseed=%d sfx=1\"}\n", bestSeed);
+  int lastX = 0, lastY = 0;
+  for (std::size_t i = 0; i < best.inputs.size(); i += 20) {
+    std::string batch = "10,";
+    for (std::size_t k = i; k < std::min(best.inputs.size(), i + 20); ++k) {
+      const Input& in = best.inputs[k];
+      if (k > i) batch += "/";
+      batch += std::to_string(lastX - in.x) + "/" + std::to_string(lastY - in.y) + "/" + std::to_string(in.buttons) +
+               "/" + std::to_string(in.points);
+      lastX = in.x;
+      lastY = in.y;
     }
-    for (int b = 0; b < 2; ++b) {
-      const bool now = (in.buttons >> b) & 1, before = (last_.buttons >> b) & 1;
-      if (now == before) continue;
-      std::snprintf(buffer, sizeof buffer, "%s %s", now ? "press" : "release", b ? "right" : "left");
-      if (!lines.empty()) {
-        std::printf("playData#%d+%s %s\n", batch + 1, delay(after).c_str(), lines.c_str());
-      }
-      lines = buffer;
-    }
-    if (!lines.empty()) std::printf("playData#%d+%s %s\n", batch + 1, delay(after).c_str(), lines.c_str());
-    last_ = in;
+    std::printf("{\"t_ms\": 0, \"event\": \"playData\", \"payload\": \"%s,0=0\"}\n", batch.c_str());
   }
-  std::printf(
-      "playData#%d+0t release left\n+0t release right\n"
-      "+2t move 730 560\n+2t click left\n+10t move 730 26\n+2t click left\n",
-      static_cast<int>(end / 20) + 1);
+  std::printf("{\"t_ms\": 0, \"event\": \"gameEnd\", \"payload\": \"%d\"}\n", best.score);
   return 0;
 }
