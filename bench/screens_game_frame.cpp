@@ -53,8 +53,10 @@ void GameTickAndFrame(benchmark::State& state) {
     return;
   }
   BenchGame game;
-  game.device.caps().maxTextureWidth = 2048;
-  game.device.caps().maxTextureHeight = 2048;
+  // The argument: the largest texture side, which sets the atlas pages (the
+  // GL device here reports 8192; 2048 is the D3D-era card the game was made for).
+  game.device.caps().maxTextureWidth = static_cast<platform::DWORD>(state.range(0));
+  game.device.caps().maxTextureHeight = static_cast<platform::DWORD>(state.range(0));
   game.graphics2D = std::make_unique<kestrune::Graphics2D>(game.device);
   game.parcelMap["main"] = std::make_unique<kestrune::Parcel>(gamePack());
   game.graphics2D->setParcel(game.parcelMap["main"].get());
@@ -82,7 +84,8 @@ void GameTickAndFrame(benchmark::State& state) {
     // Counted where the calls reach the device, eel ribbons included.
     const int draws = game.device.countOf("drawPrimitive") + game.device.countOf("drawIndexedPrimitive");
     deviceDraws += draws;
-    if (std::getenv("BRINZEL_PRINT_DRAWS") != nullptr && draws > 30) {
+    // BRINZEL_PRINT_DRAWS=N lists the draws of the first frame with more than N.
+    if (const char* print = std::getenv("BRINZEL_PRINT_DRAWS"); print != nullptr && draws > std::atoi(print)) {
       for (const auto& d : game.device.draws())
         std::printf("%s tex %d prims %u blend %d/%lu filter %lu\n", d.indexed ? "idx" : "arr", d.textureId,
                     d.primitiveCount, d.alphaBlend ? 1 : 0, static_cast<unsigned long>(d.destBlend),
@@ -104,6 +107,7 @@ void GameTickAndFrame(benchmark::State& state) {
   state.counters["draw_calls_max"] = mostDraws;
   screen.leave();
 }
-BENCHMARK(GameTickAndFrame)->Unit(benchmark::kMicrosecond);
+// A fixed number of passes, so that the averages cover the same frames in every run.
+BENCHMARK(GameTickAndFrame)->Arg(2048)->Arg(8192)->Iterations(3000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -12,8 +12,9 @@ using namespace platform;
 
 namespace {
 constexpr UINT bufferBytes = EelMeshBuffers::vertexCapacity * sizeof(EelVertex);
-// A strip of n vertices is n - 2 triangles of three vertices each.
-constexpr UINT listBytes = 3 * bufferBytes;
+// A strip of n vertices is n - 2 triangles of three vertices each, for
+// each of the two layers.
+constexpr UINT listBytes = 6 * bufferBytes;
 }  // namespace
 
 EelMeshBuffers::EelMeshBuffers(Device& device_) : device(device_) {
@@ -23,44 +24,51 @@ EelMeshBuffers::EelMeshBuffers(Device& device_) : device(device_) {
   if (failed(hr) || !buffer2) throw kestrune::KestruneException("EelManager", 51, "create vertex buffer failed", hr);
 }
 
-bool EelMeshBuffers::drawStacked(VertexBuffer& list, const std::vector<EelVertex>& vertices,
-                                 const std::vector<EelDraw>& draws, int written, const Stack& stack) {
-  for (const EelDraw& d : draws)
-    if (!stack.holds[static_cast<std::size_t>(d.texture)]) return false;
+bool EelMeshBuffers::drawStacked(int written, const Stack& stack) {
+  const std::pair<const std::vector<EelVertex>*, const std::vector<EelDraw>*> layers[2] = {
+      {&mesh.colourVertices(), &mesh.colourDraws()}, {&mesh.overlayVertices(), &mesh.overlayDraws()}};
+  for (const auto& layer : layers)
+    for (const EelDraw& d : *layer.second)
+      if (!stack.holds[static_cast<std::size_t>(d.texture)]) return false;
+  if (!list) {
+    const HRESULT made = device.createVertexBuffer(listBytes, D3DUSAGE_WRITEONLY, KESTRUNE_FVF, D3DPOOL_MANAGED, list);
+    if (failed(made) || !list) throw kestrune::KestruneException("EelManager", 59, "create vertex buffer failed", made);
+  }
   void* data = nullptr;
-  const HRESULT hr = list.lock(0, listBytes, &data, D3DLOCK_DISCARD);
+  const HRESULT hr = list->lock(0, listBytes, &data, D3DLOCK_DISCARD);
   if (failed(hr)) throw kestrune::KestruneException("Eel", 1160, "lock vertex buffer failed", hr);
   auto* out = static_cast<EelVertex*>(data);
   UINT triangles = 0;
-  // The strips' triangles in the strips' order, so what was drawn over
-  // what stays so. Every other triangle of a strip has its first two
-  // vertices swapped, as the strip itself turns them, to keep the winding.
-  for (const EelDraw& d : draws) {
-    if (d.triangles <= 0 || d.first + d.triangles + 2 > written) continue;
-    const auto part = static_cast<std::size_t>(d.texture);
-    const float offset = stack.offset[part];
-    const float scale = stack.scale[part];
-    for (int j = 0; j < d.triangles; ++j) {
-      const int i = d.first + j;
-      const int order[3] = {j % 2 == 0 ? i : i + 1, j % 2 == 0 ? i + 1 : i, i + 2};
-      for (int k : order) {
-        EelVertex v = vertices[static_cast<std::size_t>(k)];
-        v.v = offset + v.v * scale;
-        *out++ = v;
+  // The strips' triangles in the strips' order, the colour layer's before
+  // the overlay's, so that what was drawn over what stays so. Every other
+  // triangle of a strip has its first two vertices swapped, as the strip
+  // itself turns them, to keep the winding.
+  for (const auto& [vertices, draws] : layers)
+    for (const EelDraw& d : *draws) {
+      if (d.triangles <= 0 || d.first + d.triangles + 2 > written) continue;
+      const auto part = static_cast<std::size_t>(d.texture);
+      const float offset = stack.offset[part];
+      const float scale = stack.scale[part];
+      for (int j = 0; j < d.triangles; ++j) {
+        const int i = d.first + j;
+        const int order[3] = {j % 2 == 0 ? i : i + 1, j % 2 == 0 ? i + 1 : i, i + 2};
+        for (int k : order) {
+          EelVertex v = (*vertices)[static_cast<std::size_t>(k)];
+          v.v = offset + v.v * scale;
+          *out++ = v;
+        }
       }
+      triangles += static_cast<UINT>(d.triangles);
     }
-    triangles += static_cast<UINT>(d.triangles);
-  }
-  list.unlock();
+  list->unlock();
   if (triangles == 0) return true;
-  device.setStreamSource(0, &list, sizeof(EelVertex));
+  device.setStreamSource(0, list.get(), sizeof(EelVertex));
   device.setTexture(0, stack.texture);
   device.drawPrimitive(D3DPT_TRIANGLELIST, 0, triangles);
   return true;
 }
 
-void EelMeshBuffers::render(Eel& eel, int tickCount, float fraction, const Textures& textures, const Stack* colourStack,
-                            const Stack* overlayStack) {
+void EelMeshBuffers::render(Eel& eel, int tickCount, float fraction, const Textures& textures, const Stack* stack) {
   if (eel.segments().empty()) return;
   void* data1 = nullptr;
   void* data2 = nullptr;
@@ -105,21 +113,9 @@ void EelMeshBuffers::render(Eel& eel, int tickCount, float fraction, const Textu
       device.drawPrimitive(D3DPT_TRIANGLESTRIP, static_cast<UINT>(d.first), static_cast<UINT>(d.triangles));
     }
   };
-  auto listFor = [&](std::unique_ptr<VertexBuffer>& list) -> VertexBuffer& {
-    if (!list) {
-      const HRESULT made =
-          device.createVertexBuffer(listBytes, D3DUSAGE_WRITEONLY, KESTRUNE_FVF, D3DPOOL_MANAGED, list);
-      if (failed(made) || !list)
-        throw kestrune::KestruneException("EelManager", 59, "create vertex buffer failed", made);
-    }
-    return *list;
-  };
-  if (!colourStack || !colourStack->texture ||
-      !drawStacked(listFor(list1), mesh.colourVertices(), mesh.colourDraws(), written, *colourStack))
-    drawAll(buffer1.get(), mesh.colourDraws());
-  if (!overlayStack || !overlayStack->texture ||
-      !drawStacked(listFor(list2), mesh.overlayVertices(), mesh.overlayDraws(), written, *overlayStack))
-    drawAll(buffer2.get(), mesh.overlayDraws());
+  if (stack && stack->texture && drawStacked(written, *stack)) return;
+  drawAll(buffer1.get(), mesh.colourDraws());
+  drawAll(buffer2.get(), mesh.overlayDraws());
 }
 
 }  // namespace brinzel

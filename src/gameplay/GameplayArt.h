@@ -40,10 +40,9 @@ struct GameplayArt {
     const kestrune::Texture* middleOverlay = nullptr;
     const kestrune::Texture* tail = nullptr;
     const kestrune::Texture* tailOverlay = nullptr;
-    // The same stacked, so that a layer of one eel is one draw call:
-    // head, head-tail, middle, tail; and head, middle, tail overlays.
-    const kestrune::StackedTexture* colourStack = nullptr;
-    const kestrune::StackedTexture* overlayStack = nullptr;
+    // All seven stacked in one texture, in EelTexture order, so that an
+    // eel (its colours, then its overlay) is one draw call.
+    const kestrune::StackedTexture* stack = nullptr;
   } eel;
 };
 

@@ -42,22 +42,22 @@ std::string Bitmap::companionName(const std::string& name) {
   return (dot == std::string::npos ? name : name.substr(0, dot)) + "_alpha.png";
 }
 
-Bitmap::Bitmap(Device& device, const Parcel& parcel, const std::string& name, D3DFORMAT format) {
+Bitmap::Bitmap(Device& device, const Parcel& parcel, const std::string& name, D3DFORMAT format)
+    : device(device), format(format) {
   const std::string companion = companionName(name);
   D3DCAPS caps;
   HRESULT hr = device.getDeviceCaps(caps);
   if (failed(hr)) throw KestruneException("Bitmap", 33, "cannot get caps", hr);
   std::optional<platform::DecodedPicture> ahead = prefetched(name, format);
-  if (ahead) {
-    hr = device.createImageSurface(ahead->width, ahead->height, format, pixels);
-    if (failed(hr) || !pixels) throw KestruneException("Bitmap", 45, "failed to create surface", hr);
-    if (!fillFrom(*pixels, *ahead)) ahead.reset();
-    else {
-      pictureWidth = static_cast<int>(ahead->width);
-      pictureHeight = static_cast<int>(ahead->height);
-    }
-  }
-  if (!ahead) {
+  // The decoder bounds a picture's size as a surface would.
+  if (ahead && ahead->width > 0 && ahead->height > 0 &&
+      ahead->pixels.size() == static_cast<std::size_t>(ahead->width) * ahead->height * 4) {
+    if (format == D3DFMT_X8R8G8B8)
+      for (std::size_t i = 3; i < ahead->pixels.size(); i += 4) ahead->pixels[i] = 0xFF;
+    pictureWidth = static_cast<int>(ahead->width);
+    pictureHeight = static_cast<int>(ahead->height);
+    decoded = std::move(ahead->pixels);
+  } else {
     DataBuffer<unsigned char> bytes = parcel.read(name);
     const PictureInfo info = pictureInfo(bytes.data(), static_cast<std::size_t>(bytes.size()));
     if (!info.ok) throw KestruneException("Bitmap", 39, "failed to parse image", D3DXERR_INVALIDDATA);
@@ -81,24 +81,33 @@ Bitmap::Bitmap(Device& device, const Parcel& parcel, const std::string& name, D3
     hr = loadSurfaceFromPicture(*luminance, alphaBytes.data(), static_cast<std::size_t>(alphaBytes.size()));
     if (failed(hr)) throw KestruneException("Bitmap", 72, "failed to load image", hr);
   }
-  D3DLOCKED_RECT grey, argb;
+  D3DLOCKED_RECT grey;
   hr = luminance->lockRect(grey, nullptr, D3DLOCK_READONLY);
   if (failed(hr)) throw KestruneException("Bitmap", 79, "cannot lock", hr);
-  hr = pixels->lockRect(argb, nullptr, 0);
-  if (failed(hr)) {
-    luminance->unlockRect();
-    throw KestruneException("Bitmap", 88, "cannot lock", hr);
+  int pitch = pictureWidth * 4;
+  std::uint32_t* argb = reinterpret_cast<std::uint32_t*>(decoded.data());
+  if (pixels) {
+    D3DLOCKED_RECT locked;
+    hr = pixels->lockRect(locked, nullptr, 0);
+    if (failed(hr)) {
+      luminance->unlockRect();
+      throw KestruneException("Bitmap", 88, "cannot lock", hr);
+    }
+    pitch = locked.pitch;
+    argb = static_cast<std::uint32_t*>(locked.bits);
   }
   for (int y = 0; y < pictureHeight; ++y) {
     const auto* g = static_cast<const unsigned char*>(grey.bits) + static_cast<std::ptrdiff_t>(y) * grey.pitch;
-    auto* p = reinterpret_cast<std::uint32_t*>(static_cast<unsigned char*>(argb.bits) +
-                                               static_cast<std::ptrdiff_t>(y) * argb.pitch);
+    auto* p = reinterpret_cast<std::uint32_t*>(reinterpret_cast<unsigned char*>(argb) +
+                                               static_cast<std::ptrdiff_t>(y) * pitch);
     for (int x = 0; x < pictureWidth; ++x) p[x] = (p[x] & 0x00FFFFFFu) | (static_cast<std::uint32_t>(g[x]) << 24);
   }
-  hr = pixels->unlockRect();
-  if (failed(hr)) {
-    luminance->unlockRect();
-    throw KestruneException("Bitmap", 106, "cannot unlock", hr);
+  if (pixels) {
+    hr = pixels->unlockRect();
+    if (failed(hr)) {
+      luminance->unlockRect();
+      throw KestruneException("Bitmap", 106, "cannot unlock", hr);
+    }
   }
   hr = luminance->unlockRect();
   if (failed(hr)) throw KestruneException("Bitmap", 112, "cannot unlock", hr);
@@ -107,6 +116,11 @@ Bitmap::Bitmap(Device& device, const Parcel& parcel, const std::string& name, D3
 Bitmap::~Bitmap() = default;
 
 void Bitmap::lock(int& pitch, std::uint32_t*& out) {
+  if (!pixels) {
+    pitch = pictureWidth * 4;
+    out = reinterpret_cast<std::uint32_t*>(decoded.data());
+    return;
+  }
   D3DLOCKED_RECT rect;
   const HRESULT hr = pixels->lockRect(rect, nullptr, 0);
   if (failed(hr) || !rect.bits) throw KestruneException("Bitmap", 152, "cannot lock", hr);
@@ -115,8 +129,27 @@ void Bitmap::lock(int& pitch, std::uint32_t*& out) {
 }
 
 void Bitmap::unlock() {
+  if (!pixels) return;
   const HRESULT hr = pixels->unlockRect();
   if (failed(hr)) throw KestruneException("Bitmap", 162, "cannot unlock", hr);
+}
+
+Surface* Bitmap::surface() {
+  if (pixels) return pixels.get();
+  HRESULT hr =
+      device.createImageSurface(static_cast<UINT>(pictureWidth), static_cast<UINT>(pictureHeight), format, pixels);
+  if (failed(hr) || !pixels) throw KestruneException("Bitmap", 45, "failed to create surface", hr);
+  D3DLOCKED_RECT locked;
+  hr = pixels->lockRect(locked, nullptr, 0);
+  if (failed(hr) || !locked.bits) throw KestruneException("Bitmap", 152, "cannot lock", hr);
+  const std::size_t rowBytes = static_cast<std::size_t>(pictureWidth) * 4;
+  for (int y = 0; y < pictureHeight; ++y)
+    std::memcpy(static_cast<std::uint8_t*>(locked.bits) + static_cast<std::ptrdiff_t>(y) * locked.pitch,
+                decoded.data() + static_cast<std::size_t>(y) * rowBytes, rowBytes);
+  std::vector<std::uint8_t>().swap(decoded);
+  hr = pixels->unlockRect();
+  if (failed(hr)) throw KestruneException("Bitmap", 162, "cannot unlock", hr);
+  return pixels.get();
 }
 
 }  // namespace kestrune

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "kestrune/platform/Device.h"
 
@@ -24,14 +25,22 @@ public:
 
   int width() const { return pictureWidth; }
   int height() const { return pictureHeight; }
-  // Whole-surface lock; pitch in bytes.
+  // Whole-picture lock; pitch in bytes.
   void lock(int& pitch, std::uint32_t*& pixels);
   void unlock();
-  platform::Surface* surface() { return pixels.get(); }
+  // The pixels as a system-memory surface, made on first use for a picture
+  // decoded ahead.
+  platform::Surface* surface();
 
 private:
+  platform::Device& device;
+  platform::D3DFORMAT format;
   int pictureWidth = 0;
   int pictureHeight = 0;
+  // A picture decoded ahead stays in the decoder's buffer (A8R8G8B8 rows,
+  // tightly packed): most loads only read it, so no surface is made and
+  // filled for them. Otherwise, or once surface() was asked, pixels.
+  std::vector<std::uint8_t> decoded;
   std::unique_ptr<platform::Surface> pixels;
 };
 

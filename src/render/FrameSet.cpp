@@ -41,7 +41,6 @@ void FrameSet::load() {
         "FrameSet", 102, "picture smaller than its frames",
         KestruneException::Detail{name + " is " + std::to_string(sheetW) + " x " + std::to_string(sheetH) +
                                   ", frames " + std::to_string(frameW) + " x " + std::to_string(frameH)});
-  std::vector<std::uint32_t> scratch(static_cast<std::size_t>(sheetW + 2) * static_cast<std::size_t>(sheetH + 2));
   int pitch = 0;
   std::uint32_t* pixels = nullptr;
   bitmap.lock(pitch, pixels);
@@ -67,14 +66,21 @@ void FrameSet::load() {
   frames = (sheetW / frameW) * (sheetH / frameH);
 
   if (!tiled) {
+    // A frame inside the sheet is read straight out of it; one cut off by
+    // the sheet's right or bottom edge is copied out and padded with zeros.
+    std::vector<std::uint32_t> scratch;
     for (int y = 0; y < sheetH; y += frameH)
       for (int x = 0; x < sheetW; x += frameW) {
-        std::fill(scratch.begin(), scratch.end(), 0u);
-        for (int r = 0; r < frameH && y + r < sheetH; ++r) {
-          const int n = std::min(frameW, sheetW - x);
-          std::memcpy(&scratch[static_cast<std::size_t>(r) * static_cast<std::size_t>(frameW)],
-                      pixels + static_cast<std::ptrdiff_t>(y + r) * stride + x, static_cast<std::size_t>(n) * 4);
+        const std::uint32_t* frame = pixels + static_cast<std::ptrdiff_t>(y) * stride + x;
+        if (x + frameW <= sheetW && y + frameH <= sheetH) {
+          frameIds.push_back(repository.addBitmap(false, frameW, frame, stride, frameH, 0, 0, 0, 0, alpha, group));
+          continue;
         }
+        scratch.assign(static_cast<std::size_t>(frameW) * static_cast<std::size_t>(frameH), 0u);
+        const int n = std::min(frameW, sheetW - x);
+        for (int r = 0; r < frameH && y + r < sheetH; ++r)
+          std::memcpy(&scratch[static_cast<std::size_t>(r) * static_cast<std::size_t>(frameW)],
+                      frame + static_cast<std::ptrdiff_t>(r) * stride, static_cast<std::size_t>(n) * 4);
         frameIds.push_back(repository.addBitmap(false, frameW, scratch.data(), frameH, 0, 0, 0, 0, alpha, group));
       }
   } else {
@@ -84,11 +90,11 @@ void FrameSet::load() {
     while (cols * tw < frameW) ++cols;
     int rows = (frameH + th - 1) / th;
     while (rows * th < frameH) ++rows;
+    std::vector<std::uint32_t> scratch(static_cast<std::size_t>(tw + 2) * static_cast<std::size_t>(th + 2));
     for (int y = 0; y + frameH <= sheetH; y += frameH)
       for (int x = 0; x + frameW <= sheetW; x += frameW)
         cutTiles(pixels, stride, sheetW, sheetH, x, y, cols, rows, tw, th, cols * rows, scratch.data());
   }
-  scratch.clear();
   if (uploadNow) repository.build();
   bitmap.unlock();
   loaded = true;
@@ -142,15 +148,25 @@ void FrameSet::cutTiles(const std::uint32_t* source, int pitch, int sw, int sh, 
       h = frameH + oy0 - y0;
       extendBottom = 1;
     }
-    std::fill(scratch, scratch + cell, 0u);
-    if (w > 0 && h > 0) {
-      // Never past the tile's own cell, whatever the edge arithmetic says.
-      const int rowsToCopy = std::min(h, th + 2 - cropTop);
-      const int pixelsPerRow = std::min(w - cropLeft + (cropLeft > 0 ? extendRight : 0), stride - cropLeft);
-      for (int row = 0; row < rowsToCopy && pixelsPerRow > 0; ++row)
-        std::memcpy(scratch + static_cast<std::ptrdiff_t>(cropTop + row) * stride + cropLeft,
-                    source + static_cast<std::ptrdiff_t>(y0 + row) * pitch + x0,
+    // Never past the tile's own cell, whatever the edge arithmetic says.
+    const int rowsToCopy = w > 0 && h > 0 ? std::clamp(std::min(h, th + 2 - cropTop), 0, th + 2 - cropTop) : 0;
+    const int pixelsPerRow =
+        w > 0 && h > 0 ? std::clamp(std::min(w - cropLeft + (cropLeft > 0 ? extendRight : 0), stride - cropLeft), 0,
+                                    stride - cropLeft)
+                       : 0;
+    // Zeros only where no source pixel goes.
+    if (rowsToCopy == 0 || pixelsPerRow == 0) {
+      std::fill(scratch, scratch + cell, 0u);
+    } else {
+      std::fill(scratch, scratch + static_cast<std::ptrdiff_t>(cropTop) * stride, 0u);
+      for (int row = 0; row < rowsToCopy; ++row) {
+        std::uint32_t* out = scratch + static_cast<std::ptrdiff_t>(cropTop + row) * stride;
+        std::fill(out, out + cropLeft, 0u);
+        std::memcpy(out + cropLeft, source + static_cast<std::ptrdiff_t>(y0 + row) * pitch + x0,
                     static_cast<std::size_t>(pixelsPerRow) * 4);
+        std::fill(out + cropLeft + pixelsPerRow, out + stride, 0u);
+      }
+      std::fill(scratch + static_cast<std::ptrdiff_t>(cropTop + rowsToCopy) * stride, scratch + cell, 0u);
     }
     ids.push_back(repository.addBitmap(true, tw + 2, scratch, th + 2, cropLeft, cropTop, extendRight, extendBottom,
                                        alpha, group));

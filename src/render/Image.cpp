@@ -38,8 +38,7 @@ void Image::load() {
   if (tw > 0 && th > 0) {
     const int columns = (imageWidth + tw - 1) / tw;
     const int rows = (imageHeight + th - 1) / th;
-    std::vector<std::uint32_t> scratch(static_cast<std::size_t>(imageWidth + 2) *
-                                       static_cast<std::size_t>(imageHeight + 2));
+    std::vector<std::uint32_t> scratch(static_cast<std::size_t>(tw + 2) * static_cast<std::size_t>(th + 2));
     tiles->cutTiles(pixels, pitch / 4, imageWidth, imageHeight, 0, 0, columns, rows, tw, th, columns * rows,
                     scratch.data());
   }

@@ -23,6 +23,83 @@ TextureRepository::~TextureRepository() {
 
 int TextureRepository::addBitmap(bool bordered, int width, const std::uint32_t* pixels, int height, int cropLeft,
                                  int cropTop, int extendRight, int extendBottom, bool alpha, int group) {
+  return addBitmap(bordered, width, pixels, width, height, cropLeft, cropTop, extendRight, extendBottom, alpha, group);
+}
+
+namespace {
+
+bool transparent(std::uint32_t pixel) { return (pixel >> 24) == 0; }
+
+// The colour bleed's steps, four pixels at a time: every transparent pixel
+// of own takes the pixel of from beside it. No branch on the pixels, so
+// that it runs at memory speed whatever the alpha pattern.
+using Pixels4 = std::uint32_t __attribute__((vector_size(16)));
+
+template <class V>
+V pickVisible(V own, V from) {
+  // All ones where own's alpha is not 0: (a + 255) >> 8 is 1 for a in 1..255.
+  const V visible = V{} - (((own >> 24) + 0xFFu) >> 8);
+  return (own & visible) | (from & ~visible);
+}
+
+void pick4(std::uint32_t* out, const std::uint32_t* own, const std::uint32_t* from) {
+  Pixels4 a, b;
+  std::memcpy(&a, own, sizeof a);
+  std::memcpy(&b, from, sizeof b);
+  a = pickVisible(a, b);
+  std::memcpy(out, &a, sizeof a);
+}
+
+// row from the row beside it, as it was before the step.
+void bleedFrom(std::uint32_t* row, const std::uint32_t* from, int n) {
+  int c = 0;
+  for (; c + 4 <= n; c += 4) pick4(row + c, row + c, from + c);
+  for (; c < n; ++c) row[c] = pickVisible(row[c], from[c]);
+}
+
+// From the right and from the left neighbour in the row itself. Each group
+// of four reads its neighbours before it is written and before the next
+// group is, so the step reads the row as it was before it.
+void bleedFromRight(std::uint32_t* row, int n) {
+  int c = 0;
+  for (; c + 5 <= n; c += 4) pick4(row + c, row + c, row + c + 1);
+  for (; c + 1 < n; ++c) row[c] = pickVisible(row[c], row[c + 1]);
+}
+void bleedFromLeft(std::uint32_t* row, int n) {
+  int c = n - 1;
+  for (; c - 4 >= 0; c -= 4) pick4(row + c - 3, row + c - 3, row + c - 4);
+  for (; c >= 1; --c) row[c] = pickVisible(row[c], row[c - 1]);
+}
+
+// The alpha bytes kept aside while the bleed copies whole pixels, and put
+// back after it, four pixels at a time.
+void keepAlpha(std::uint32_t* saved, const std::uint32_t* px, std::size_t n) {
+  std::size_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    Pixels4 a;
+    std::memcpy(&a, px + i, sizeof a);
+    a &= 0xFF000000u;
+    std::memcpy(saved + i, &a, sizeof a);
+  }
+  for (; i < n; ++i) saved[i] = px[i] & 0xFF000000u;
+}
+void restoreAlpha(std::uint32_t* px, const std::uint32_t* saved, std::size_t n) {
+  std::size_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    Pixels4 a, k;
+    std::memcpy(&a, px + i, sizeof a);
+    std::memcpy(&k, saved + i, sizeof k);
+    a = (a & 0x00FFFFFFu) | k;
+    std::memcpy(px + i, &a, sizeof a);
+  }
+  for (; i < n; ++i) px[i] = (px[i] & 0x00FFFFFFu) | saved[i];
+}
+
+}  // namespace
+
+int TextureRepository::addBitmap(bool bordered, int width, const std::uint32_t* pixels, int stride, int height,
+                                 int cropLeft, int cropTop, int extendRight, int extendBottom, bool alpha, int group) {
+  auto sourceRow = [&](int y) { return pixels + static_cast<std::ptrdiff_t>(y) * stride; };
   int x0, y0, x1, y1;
   if (!alpha && bordered) {
     x0 = 0;
@@ -35,20 +112,24 @@ int TextureRepository::addBitmap(bool bordered, int width, const std::uint32_t* 
     x1 = width - extendRight + 1;
     y1 = height - extendBottom + 1;
   } else {
-    // The tight box around every pixel that is not fully transparent.
+    // The tight box around every pixel that is not fully transparent: each
+    // row is looked at from both ends up to its first visible pixel.
     x0 = width;
     y0 = height;
     x1 = 0;
     y1 = 0;
-    for (int y = 0; y < height; ++y)
-      for (int x = 0; x < width; ++x)
-        if ((pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] >>
-             24) != 0) {
-          x0 = std::min(x0, x);
-          x1 = std::max(x1, x + 1);
-          y0 = std::min(y0, y);
-          y1 = std::max(y1, y + 1);
-        }
+    for (int y = 0; y < height; ++y) {
+      const std::uint32_t* row = sourceRow(y);
+      int left = 0;
+      while (left < width && transparent(row[left])) ++left;
+      if (left == width) continue;
+      int right = width;
+      while (transparent(row[right - 1])) --right;
+      x0 = std::min(x0, left);
+      x1 = std::max(x1, right);
+      y0 = std::min(y0, y);
+      y1 = y + 1;
+    }
     if (x1 <= x0 || y1 <= y0) {
       x0 = 0;
       y0 = 0;
@@ -73,46 +154,43 @@ int TextureRepository::addBitmap(bool bordered, int width, const std::uint32_t* 
     throw KestruneException("TextureRepository", 1317, "bitmap data is too large");
 
   PendingBitmap b;
-  b.pixels.assign(static_cast<std::size_t>(cols) * static_cast<std::size_t>(rows), 0u);
-  // Each row's part inside the source in one copy; the rest stays 0.
-  const int firstColumn = std::max(0, -x0);
-  const int endColumn = std::min(cols, width - x0);
-  for (int r = 0; r < rows && endColumn > firstColumn; ++r) {
+  const std::size_t count = static_cast<std::size_t>(cols) * static_cast<std::size_t>(rows);
+  b.pixels = std::make_unique_for_overwrite<std::uint32_t[]>(count);
+  std::uint32_t* px = b.pixels.get();
+  auto at = [&](int r) { return px + static_cast<std::size_t>(r) * static_cast<std::size_t>(cols); };
+  // Each row's part inside the source in one copy; the rest is 0.
+  const int firstColumn = std::clamp(-x0, 0, cols);
+  const int endColumn = std::clamp(width - x0, firstColumn, cols);
+  for (int r = 0; r < rows; ++r) {
+    std::uint32_t* out = at(r);
     const int sy = y0 + r;
-    if (sy < 0 || sy >= height) continue;
-    std::memcpy(b.pixels.data() + static_cast<std::size_t>(r) * static_cast<std::size_t>(cols) + firstColumn,
-                pixels + static_cast<std::size_t>(sy) * static_cast<std::size_t>(width) + (x0 + firstColumn),
+    if (sy < 0 || sy >= height || endColumn == firstColumn) {
+      std::fill(out, out + cols, 0u);
+      continue;
+    }
+    std::fill(out, out + firstColumn, 0u);
+    std::memcpy(out + firstColumn, sourceRow(sy) + (x0 + firstColumn),
                 static_cast<std::size_t>(endColumn - firstColumn) * sizeof(std::uint32_t));
+    std::fill(out + endColumn, out + cols, 0u);
   }
 
   if (alpha) {
     // Bleed colour into transparent pixels so bilinear filtering never pulls
     // black in at the edges; the alpha bytes are restored afterwards.
-    std::vector<std::uint32_t>& px = b.pixels;
-    std::vector<std::uint8_t> saved(px.size());
-    for (std::size_t i = 0; i < px.size(); ++i) saved[i] = static_cast<std::uint8_t>(px[i] >> 24);
-    auto at = [&](int c, int r) -> std::uint32_t& {
-      return px[static_cast<std::size_t>(r) * static_cast<std::size_t>(cols) + static_cast<std::size_t>(c)];
-    };
+    const auto saved = std::make_unique_for_overwrite<std::uint32_t[]>(count);
+    keepAlpha(saved.get(), px, count);
     for (int round = 0; round < 2; ++round) {
-      // Vertical sweeps, a row at a time: each column only ever reads its
+      // Down and then up, a row at a time (each column only ever reads its
       // own pixels, so this is the column-by-column order with the loops
-      // swapped (same result), walking memory in order instead of striding.
-      for (int r = 0; r <= rows - 2; ++r)
-        for (int c = 0; c < cols; ++c)
-          if ((at(c, r) >> 24) == 0) at(c, r) = at(c, r + 1);
-      for (int r = rows - 1; r >= 1; --r)
-        for (int c = 0; c < cols; ++c)
-          if ((at(c, r) >> 24) == 0) at(c, r) = at(c, r - 1);
+      // swapped), then left and right along each row.
+      for (int r = 0; r <= rows - 2; ++r) bleedFrom(at(r), at(r + 1), cols);
+      for (int r = rows - 1; r >= 1; --r) bleedFrom(at(r), at(r - 1), cols);
       for (int r = 0; r < rows; ++r) {
-        for (int c = 0; c <= cols - 2; ++c)
-          if ((at(c, r) >> 24) == 0) at(c, r) = at(c + 1, r);
-        for (int c = cols - 1; c >= 1; --c)
-          if ((at(c, r) >> 24) == 0) at(c, r) = at(c - 1, r);
+        bleedFromRight(at(r), cols);
+        bleedFromLeft(at(r), cols);
       }
     }
-    for (std::size_t i = 0; i < px.size(); ++i)
-      px[i] = (px[i] & 0x00FFFFFFu) | (static_cast<std::uint32_t>(saved[i]) << 24);
+    restoreAlpha(px, saved.get(), count);
   }
 
   b.x = x0;
@@ -216,12 +294,12 @@ void TextureRepository::place(int pageId, RepositoryNode& node, PendingBitmap& b
   auto* dest = static_cast<unsigned char*>(lockedRect.bits);
   for (int r = 0; r < b.height; ++r)
     std::memcpy(dest + static_cast<std::ptrdiff_t>(r) * lockedRect.pitch,
-                b.pixels.data() + static_cast<std::size_t>(r) * static_cast<std::size_t>(b.width),
+                b.pixels.get() + static_cast<std::size_t>(r) * static_cast<std::size_t>(b.width),
                 static_cast<std::size_t>(b.width) * 4);
   // The unlock is where the pixels reach the device: a failure means no upload.
   const HRESULT unlocked = page.texture->unlockRect(0);
   if (failed(unlocked)) throw KestruneException("TextureRepository", 980, "cannot unlock texture", unlocked);
-  std::vector<std::uint32_t>().swap(b.pixels);
+  b.pixels.reset();
 }
 
 void TextureRepository::build() {

@@ -35,6 +35,9 @@ public:
   // pixels: width x height ARGB words, copied. Returns the new bitmap id.
   int addBitmap(bool bordered, int width, const std::uint32_t* pixels, int height, int cropLeft, int cropTop,
                 int extendRight, int extendBottom, bool alpha, int group);
+  // The same with rows stride pixels apart, read straight out of a sheet.
+  int addBitmap(bool bordered, int width, const std::uint32_t* pixels, int stride, int height, int cropLeft,
+                int cropTop, int extendRight, int extendBottom, bool alpha, int group);
   void build();
   const Quad& quadFor(int bitmapId);
   void releaseGroup(int group);
@@ -54,7 +57,7 @@ public:
 
 private:
   struct PendingBitmap : Rectangle2D {
-    std::vector<std::uint32_t> pixels;
+    std::unique_ptr<std::uint32_t[]> pixels;  // width x height, until placed
     int innerHeight = 0;
     int innerWidth = 0;
     int inset = 2;

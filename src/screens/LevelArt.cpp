@@ -116,10 +116,10 @@ void LevelArt::loadBatch(Graphics2D& g, int batch) {
       eelTextures.middleOverlay = g.createTexture("moray_tex_middle_overlay.jpg", true);
       eelTextures.tail = g.createTexture("moray_tex_tail.jpg", true);
       eelTextures.tailOverlay = g.createTexture("moray_tex_tail_overlay.jpg", true);
-      eelTextures.colourStack = g.createStackedTexture(
-          {"moray_tex_head.jpg", "moray_tex_headtail.jpg", "moray_tex_middle.jpg", "moray_tex_tail.jpg"}, true);
-      eelTextures.overlayStack = g.createStackedTexture(
-          {"moray_tex_head_overlay.jpg", "moray_tex_middle_overlay.jpg", "moray_tex_tail_overlay.jpg"}, true);
+      eelTextures.stack = g.createStackedTexture(
+          {"moray_tex_head.jpg", "moray_tex_head_overlay.jpg", "moray_tex_headtail.jpg", "moray_tex_middle.jpg",
+           "moray_tex_middle_overlay.jpg", "moray_tex_tail.jpg", "moray_tex_tail_overlay.jpg"},
+          true);
       break;
     }
 

@@ -218,53 +218,52 @@ TEST_F(Mesh, DeviceFailuresNameTheirStep) {
   }
 }
 
-// With the parts stacked in one texture per layer, each layer is one
-// triangle list: the strips' triangles in the strips' order, every other
-// one turned back as the strip turns it, v moved into the part's rows.
-TEST_F(Mesh, StackedLayersAreOneTriangleListEach) {
+// With the parts stacked in one texture, an eel is one triangle list: the
+// colour strips' triangles in the strips' order, then the overlay's, every
+// other one turned back as the strip turns it, v moved into the part's rows.
+TEST_F(Mesh, StackedPartsMakeOneTriangleListPerEel) {
   Eel* e = crawling(3, 8);
   EelMeshBuffers buffers(device);
-  EelMeshBuffers::Stack colour;
-  EelMeshBuffers::Stack overlay;
-  colour.texture = textures[0];
-  overlay.texture = textures[1];
-  for (EelTexture part : {EelTexture::Head, EelTexture::HeadTail, EelTexture::Middle, EelTexture::Tail}) {
-    const auto at = static_cast<std::size_t>(part);
-    colour.holds[at] = true;
-    colour.offset[at] = 0.1f * static_cast<float>(at);
-    colour.scale[at] = 0.05f;
-  }
-  for (EelTexture part : {EelTexture::HeadOverlay, EelTexture::MiddleOverlay, EelTexture::TailOverlay}) {
-    overlay.holds[static_cast<std::size_t>(part)] = true;
-    overlay.scale[static_cast<std::size_t>(part)] = 1.0f;
+  EelMeshBuffers::Stack stack;
+  stack.texture = textures[0];
+  for (std::size_t at = 0; at < stack.holds.size(); ++at) {
+    stack.holds[at] = true;
+    stack.offset[at] = 0.1f * static_cast<float>(at);
+    stack.scale[at] = 0.05f;
   }
   device.clearRecord();
-  buffers.render(*e, eels.ticks(), 0.5f, textures, &colour, &overlay);
-  ASSERT_EQ(device.draws().size(), 2u);
+  buffers.render(*e, eels.ticks(), 0.5f, textures, &stack);
+  ASSERT_EQ(device.draws().size(), 1u);
   const auto& list = device.draws()[0];
   EXPECT_EQ(list.type, platform::D3DPT_TRIANGLELIST);
-  EXPECT_EQ(list.primitiveCount, 22u + 14u + 16u);  // middle, tail, head
+  const unsigned layer = 22u + 14u + 16u;  // middle, tail, head
+  EXPECT_EQ(list.primitiveCount, 2u * layer);
   EXPECT_EQ(list.textureId, device.resourceId(textures[0]));
-  EXPECT_EQ(device.draws()[1].textureId, device.resourceId(textures[1]));
   const EelMesh& mesh = buffers.lastMesh();
-  const auto& strip = mesh.colourVertices();
-  ASSERT_EQ(list.vertices.size(), 3u * 52u);
-  // The middle strip's first two triangles: (16, 17, 18), then (18, 17, 19).
+  ASSERT_EQ(list.vertices.size(), 3u * 2u * layer);
+  // The middle strips' first two triangles: (16, 17, 18), then (18, 17, 19),
+  // in the colour layer and again in the overlay after it.
   const int expected[6] = {16, 17, 18, 18, 17, 19};
-  for (int k = 0; k < 6; ++k) {
-    const EelVertex& want = strip[static_cast<std::size_t>(expected[k])];
-    EXPECT_FLOAT_EQ(list.vertices[static_cast<std::size_t>(k)].x, want.x) << k;
-    EXPECT_FLOAT_EQ(list.vertices[static_cast<std::size_t>(k)].u, want.u) << k;
-    EXPECT_FLOAT_EQ(list.vertices[static_cast<std::size_t>(k)].v,
-                    0.1f * static_cast<float>(EelTexture::Middle) + want.v * 0.05f)
-        << k;
+  const std::pair<const std::vector<EelVertex>*, EelTexture> layers[2] = {
+      {&mesh.colourVertices(), EelTexture::Middle}, {&mesh.overlayVertices(), EelTexture::MiddleOverlay}};
+  for (std::size_t l = 0; l < 2; ++l) {
+    const auto& [strip, part] = layers[l];
+    for (int k = 0; k < 6; ++k) {
+      const auto at = static_cast<std::size_t>(k) + l * 3u * layer;
+      const EelVertex& want = (*strip)[static_cast<std::size_t>(expected[k])];
+      EXPECT_FLOAT_EQ(list.vertices[at].x, want.x) << l << " " << k;
+      EXPECT_FLOAT_EQ(list.vertices[at].u, want.u) << l << " " << k;
+      EXPECT_FLOAT_EQ(list.vertices[at].v, 0.1f * static_cast<float>(part) + want.v * 0.05f) << l << " " << k;
+      EXPECT_EQ(list.vertices[at].diffuse, want.diffuse) << l << " " << k;
+    }
   }
-  // The head comes last, on top, from vertex 0.
-  EXPECT_FLOAT_EQ(list.vertices[3u * 36u].x, strip[0].x);
+  // Each layer's head comes last in it, on top, from vertex 0.
+  EXPECT_FLOAT_EQ(list.vertices[3u * 36u].x, mesh.colourVertices()[0].x);
+  EXPECT_FLOAT_EQ(list.vertices[3u * (layer + 36u)].x, mesh.overlayVertices()[0].x);
 
-  // A stack missing a part the eel needs: that layer falls back to a call per part.
-  colour.holds[static_cast<std::size_t>(EelTexture::Tail)] = false;
+  // A stack missing a part the eel needs: a call per part and layer.
+  stack.holds[static_cast<std::size_t>(EelTexture::TailOverlay)] = false;
   device.clearRecord();
-  buffers.render(*e, eels.ticks(), 0.5f, textures, &colour, &overlay);
-  EXPECT_EQ(device.draws().size(), 3u + 1u);
+  buffers.render(*e, eels.ticks(), 0.5f, textures, &stack);
+  EXPECT_EQ(device.draws().size(), 3u + 3u);
 }

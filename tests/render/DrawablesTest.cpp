@@ -10,6 +10,7 @@
 #include "render/FrameSet.h"
 #include "render/Graphics2D.h"
 #include "render/Image.h"
+#include "render/PicturePrefetch.h"
 #include "render/Texture.h"
 #include "render/TextureRepository.h"
 #include "common/KestruneException.h"
@@ -266,19 +267,34 @@ TEST_F(DrawablesTest, CompanionPicturesGiveTheAlphaChannel) {
 
   use({{"a.b.png", rendertest::solidPng(4, 4, 0xFF112233u)},
        {"a.b_alpha.png", rendertest::png(2, 2, [](int x, int) { return x == 0 ? 0xFF404040u : 0xFF808080u; })}});
-  auto alphaAt = [&](D3DFORMAT format, int x, int y) {
-    Bitmap b(device, *pack, "a.b.png", format);
-    int pitch;
-    std::uint32_t* px;
-    b.lock(pitch, px);
-    const std::uint32_t v = px[y * (pitch / 4) + x];
-    b.unlock();
-    return v;
-  };
-  EXPECT_EQ(alphaAt(D3DFMT_A8R8G8B8, 0, 0), 0x40112233u);
-  EXPECT_EQ(alphaAt(D3DFMT_A8R8G8B8, 1, 1), 0x80112233u);
-  EXPECT_EQ(alphaAt(D3DFMT_A8R8G8B8, 3, 3), 0x00112233u);  // outside the smaller companion
-  EXPECT_EQ(alphaAt(D3DFMT_X8R8G8B8, 3, 3) >> 24, 0xFFu);  // companion not read
+  // Decoded by the bitmap itself and decoded ahead by workers (kept in the
+  // decoder's buffer until a surface is asked for): the same pixels.
+  for (bool ahead : {false, true}) {
+    SCOPED_TRACE(ahead ? "decoded ahead" : "decoded by the bitmap");
+    auto bitmap = [&](D3DFORMAT format) {
+      PicturePrefetch prefetch(*pack, {{"a.b.png", D3DFMT_A8R8G8B8}, {"a.b_alpha.png", D3DFMT_L8}}, ahead ? 2 : 0, 2);
+      PicturePrefetch::Scope scope(prefetch);
+      return std::make_unique<Bitmap>(device, *pack, "a.b.png", format);
+    };
+    auto alphaAt = [&](D3DFORMAT format, int x, int y) {
+      auto b = bitmap(format);
+      int pitch;
+      std::uint32_t* px;
+      b->lock(pitch, px);
+      const std::uint32_t v = px[y * (pitch / 4) + x];
+      b->unlock();
+      // The surface made from it holds what the lock gave.
+      const auto bytes = device.contents(b->surface());
+      std::uint32_t inSurface;
+      std::memcpy(&inSurface, &bytes[static_cast<std::size_t>((y * 4 + x) * 4)], 4);
+      EXPECT_EQ(inSurface, v);
+      return v;
+    };
+    EXPECT_EQ(alphaAt(D3DFMT_A8R8G8B8, 0, 0), 0x40112233u);
+    EXPECT_EQ(alphaAt(D3DFMT_A8R8G8B8, 1, 1), 0x80112233u);
+    EXPECT_EQ(alphaAt(D3DFMT_A8R8G8B8, 3, 3), 0x00112233u);  // outside the smaller companion
+    EXPECT_EQ(alphaAt(D3DFMT_X8R8G8B8, 3, 3) >> 24, 0xFFu);  // companion not read
+  }
 }
 
 TEST_F(DrawablesTest, BrokenPicturesReportParseFailures) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
+#include <random>
 #include <vector>
 
 #include "RenderFixture.h"
@@ -85,6 +87,79 @@ TEST_F(TextureRepositoryTest, TransparentPicturesAreCutToTheirContentAndBled) {
   EXPECT_EQ(pixel(nx + 1, ny + 2), 0x00FF0000u);
   EXPECT_EQ(pixel(nx + 2, ny + 1), 0x00FF0000u);
   EXPECT_EQ(pixel(nx, ny), 0x00FF0000u);
+}
+
+// The colour bleed as first written, a pixel at a time, column by column:
+// the yardstick for the repository's vectorised sweeps.
+std::vector<std::uint32_t> bledOneByOne(std::vector<std::uint32_t> px, int cols, int rows) {
+  auto at = [&](int c, int r) -> std::uint32_t& { return px[static_cast<std::size_t>(r * cols + c)]; };
+  std::vector<std::uint32_t> saved(px);
+  for (int round = 0; round < 2; ++round) {
+    for (int c = 0; c < cols; ++c) {
+      for (int r = 0; r <= rows - 2; ++r)
+        if ((at(c, r) >> 24) == 0) at(c, r) = at(c, r + 1);
+      for (int r = rows - 1; r >= 1; --r)
+        if ((at(c, r) >> 24) == 0) at(c, r) = at(c, r - 1);
+    }
+    for (int r = 0; r < rows; ++r) {
+      for (int c = 0; c <= cols - 2; ++c)
+        if ((at(c, r) >> 24) == 0) at(c, r) = at(c + 1, r);
+      for (int c = cols - 1; c >= 1; --c)
+        if ((at(c, r) >> 24) == 0) at(c, r) = at(c - 1, r);
+    }
+  }
+  for (std::size_t i = 0; i < px.size(); ++i) px[i] = (px[i] & 0x00FFFFFFu) | (saved[i] & 0xFF000000u);
+  return px;
+}
+
+TEST_F(TextureRepositoryTest, BleedOfRandomPicturesMatchesThePixelByPixelSweeps) {
+  // Widths below, at and across the four-pixel steps; read packed and out
+  // of a wider sheet, both must give the yardstick's pixels.
+  const int sizes[][2] = {{1, 1}, {2, 5}, {4, 4}, {5, 3}, {7, 9}, {13, 6}, {32, 17}, {61, 2}};
+  std::mt19937 random(7);
+  for (const auto& size : sizes) {
+    const int w = size[0];
+    const int h = size[1];
+    SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
+    const int stride = w + 3;
+    std::vector<std::uint32_t> sheet(static_cast<std::size_t>(stride * h), 0xFF123456u);
+    std::vector<std::uint32_t> packed(static_cast<std::size_t>(w * h));
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const std::uint32_t rgb = random() & 0x00FFFFFFu;
+        const std::uint32_t a = random() % 3 == 0 ? 0u : (random() % 255 + 1);
+        // Visible corners keep the tight box the whole picture.
+        const bool corner = (x == 0 || x == w - 1) && (y == 0 || y == h - 1);
+        packed[static_cast<std::size_t>(y * w + x)] = ((corner ? 0xFFu : a) << 24) | rgb;
+      }
+    for (int y = 0; y < h; ++y)
+      std::memcpy(&sheet[static_cast<std::size_t>(y * stride)], &packed[static_cast<std::size_t>(y * w)], 4u * w);
+    TextureRepository repo(device);
+    const int fromPacked = repo.addBitmap(false, w, packed.data(), h, 0, 0, 0, 0, true, 1);
+    const int fromSheet = repo.addBitmap(false, w, sheet.data(), stride, h, 0, 0, 0, 0, true, 1);
+    repo.build();
+
+    // The cut: the picture with two transparent pixels around it.
+    const int cols = w + 4;
+    const int rows = h + 4;
+    std::vector<std::uint32_t> cut(static_cast<std::size_t>(cols * rows), 0u);
+    for (int y = 0; y < h; ++y)
+      std::memcpy(&cut[static_cast<std::size_t>((y + 2) * cols + 2)], &packed[static_cast<std::size_t>(y * w)], 4u * w);
+    const std::vector<std::uint32_t> expected = bledOneByOne(cut, cols, rows);
+
+    for (int id : {fromPacked, fromSheet}) {
+      const Quad& q = repo.quadFor(id);
+      const auto page = repo.pages()[0];
+      const auto bytes = device.contents(q.texture);
+      const int nx = static_cast<int>(q.vertices[0].u * static_cast<float>(page.width) + 0.5f) - 1;
+      const int ny = static_cast<int>(q.vertices[0].v * static_cast<float>(page.height) + 0.5f) - 1;
+      std::vector<std::uint32_t> got(expected.size());
+      for (int y = 0; y < rows; ++y)
+        std::memcpy(&got[static_cast<std::size_t>(y * cols)],
+                    &bytes[static_cast<std::size_t>(((ny + y) * page.width + nx) * 4)], 4u * cols);
+      EXPECT_EQ(got, expected) << (id == fromPacked ? "packed" : "from the sheet");
+    }
+  }
 }
 
 TEST_F(TextureRepositoryTest, PageSizesFollowTheRun) {

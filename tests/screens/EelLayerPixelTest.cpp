@@ -1,6 +1,7 @@
 // The eels drawn for real on the GL device with the game pack's ribbon
-// textures: a layer of an eel in one call (parts stacked in one texture, as
-// a triangle list) must give the very pixels of one call per part.
+// textures: an eel in one call (all parts stacked in one texture, its
+// colours and then its overlay as one triangle list) must give the very
+// pixels of one call per part and layer.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -72,16 +73,15 @@ struct EelLayers : ::testing::Test {
 
 }  // namespace
 
-TEST_F(EelLayers, OneCallPerLayerDrawsThePixelsOfOneCallPerPart) {
+TEST_F(EelLayers, OneCallPerEelDrawsThePixelsOfOneCallPerPart) {
   kestrune::Graphics2D graphics(*device);
   kestrune::Parcel parcel(gamePack);
   graphics.setParcel(&parcel);
   LevelArt art;
   art.load(graphics);
   const GameplayArt::EelTextures textures = art.gameplayArt().eel;
-  ASSERT_NE(textures.colourStack, nullptr);
-  ASSERT_NE(textures.colourStack->deviceTexture(), nullptr);
-  ASSERT_NE(textures.overlayStack->deviceTexture(), nullptr);
+  ASSERT_NE(textures.stack, nullptr);
+  ASSERT_NE(textures.stack->deviceTexture(), nullptr);
 
   // Eels of one, two, three and seven segments, crossing one another and
   // bending, caught between two steps.
@@ -105,7 +105,7 @@ TEST_F(EelLayers, OneCallPerLayerDrawsThePixelsOfOneCallPerPart) {
     pictures[stacked] = frame("eel_layers_");
     ASSERT_TRUE(pictures[stacked].ok) << pictures[stacked].error;
   }
-  EXPECT_EQ(calls[1], 2u * static_cast<std::uint64_t>(field.eels.eelCount()));
+  EXPECT_EQ(calls[1], static_cast<std::uint64_t>(field.eels.eelCount()));
   EXPECT_GT(calls[0], calls[1]);
   ASSERT_EQ(pictures[0].pixels.size(), pictures[1].pixels.size());
   std::size_t differing = 0;

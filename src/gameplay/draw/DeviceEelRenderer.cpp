@@ -15,25 +15,17 @@ void DeviceEelRenderer::begin() { graphics.flush(); }
 void DeviceEelRenderer::useStacks(bool use) { stacked = use; }
 
 void DeviceEelRenderer::render(Eel& eel, int tickCount, float fraction) {
-  // The stacks, looked up per frame as the parts are.
-  auto stack = [](const kestrune::StackedTexture* from, std::initializer_list<EelTexture> parts,
-                  EelMeshBuffers::Stack& out) {
-    out = EelMeshBuffers::Stack{};
-    if (!from || !from->deviceTexture() || from->parts() != parts.size()) return;
-    out.texture = from->deviceTexture();
-    std::size_t i = 0;
-    for (EelTexture part : parts) {
-      const auto at = static_cast<std::size_t>(part);
-      out.holds[at] = true;
-      out.offset[at] = from->vOffset(i);
-      out.scale[at] = from->vScale(i);
-      ++i;
+  // The stack, looked up per frame as the parts are.
+  stack = EelMeshBuffers::Stack{};
+  const kestrune::StackedTexture* from = textures.stack;
+  if (from && from->deviceTexture() && from->parts() == stack.holds.size()) {
+    stack.texture = from->deviceTexture();
+    for (std::size_t part = 0; part < stack.holds.size(); ++part) {
+      stack.holds[part] = true;
+      stack.offset[part] = from->vOffset(part);
+      stack.scale[part] = from->vScale(part);
     }
-  };
-  stack(textures.colourStack, {EelTexture::Head, EelTexture::HeadTail, EelTexture::Middle, EelTexture::Tail},
-        colourStack);
-  stack(textures.overlayStack, {EelTexture::HeadOverlay, EelTexture::MiddleOverlay, EelTexture::TailOverlay},
-        overlayStack);
+  }
   // Looked up per frame: a texture gets its device copy when its group loads.
   auto device = [](const kestrune::Texture* t) { return t ? t->deviceTexture() : nullptr; };
   EelMeshBuffers::Textures set{};
@@ -44,7 +36,7 @@ void DeviceEelRenderer::render(Eel& eel, int tickCount, float fraction) {
   set[static_cast<std::size_t>(EelTexture::MiddleOverlay)] = device(textures.middleOverlay);
   set[static_cast<std::size_t>(EelTexture::Tail)] = device(textures.tail);
   set[static_cast<std::size_t>(EelTexture::TailOverlay)] = device(textures.tailOverlay);
-  buffers.render(eel, tickCount, fraction, set, stacked ? &colourStack : nullptr, stacked ? &overlayStack : nullptr);
+  buffers.render(eel, tickCount, fraction, set, stacked ? &stack : nullptr);
 }
 
 }  // namespace brinzel

@@ -19,16 +19,15 @@ public:
 
   void begin() override;
   void render(Eel& eel, int tickCount, float fraction) override;
-  // Each layer of an eel in one draw through the stacked textures (the
-  // default), or one draw per part as the separate textures.
+  // Each eel in one draw through the stacked texture (the default), or one
+  // draw per part as the separate textures.
   void useStacks(bool use);
 
 private:
   EelMeshBuffers buffers;
   kestrune::Graphics2D& graphics;
   GameplayArt::EelTextures textures;
-  EelMeshBuffers::Stack colourStack;
-  EelMeshBuffers::Stack overlayStack;
+  EelMeshBuffers::Stack stack;
   bool stacked = true;
 };
 

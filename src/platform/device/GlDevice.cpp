@@ -87,6 +87,10 @@ bool GlDevice::setUp(const D3DPRESENT_PARAMETERS& params) {
   // The most common variant is built now, so a driver whose shaders do not
   // build fails here rather than on the first draw.
   if (!programs_.get(GlProgramCache::keyFor(state_, true))) return false;
+  // llvmpipe allocates every texture zero-filled; clearing it again costs
+  // a pass over each new atlas page for nothing.
+  const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  texturesStartZeroed_ = renderer != nullptr && std::strstr(renderer, "llvmpipe") != nullptr;
   glGenSamplers(static_cast<GLsizei>(std::size(samplers_)), samplers_);
   for (GLuint i = 0; i < std::size(samplers_); ++i) {
     glSamplerParameteri(samplers_[i], GL_TEXTURE_MAG_FILTER, (i & 1) ? GL_LINEAR : GL_NEAREST);
@@ -227,6 +231,7 @@ GlDevice::~GlDevice() {
   glDeleteVertexArrays(1, &vao_);
   glDeleteFramebuffers(1, &fbo_);
   if (clearFbo_) glDeleteFramebuffers(1, &clearFbo_);
+  if (framePending_) glDeleteSync(framePending_);
   glDeleteTextures(1, &colour_);
   glDeleteRenderbuffers(1, &depth_);
   SDL_GL_MakeCurrent(window_, nullptr);
@@ -382,14 +387,16 @@ HRESULT GlDevice::createTexture(UINT width, UINT height, UINT levels, DWORD, D3D
   glTexImage2D(GL_TEXTURE_2D, 0, luminance ? GL_R8 : GL_RGBA8, static_cast<GLsizei>(width),
                static_cast<GLsizei>(height), 0, luminance ? GL_RED : GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
   // A new texture starts transparent black; cleared where it lives rather
-  // than uploaded from a page of zeros.
-  if (!clearFbo_) glGenFramebuffers(1, &clearFbo_);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, clearFbo_);
-  glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture->deviceHandle, 0);
-  glClearColor(0, 0, 0, 0);
-  glClear(GL_COLOR_BUFFER_BIT);
-  glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
-  applied_.framebuffer = ~0u;
+  // than uploaded from a page of zeros, unless the driver zeroed it.
+  if (!texturesStartZeroed_) {
+    if (!clearFbo_) glGenFramebuffers(1, &clearFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, clearFbo_);
+    glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture->deviceHandle, 0);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+    applied_.framebuffer = ~0u;
+  }
   // Only level 0 is ever sampled.
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
   if (luminance) {
@@ -761,6 +768,12 @@ HRESULT GlDevice::present() {
     writeWindowCapture(static_cast<int>(width_), static_cast<int>(height_));
   }
   SDL_GL_SwapWindow(window_);
+  if (framePending_) {
+    // Bounded: a driver that never signals costs a second, not a hang.
+    glClientWaitSync(framePending_, GL_SYNC_FLUSH_COMMANDS_BIT, 1000000000u);
+    glDeleteSync(framePending_);
+  }
+  framePending_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
   targetChosen_ = false;
   return D3D_OK;
 }

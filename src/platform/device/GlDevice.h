@@ -142,9 +142,15 @@ private:
   std::uint64_t drawCalls_ = 0;
   GLuint vao_ = 0;
   GLuint fbo_ = 0;
-  GLuint clearFbo_ = 0;  // clears new textures
+  GLuint clearFbo_ = 0;               // clears new textures
+  bool texturesStartZeroed_ = false;  // the driver zero-fills new textures
   GLuint colour_ = 0;
   GLuint depth_ = 0;
+  // The fence of the frame presented last: the next present waits for it,
+  // so at most two frames are in the driver at once. A software driver
+  // keeps a frame's binned commands for every frame queued and never gives
+  // that memory back.
+  GLsync framePending_ = nullptr;
   DrawSource source_;  // reused between draws
 };
 

@@ -55,9 +55,12 @@ HRESULT MemoryImage::lock(D3DLOCKED_RECT& out, const RECT* rect, DWORD flags) {
   lockedRect_ = r;
   if (!keep_) {
     lockedPitch_ = static_cast<int>((r.right - r.left) * formatBytes(format_));
-    lockedPixels_.assign(static_cast<std::size_t>(lockedPitch_) * static_cast<std::size_t>(r.bottom - r.top), 0);
+    const std::size_t size = static_cast<std::size_t>(lockedPitch_) * static_cast<std::size_t>(r.bottom - r.top);
+    // A discarding lock promises to write the whole rectangle: no blank to hand out.
+    lockedPixels_ = std::make_unique_for_overwrite<std::uint8_t[]>(size);
+    if ((flags & D3DLOCK_DISCARD) == 0) std::memset(lockedPixels_.get(), 0, size);
     out.pitch = lockedPitch_;
-    out.bits = lockedPixels_.data();
+    out.bits = lockedPixels_.get();
     return D3D_OK;
   }
   out.pitch = pitch_;
@@ -77,14 +80,14 @@ const std::uint8_t* MemoryImage::pixelsOf(const RECT& rect, int& pitch) const {
     pitch = pitch_;
     return data_.data() + static_cast<std::size_t>(rect.top) * pitch_ + rect.left * formatBytes(format_);
   }
-  if (lockedPixels_.empty() || rect.left != lockedRect_.left || rect.top != lockedRect_.top ||
+  if (!lockedPixels_ || rect.left != lockedRect_.left || rect.top != lockedRect_.top ||
       rect.right != lockedRect_.right || rect.bottom != lockedRect_.bottom)
     return nullptr;
   pitch = lockedPitch_;
-  return lockedPixels_.data();
+  return lockedPixels_.get();
 }
 
-void MemoryImage::dropLocked() { std::vector<std::uint8_t>().swap(lockedPixels_); }
+void MemoryImage::dropLocked() { lockedPixels_.reset(); }
 
 // ---- MemorySurface -----------------------------------------------------------
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <vector>
 
 #include "kestrune/platform/Device.h"
@@ -33,7 +34,8 @@ public:
 // Pixels of one image (a surface or one texture level), rows tightly packed.
 // An image that does not keep its contents (a texture whose pixels live in
 // the GL driver, which keeps them through our resets) holds memory only
-// while it is locked: a lock hands out a blank rectangle to fill, whose
+// while it is locked: a lock hands out a blank rectangle to fill (left
+// unset under D3DLOCK_DISCARD, whose caller writes all of it), whose
 // pixels the device uploads at unlock and then drops.
 class MemoryImage {
 public:
@@ -63,7 +65,7 @@ private:
   int pitch_;
   bool keep_;
   std::vector<std::uint8_t> data_;
-  std::vector<std::uint8_t> lockedPixels_;
+  std::unique_ptr<std::uint8_t[]> lockedPixels_;
   int lockedPitch_ = 0;
   bool locked_ = false;
   bool readOnly_ = false;
