@@ -28,14 +28,9 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "end_to_end"))
 import run_end_to_end as e2e  # noqa: E402
 
-failures = []
-
-
-def check(condition, what):
-    if not condition:
-        failures.append(what)
-        print("FAIL:", what, flush=True)
-    return condition
+# The harness's own check, so its failures and ours are one list.
+check = e2e.check
+failures = e2e.failures
 
 
 def fresh(path):
