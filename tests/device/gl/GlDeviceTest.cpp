@@ -151,20 +151,20 @@ protected:
   // Presents with a capture and decodes it: the back buffer as the player
   // would have seen it.
   DecodedPicture frame() {
-    capturePath_ = testing::TempDir() + "device_frame_" + std::to_string(getpid()) + ".png";
-    EXPECT_TRUE(requestFrameCapture(*device_, capturePath_));
-    EXPECT_EQ(device_->present(), D3D_OK);
-    std::ifstream in(capturePath_, std::ios::binary);
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    DecodedPicture p = decodePicture(bytes.data(), bytes.size(), D3DFMT_A8R8G8B8);
-    EXPECT_TRUE(p.ok) << p.error;
-    return p;
+    return presentCaptured("device_frame_",
+                           [](auto& device, const std::string& path) { return requestFrameCapture(device, path); });
   }
 
   // The same for the whole window as the player sees it after present.
   DecodedPicture windowFrame() {
-    capturePath_ = testing::TempDir() + "device_window_" + std::to_string(getpid()) + ".png";
-    EXPECT_TRUE(requestWindowCapture(*device_, capturePath_));
+    return presentCaptured("device_window_",
+                           [](auto& device, const std::string& path) { return requestWindowCapture(device, path); });
+  }
+
+  template <typename Request>
+  DecodedPicture presentCaptured(const std::string& prefix, Request request) {
+    capturePath_ = testing::TempDir() + prefix + std::to_string(getpid()) + ".png";
+    EXPECT_TRUE(request(*device_, capturePath_));
     EXPECT_EQ(device_->present(), D3D_OK);
     std::ifstream in(capturePath_, std::ios::binary);
     std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
