@@ -185,7 +185,10 @@ TEST_F(EelLayers, OneCallForAllEelsDrawsThePixelsOfOneCallPerEelAndPerPart) {
 }
 
 // An eel that is drawn per part between stacked ones first has the eels
-// before it drawn, and the ones after it go in a call of their own.
+// before it drawn, and the ones after it go in a call of their own. The
+// reference is the same eels in a call each: against a call per part, one
+// pixel of this scene is one step off in one channel, where sampling the
+// stack rounds differently from sampling the part's own texture.
 TEST_F(EelLayers, AnEelDrawnPerPartKeepsItsPlaceAmongOneCallEels) {
   EelArt art(*device);
   ASSERT_TRUE(art.stacked());

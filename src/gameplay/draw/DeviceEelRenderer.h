@@ -21,7 +21,8 @@ public:
   void render(Eel& eel, int tickCount, float fraction) override;
   void end() override;
   // The eels from begin() to end() in one draw through the stacked texture
-  // (the default), or each eel in one draw per part as the separate textures.
+  // (the default), or each eel in a draw per part through the separate
+  // textures.
   void useStacks(bool use);
 
 private:
