@@ -37,9 +37,17 @@ bool EelMeshBuffers::gather(int written, const Stack& stack) {
   // its triangles in order, so what was drawn over what stays so. Every
   // other triangle of a strip has its first two vertices swapped, as the
   // strip itself turns them, to keep the winding.
+  auto drawn = [written](const EelDraw& d) { return d.triangles > 0 && d.first + d.triangles + 2 <= written; };
+  std::size_t triangles = 0;
+  for (const auto& layer : layers)
+    for (const EelDraw& d : *layer.second)
+      if (drawn(d)) triangles += static_cast<std::size_t>(d.triangles);
+  const std::size_t start = gathered.size();
+  gathered.resize(start + 3 * triangles);
+  EelVertex* out = gathered.data() + start;
   for (const auto& [vertices, draws] : layers)
     for (const EelDraw& d : *draws) {
-      if (d.triangles <= 0 || d.first + d.triangles + 2 > written) continue;
+      if (!drawn(d)) continue;
       const auto part = static_cast<std::size_t>(d.texture);
       const float offset = stack.offset[part];
       const float scale = stack.scale[part];
@@ -49,7 +57,7 @@ bool EelMeshBuffers::gather(int written, const Stack& stack) {
         for (int k : order) {
           EelVertex v = (*vertices)[static_cast<std::size_t>(k)];
           v.v = offset + v.v * scale;
-          gathered.push_back(v);
+          *out++ = v;
         }
       }
     }
