@@ -101,8 +101,8 @@ TEST_F(EelLayers, OneCallPerEelDrawsThePixelsOfOneCallPerPart) {
     const std::uint64_t before = drawCalls();
     renderer.begin();
     for (Eel* eel : field.eels.eelList()) renderer.render(*eel, field.eels.ticks(), 0.4f);
-    calls[stacked] = drawCalls() - before;
     pictures[stacked] = frame("eel_layers_");
+    calls[stacked] = drawCalls() - before;  // the device draws a frame as it is presented
     ASSERT_TRUE(pictures[stacked].ok) << pictures[stacked].error;
   }
   EXPECT_EQ(calls[1], static_cast<std::uint64_t>(field.eels.eelCount()));
