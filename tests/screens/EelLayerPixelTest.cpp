@@ -97,8 +97,8 @@ struct EelLayers : ::testing::Test {
       if (way.endEach) renderer.end();
     }
     renderer.end();
-    calls = drawCalls() - before;
     platform::DecodedPicture picture = frame("eel_layers_");
+    calls = drawCalls() - before;  // the device draws a frame as it is presented
     EXPECT_TRUE(picture.ok) << way.name << ": " << picture.error;
     return picture;
   }
