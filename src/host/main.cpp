@@ -29,6 +29,7 @@
 #include "host/RememberedChoices.h"
 #include "host/ReplayFile.h"
 #include "host/SiteServer.h"
+#include "host/SoftwareRenderer.h"
 #include "kestrune/HostInterface.h"
 #include "kestrune/platform/FrameCapture.h"
 #include "kestrune/platform/Picture.h"
@@ -338,6 +339,7 @@ int runHost(const HostOptions& options) {
   const bool oneGame = options.oneGame || replay.has_value();
   const std::optional<int> seed = replay ? std::optional<int>(replay->seed) : options.seed;
   choosePublisherKey(options, siteDir);
+  chooseSoftwareRendererThreads();
   // The game's downloads take the extra authorities from the environment.
   if (!options.caFile.empty()) setenv("KESTRUNE_CA_FILE", options.caFile.c_str(), 1);
 
