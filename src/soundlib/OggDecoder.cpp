@@ -64,6 +64,13 @@ bool OggDecoder::decode(const unsigned char* bytes, std::size_t size, Pcm& out, 
   Pcm pcm;
   pcm.rate = static_cast<int>(info->rate);
   pcm.channels = info->channels;
+  // Room for the length the stream's last page states, so that the buffer
+  // does not grow by doubling (and keep up to half of itself unused); a
+  // stated length is not trusted beyond the longest sound we take.
+  const ogg_int64_t stated = ov_pcm_total(&file, -1);
+  if (stated > 0)
+    pcm.samples.reserve(static_cast<std::size_t>(std::min<ogg_int64_t>(stated, static_cast<ogg_int64_t>(maxFrames))) *
+                        static_cast<std::size_t>(pcm.channels));
   char buffer[8192];
   int section = 0;
   bool ok = true;
@@ -96,6 +103,8 @@ bool OggDecoder::decode(const unsigned char* bytes, std::size_t size, Pcm& out, 
   ov_clear(&file);
   if (!ok) return false;
   pcm.samples.resize(pcm.frames() * static_cast<std::size_t>(pcm.channels));
+  // Kept for the sample's lifetime: only what was decoded.
+  if (pcm.samples.capacity() != pcm.samples.size()) pcm.samples.shrink_to_fit();
   out = std::move(pcm);
   return true;
 }
