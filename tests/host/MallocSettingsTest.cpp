@@ -9,6 +9,19 @@
 
 using brinzel::host::MallocSettings;
 
+// The address sanitizer brings an allocator of its own, which glibc's
+// settings and counters do not reach.
+#if defined(__SANITIZE_ADDRESS__)
+#define BRINZEL_GLIBC_MALLOC 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define BRINZEL_GLIBC_MALLOC 0
+#endif
+#endif
+#ifndef BRINZEL_GLIBC_MALLOC
+#define BRINZEL_GLIBC_MALLOC 1
+#endif
+
 namespace {
 
 // Blocks served by a mapping of their own, live now.
@@ -25,6 +38,7 @@ void* touched(std::size_t size) {
 // when that is freed, and the next block of that size stays in the arena
 // for good. With the settings each of them is mapped and given back.
 TEST(MallocSettings, BlocksFromTheThresholdOnAreMappedEveryTime) {
+  if (!BRINZEL_GLIBC_MALLOC) GTEST_SKIP() << "not glibc's allocator";
   ASSERT_TRUE(MallocSettings::apply());
   const std::size_t size = MallocSettings::mappedFrom + 4096;
   for (int round = 0; round < 3; ++round) {
