@@ -1,11 +1,18 @@
 // Loading the game pack into the level art on the GL device (read, decode,
 // cut, pack, upload) against the bare single-threaded decode of the same
 // pictures, in one process and one iteration each, so the ratio is taken
-// under the same load. "ratio" is ours over the bare decode.
+// under the same load. "ratio" is ours over the bare decode. AtlasDigest
+// loads the same art on the recording device and names the atlas it made
+// (every bitmap's quad and page, every page's pixels) by one MD5: a change
+// to the load must leave it as it was.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <map>
+#include <vector>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -14,7 +21,11 @@
 #include "kestrune/platform/Api.h"
 #include "kestrune/platform/Device.h"
 #include "kestrune/platform/Picture.h"
+#include "kestrune/platform/RecordingDevice.h"
 #include "render/Graphics2D.h"
+#include "render/MD5Digest.h"
+#include "render/Quad.h"
+#include "render/TextureRepository.h"
 #include "resources/Parcel.h"
 #include "screens/LevelArt.h"
 
@@ -91,5 +102,57 @@ void PackLoadAgainstBareDecode(benchmark::State& state) {
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 BENCHMARK(PackLoadAgainstBareDecode)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// The argument: the largest texture side the device reports.
+void AtlasDigest(benchmark::State& state) {
+  if (!std::filesystem::exists(gamePack())) {
+    state.SkipWithError("game pack not built");
+    return;
+  }
+  std::string digest;
+  for (auto _ : state) {
+    platform::RecordingDevice device;
+    device.caps().maxTextureWidth = static_cast<platform::DWORD>(state.range(0));
+    device.caps().maxTextureHeight = static_cast<platform::DWORD>(state.range(0));
+    kestrune::Parcel parcel(gamePack());
+    kestrune::Graphics2D graphics(device);
+    graphics.setParcel(&parcel);
+    brinzel::LevelArt art;
+    art.load(graphics);
+    kestrune::TextureRepository& atlas = graphics.repository();
+    std::vector<unsigned char> record;
+    auto append = [&record](const void* data, std::size_t n) {
+      const auto* bytes = static_cast<const unsigned char*>(data);
+      record.insert(record.end(), bytes, bytes + n);
+    };
+    std::map<int, platform::Texture*> pages;  // by the device's id: addresses differ from run to run
+    int bitmaps = 0;
+    for (int id = 1; id <= atlas.lastBitmapId(); ++id) {
+      const kestrune::Quad* quad = nullptr;
+      try {
+        quad = &atlas.quadFor(id);
+      } catch (...) {
+        continue;  // in a group released since
+      }
+      ++bitmaps;
+      const int page = device.resourceId(quad->texture);
+      append(&id, sizeof id);
+      append(&page, sizeof page);
+      append(quad->vertices, sizeof quad->vertices);
+      append(&quad->alpha, sizeof quad->alpha);
+      pages.emplace(page, quad->texture);
+    }
+    for (const kestrune::TextureRepository::PageInfo& info : atlas.pages()) append(&info, sizeof info);
+    for (const auto& [id, page] : pages) {
+      const std::vector<std::uint8_t> pixels = device.contents(page);
+      append(pixels.data(), pixels.size());
+    }
+    digest = kestrune::MD5Digest::hex(record.data(), record.size());
+    state.counters["bitmaps"] = bitmaps;
+    state.counters["pages"] = static_cast<double>(pages.size());
+  }
+  state.SetLabel(digest);
+}
+BENCHMARK(AtlasDigest)->Arg(2048)->Arg(8192)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -53,6 +53,8 @@ public:
   std::vector<PageInfo> pages() const;
   int pendingCount() const { return static_cast<int>(pending.size()); }
   int maxWidth() const { return maxTextureWidth; }
+  // Ids are handed out from 1 up, one past the other: this is the last so far.
+  int lastBitmapId() const { return nextBitmapId - 1; }
   int maxHeight() const { return maxTextureHeight; }
 
 private:
