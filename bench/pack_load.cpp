@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <vector>
@@ -125,31 +126,58 @@ void AtlasDigest(benchmark::State& state) {
       const auto* bytes = static_cast<const unsigned char*>(data);
       record.insert(record.end(), bytes, bytes + n);
     };
-    std::map<int, platform::Texture*> pages;  // by the device's id: addresses differ from run to run
-    int bitmaps = 0;
+    // Pages by the order the device made them, numbered from 0: the
+    // device's own ids count every surface a load makes on the way.
+    std::map<int, platform::Texture*> byDeviceId;
+    std::vector<const kestrune::Quad*> quads(static_cast<std::size_t>(atlas.lastBitmapId()) + 1, nullptr);
     for (int id = 1; id <= atlas.lastBitmapId(); ++id) {
-      const kestrune::Quad* quad = nullptr;
       try {
-        quad = &atlas.quadFor(id);
+        quads[static_cast<std::size_t>(id)] = &atlas.quadFor(id);
       } catch (...) {
         continue;  // in a group released since
       }
+      byDeviceId.emplace(device.resourceId(quads[static_cast<std::size_t>(id)]->texture),
+                         quads[static_cast<std::size_t>(id)]->texture);
+    }
+    std::map<platform::Texture*, int> pageNumber;
+    for (const auto& [deviceId, page] : byDeviceId) pageNumber.emplace(page, static_cast<int>(pageNumber.size()));
+    int bitmaps = 0;
+    for (int id = 1; id <= atlas.lastBitmapId(); ++id) {
+      const kestrune::Quad* quad = quads[static_cast<std::size_t>(id)];
+      if (!quad) continue;
       ++bitmaps;
-      const int page = device.resourceId(quad->texture);
+      const int page = pageNumber.at(quad->texture);
       append(&id, sizeof id);
       append(&page, sizeof page);
       append(quad->vertices, sizeof quad->vertices);
       append(&quad->alpha, sizeof quad->alpha);
-      pages.emplace(page, quad->texture);
     }
     for (const kestrune::TextureRepository::PageInfo& info : atlas.pages()) append(&info, sizeof info);
-    for (const auto& [id, page] : pages) {
+    for (const auto& [deviceId, page] : byDeviceId) {
       const std::vector<std::uint8_t> pixels = device.contents(page);
       append(pixels.data(), pixels.size());
     }
     digest = kestrune::MD5Digest::hex(record.data(), record.size());
+    // ATLAS_DUMP=prefix writes what went into it, a line a bitmap and a
+    // page, to prefix2048 and prefix8192, for a diff when it changed.
+    if (const char* dump = std::getenv("ATLAS_DUMP")) {
+      FILE* f = std::fopen((std::string(dump) + std::to_string(state.range(0))).c_str(), "w");
+      for (int id = 1; id <= atlas.lastBitmapId(); ++id) {
+        const kestrune::Quad* quad = quads[static_cast<std::size_t>(id)];
+        if (!quad) continue;
+        std::fprintf(f, "bitmap %d page %d", id, pageNumber.at(quad->texture));
+        for (const auto& v : quad->vertices) std::fprintf(f, " %g,%g,%g,%g", v.x, v.y, v.u, v.v);
+        std::fprintf(f, "\n");
+      }
+      for (const auto& [deviceId, page] : byDeviceId) {
+        const std::vector<std::uint8_t> pixels = device.contents(page);
+        std::fprintf(f, "page %d %s\n", pageNumber.at(page),
+                     kestrune::MD5Digest::hex(pixels.data(), pixels.size()).c_str());
+      }
+      std::fclose(f);
+    }
     state.counters["bitmaps"] = bitmaps;
-    state.counters["pages"] = static_cast<double>(pages.size());
+    state.counters["pages"] = static_cast<double>(byDeviceId.size());
   }
   state.SetLabel(digest);
 }
