@@ -62,13 +62,20 @@ bool PicturePrefetch::readOne(std::unique_lock<std::mutex>& lock) {
   job.read = true;  // no worker starts it before its bytes are in: see pick()
   --unread;
   lock.unlock();
-  DataBuffer<unsigned char> bytes = parcel.read(job.name);
+  DataBuffer<unsigned char> bytes;
   DataBuffer<unsigned char> companion;
-  if (!job.companion.empty()) companion = parcel.read(job.companion);
+  bool readable = true;
+  try {
+    bytes = parcel.read(job.name);
+    if (!job.companion.empty()) companion = parcel.read(job.companion);
+  } catch (...) {
+    readable = false;  // its load reads it and reports what goes wrong
+  }
   lock.lock();
   job.bytes = std::move(bytes);
   job.companionBytes = std::move(companion);
-  job.readable = true;
+  job.readable = readable;
+  if (!readable) job.started = job.done = true;
   changed.notify_all();
   return true;
 }

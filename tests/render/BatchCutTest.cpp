@@ -53,6 +53,7 @@ protected:
         {"wide.png", rendertest::png(2100, 60, blobs)},                                                  // tiled frames
         {"big.png", rendertest::png(520, 520, [](int x, int y) { return blobs(x, y) | 0x01000000u; })},  // in pieces
         {"tiny.png", rendertest::png(10, 10, blobs)},
+        {"bomb.png", std::vector<unsigned char>(1 << 20, 0)},  // the parcel refuses to inflate it
     }));
   }
 
@@ -153,4 +154,30 @@ TEST_F(BatchCutTest, ASheetThatCannotBeCutFailsAsItsOwnLoadDoes) {
   EXPECT_EQ(graphics->queuedCount(), 1);  // the sheet after it is still queued
   graphics->loadQueued();
   EXPECT_EQ(graphics->queuedCount(), 0);
+}
+
+// A picture the parcel will not give fails its own load, after the loads
+// before it, as it does without workers.
+TEST_F(BatchCutTest, APictureThatCannotBeReadFailsItsOwnLoad) {
+  graphics = std::make_unique<Graphics2D>(batched);
+  graphics->setParcel(pack.get());
+  graphics->createFrameSet("edges.png", 1, 30, 30);
+  graphics->createFrameSet("bomb.png", 1, 8, 8);
+  graphics->createFrameSet("wide.png", 1, 50, 50);
+  std::string batchError, ownError;
+  try {
+    graphics->loadQueued();
+  } catch (const KestruneException& e) {
+    batchError = e.message();
+  }
+  TextureRepository own(direct);
+  FrameSet bomb("bomb.png", pack.get(), 1, 8, 8, direct, own);
+  try {
+    bomb.load();
+  } catch (const KestruneException& e) {
+    ownError = e.message();
+  }
+  EXPECT_NE(ownError.find("compression ratio"), std::string::npos) << ownError;
+  EXPECT_EQ(batchError, ownError);
+  EXPECT_EQ(graphics->queuedCount(), 1);
 }
