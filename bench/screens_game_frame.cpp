@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "gameplay/EelManager.h"
 #include "kestrune/platform/Api.h"
 #include "kestrune/platform/RecordingDevice.h"
 #include "render/Graphics2D.h"
@@ -77,6 +78,7 @@ void GameTickAndFrame(benchmark::State& state) {
   for (int i = 0; i < 150; ++i) pass();  // the eels are in
   game.graphics2D->resetStatistics();
   double deviceDraws = 0;
+  double eelsDrawn = 0;
   int mostDraws = 0;
   for (auto _ : state) {
     game.device.clearRecord();
@@ -84,6 +86,7 @@ void GameTickAndFrame(benchmark::State& state) {
     // Counted where the calls reach the device, eel ribbons included.
     const int draws = game.device.countOf("drawPrimitive") + game.device.countOf("drawIndexedPrimitive");
     deviceDraws += draws;
+    eelsDrawn += screen.eels() ? screen.eels()->eelCount() : 0;
     // BRINZEL_PRINT_DRAWS=N lists the draws of the first frame with more than N.
     if (const char* print = std::getenv("BRINZEL_PRINT_DRAWS"); print != nullptr && draws > std::atoi(print)) {
       for (const auto& d : game.device.draws())
@@ -105,6 +108,7 @@ void GameTickAndFrame(benchmark::State& state) {
   state.counters["quads/frame"] = benchmark::Counter(game.graphics2D->quadCount(), benchmark::Counter::kAvgIterations);
   state.counters["draw_calls/frame"] = benchmark::Counter(deviceDraws, benchmark::Counter::kAvgIterations);
   state.counters["draw_calls_max"] = mostDraws;
+  state.counters["eels/frame"] = benchmark::Counter(eelsDrawn, benchmark::Counter::kAvgIterations);
   screen.leave();
 }
 // A fixed number of passes, so that the averages cover the same frames in every run.

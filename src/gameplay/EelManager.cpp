@@ -247,6 +247,7 @@ void EelManager::render(SpriteDrawer& drawer, float fraction) {
   if (meshRenderer) {
     meshRenderer->begin();
     for (auto& e : eels) meshRenderer->render(*e, tickCount, fraction);
+    meshRenderer->end();
   }
   const kestrune::FrameSet* big = art ? art->popFont : nullptr;
   const kestrune::FrameSet* small = art ? art->popFontSmall : nullptr;

@@ -13,7 +13,7 @@ using namespace platform;
 namespace {
 constexpr UINT bufferBytes = EelMeshBuffers::vertexCapacity * sizeof(EelVertex);
 // A strip of n vertices is n - 2 triangles of three vertices each, for
-// each of the two layers.
+// each of the two layers: room for the longest eel at least.
 constexpr UINT listBytes = 6 * bufferBytes;
 }  // namespace
 
@@ -24,28 +24,30 @@ EelMeshBuffers::EelMeshBuffers(Device& device_) : device(device_) {
   if (failed(hr) || !buffer2) throw kestrune::KestruneException("EelManager", 51, "create vertex buffer failed", hr);
 }
 
-bool EelMeshBuffers::drawStacked(int written, const Stack& stack) {
+bool EelMeshBuffers::gather(int written, const Stack& stack) {
   const std::pair<const std::vector<EelVertex>*, const std::vector<EelDraw>*> layers[2] = {
       {&mesh.colourVertices(), &mesh.colourDraws()}, {&mesh.overlayVertices(), &mesh.overlayDraws()}};
   for (const auto& layer : layers)
     for (const EelDraw& d : *layer.second)
       if (!stack.holds[static_cast<std::size_t>(d.texture)]) return false;
-  if (!list) {
-    const HRESULT made = device.createVertexBuffer(listBytes, D3DUSAGE_WRITEONLY, KESTRUNE_FVF, D3DPOOL_MANAGED, list);
-    if (failed(made) || !list) throw kestrune::KestruneException("EelManager", 59, "create vertex buffer failed", made);
-  }
-  void* data = nullptr;
-  const HRESULT hr = list->lock(0, listBytes, &data, D3DLOCK_DISCARD);
-  if (failed(hr)) throw kestrune::KestruneException("Eel", 1160, "lock vertex buffer failed", hr);
-  auto* out = static_cast<EelVertex*>(data);
-  UINT triangles = 0;
+  if (gatheredTexture != stack.texture) flush();
+  gatheredTexture = stack.texture;
   // The strips' triangles in the strips' order, the colour layer's before
-  // the overlay's, so that what was drawn over what stays so. Every other
-  // triangle of a strip has its first two vertices swapped, as the strip
-  // itself turns them, to keep the winding.
+  // the overlay's, after the eels gathered before this one: one call draws
+  // its triangles in order, so what was drawn over what stays so. Every
+  // other triangle of a strip has its first two vertices swapped, as the
+  // strip itself turns them, to keep the winding.
+  auto drawn = [written](const EelDraw& d) { return d.triangles > 0 && d.first + d.triangles + 2 <= written; };
+  std::size_t triangles = 0;
+  for (const auto& layer : layers)
+    for (const EelDraw& d : *layer.second)
+      if (drawn(d)) triangles += static_cast<std::size_t>(d.triangles);
+  const std::size_t start = gathered.size();
+  gathered.resize(start + 3 * triangles);
+  EelVertex* out = gathered.data() + start;
   for (const auto& [vertices, draws] : layers)
     for (const EelDraw& d : *draws) {
-      if (d.triangles <= 0 || d.first + d.triangles + 2 > written) continue;
+      if (!drawn(d)) continue;
       const auto part = static_cast<std::size_t>(d.texture);
       const float offset = stack.offset[part];
       const float scale = stack.scale[part];
@@ -58,14 +60,48 @@ bool EelMeshBuffers::drawStacked(int written, const Stack& stack) {
           *out++ = v;
         }
       }
-      triangles += static_cast<UINT>(d.triangles);
     }
-  list->unlock();
-  if (triangles == 0) return true;
-  device.setStreamSource(0, list.get(), sizeof(EelVertex));
-  device.setTexture(0, stack.texture);
-  device.drawPrimitive(D3DPT_TRIANGLELIST, 0, triangles);
   return true;
+}
+
+void EelMeshBuffers::flush() {
+  if (gathered.empty()) return;
+  // Drawn or failed, these triangles are done with.
+  struct Done {
+    std::vector<EelVertex>& vertices;
+    ~Done() { vertices.clear(); }
+  } done{gathered};
+  const std::size_t count = gathered.size();
+  if (count > listVertices) {
+    const std::size_t room = std::max({count, 2 * listVertices, std::size_t{listBytes / sizeof(EelVertex)}});
+    list.reset();
+    listVertices = 0;
+    const HRESULT made = device.createVertexBuffer(static_cast<UINT>(room * sizeof(EelVertex)), D3DUSAGE_WRITEONLY,
+                                                   KESTRUNE_FVF, D3DPOOL_MANAGED, list);
+    if (failed(made) || !list) throw kestrune::KestruneException("EelManager", 59, "create vertex buffer failed", made);
+    listVertices = room;
+  }
+  const auto bytes = static_cast<UINT>(count * sizeof(EelVertex));
+  void* data = nullptr;
+  const HRESULT hr = list->lock(0, bytes, &data, D3DLOCK_DISCARD);
+  if (failed(hr)) throw kestrune::KestruneException("Eel", 1160, "lock vertex buffer failed", hr);
+  std::memcpy(data, gathered.data(), bytes);
+  list->unlock();
+  setStates();
+  device.setStreamSource(0, list.get(), sizeof(EelVertex));
+  device.setTexture(0, gatheredTexture);
+  device.drawPrimitive(D3DPT_TRIANGLELIST, 0, static_cast<UINT>(count / 3));
+}
+
+// The same for every eel, whether drawn per part or gathered.
+void EelMeshBuffers::setStates() {
+  device.setRenderState(D3DRS_ALPHABLENDENABLE, 1);
+  device.setTextureStageState(0, D3DTSS_MAGFILTER, D3DTEXF_LINEAR);
+  device.setTextureStageState(0, D3DTSS_MINFILTER, D3DTEXF_LINEAR);
+  device.setRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+  device.setRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+  device.setTextureStageState(0, D3DTSS_ADDRESSU, D3DTADDRESS_WRAP);
+  device.setVertexShader(KESTRUNE_FVF);
 }
 
 void EelMeshBuffers::render(Eel& eel, int tickCount, float fraction, const Textures& textures, const Stack* stack) {
@@ -98,13 +134,6 @@ void EelMeshBuffers::render(Eel& eel, int tickCount, float fraction, const Textu
   hr = buffer2->unlock();
   if (failed(hr)) throw kestrune::KestruneException("Eel", 1151, "lock vertex buffer failed", hr);
 
-  device.setRenderState(D3DRS_ALPHABLENDENABLE, 1);
-  device.setTextureStageState(0, D3DTSS_MAGFILTER, D3DTEXF_LINEAR);
-  device.setTextureStageState(0, D3DTSS_MINFILTER, D3DTEXF_LINEAR);
-  device.setRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
-  device.setRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
-  device.setTextureStageState(0, D3DTSS_ADDRESSU, D3DTADDRESS_WRAP);
-  device.setVertexShader(KESTRUNE_FVF);
   auto drawAll = [&](VertexBuffer* buffer, const std::vector<EelDraw>& draws) {
     device.setStreamSource(0, buffer, sizeof(EelVertex));
     for (const EelDraw& d : draws) {
@@ -113,7 +142,10 @@ void EelMeshBuffers::render(Eel& eel, int tickCount, float fraction, const Textu
       device.drawPrimitive(D3DPT_TRIANGLESTRIP, static_cast<UINT>(d.first), static_cast<UINT>(d.triangles));
     }
   };
-  if (stack && stack->texture && drawStacked(written, *stack)) return;
+  if (stack && stack->texture && gather(written, *stack)) return;
+  // Whatever was gathered lies under this eel.
+  flush();
+  setStates();
   drawAll(buffer1.get(), mesh.colourDraws());
   drawAll(buffer2.get(), mesh.overlayDraws());
 }

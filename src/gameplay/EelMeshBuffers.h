@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 #include "gameplay/EelMesh.h"
 #include "kestrune/platform/Device.h"
@@ -10,14 +11,15 @@ namespace brinzel {
 
 class Eel;
 
-// The pair of managed vertex buffers every eel refills and draws in turn.
+// The pair of managed vertex buffers every eel refills in turn, and the
+// triangle list the stacked eels are gathered into.
 class EelMeshBuffers {
 public:
   static constexpr int vertexCapacity = 2048;
   using Textures = std::array<platform::Texture*, 7>;  // indexed by EelTexture
   // One texture holding the parts stacked along v: where a part lies in it
-  // (v' = offset + v * scale). An eel whose parts are all in the stack is
-  // drawn in one call as a triangle list, its colours before its overlay.
+  // (v' = offset + v * scale). An eel whose parts are all in the stack
+  // goes into a triangle list, its colours before its overlay.
   struct Stack {
     platform::Texture* texture = nullptr;
     std::array<bool, 7> holds{};
@@ -28,22 +30,31 @@ public:
   // Throws KestruneException when the device cannot make a buffer.
   explicit EelMeshBuffers(platform::Device& device);
 
-  // Locks, fills and draws both buffers for one eel; sets its vertexCount.
-  // With a stack, the eel goes in one call instead of one per part.
+  // Locks and fills both buffers for one eel and sets its vertexCount. With
+  // a stack, its triangles follow those of the stacked eels before it, and
+  // flush() draws them all in one call; an eel the stack cannot draw first
+  // flushes those and is then drawn per part, so the eels keep their order.
   void render(Eel& eel, int tickCount, float fraction, const Textures& textures, const Stack* stack = nullptr);
+  // Draws the triangles gathered since the last flush (if any) in one call.
+  void flush();
 
   const EelMesh& lastMesh() const { return mesh; }
   platform::VertexBuffer* colourBuffer() const { return buffer1.get(); }
   platform::VertexBuffer* overlayBuffer() const { return buffer2.get(); }
 
 private:
-  bool drawStacked(int written, const Stack& stack);
+  bool gather(int written, const Stack& stack);
+  void setStates();
 
   platform::Device& device;
   std::unique_ptr<platform::VertexBuffer> buffer1;
   std::unique_ptr<platform::VertexBuffer> buffer2;
-  // Both layers as one triangle list; made on first use.
+  // The gathered eels as one triangle list; made on first use, remade
+  // larger when they do not fit.
   std::unique_ptr<platform::VertexBuffer> list;
+  std::size_t listVertices = 0;
+  std::vector<EelVertex> gathered;
+  platform::Texture* gatheredTexture = nullptr;
   EelMesh mesh;
 };
 

@@ -28,6 +28,7 @@
 #include "host/RememberedChoices.h"
 #include "host/ReplayFile.h"
 #include "host/SiteServer.h"
+#include "host/SoftwareRenderer.h"
 #include "kestrune/HostInterface.h"
 #include "kestrune/platform/FrameCapture.h"
 #include "kestrune/platform/Picture.h"
@@ -337,6 +338,7 @@ int runHost(const HostOptions& options) {
   const bool oneGame = options.oneGame || replay.has_value();
   const std::optional<int> seed = replay ? std::optional<int>(replay->seed) : options.seed;
   choosePublisherKey(options, siteDir);
+  chooseSoftwareRendererThreads();
   // The game's downloads take the extra authorities from the environment.
   if (!options.caFile.empty()) setenv("KESTRUNE_CA_FILE", options.caFile.c_str(), 1);
 

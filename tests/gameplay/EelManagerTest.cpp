@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "GameplayFixture.h"
+#include "gameplay/EelMeshRenderer.h"
 #include "gameplay/GameplayArt.h"
 #include "gameplay/Seashell.h"
 #include "gameplay/Submarine.h"
@@ -126,6 +127,25 @@ TEST_F(Manager, PopupDigitsAreLaidOutAroundTheirPosition) {
   EXPECT_FLOAT_EQ(d.calls[2].sprite.x, 339.0f);
   EXPECT_FLOAT_EQ(d.calls[3].sprite.x, 300.0f - 22.0f + 111.0f);
   EXPECT_FLOAT_EQ(d.calls[3].sprite.y, 184.0f);
+}
+
+// The ribbons are drawn between begin() and end(), every eel in list
+// order, so a renderer may hold eels back and draw them all at end().
+TEST_F(Manager, RenderHandsTheEelsToTheMeshRendererBetweenBeginAndEnd) {
+  struct Log : EelMeshRenderer {
+    explicit Log(std::vector<const Eel*>& calls_) : calls(calls_) {}
+    void begin() override { calls.push_back(nullptr); }
+    void render(Eel& eel, int, float) override { calls.push_back(&eel); }
+    void end() override { calls.push_back(nullptr); }
+    std::vector<const Eel*>& calls;
+  };
+  std::vector<const Eel*> calls;
+  const Eel* a = add(10, 0, EelDirection::Right, 3);
+  const Eel* b = add(10, 4, EelDirection::Right, 2);
+  eels.setMeshRenderer(std::make_unique<Log>(calls));
+  RecordingDrawer d;
+  eels.render(d, 0.0f);
+  EXPECT_EQ(calls, (std::vector<const Eel*>{nullptr, a, b, nullptr}));
 }
 
 TEST(EelManagerDepth, BonusShrinksWithTheDeepestReach) {

@@ -35,7 +35,22 @@ struct Mesh : ::testing::Test, GameplayFixture {
     return e;
   }
   int textureId(EelTexture t) { return device.resourceId(textures[static_cast<std::size_t>(t)]); }
+  // Every part stacked in the first texture, each in rows of its own.
+  EelMeshBuffers::Stack stack() {
+    EelMeshBuffers::Stack s;
+    s.texture = textures[0];
+    for (std::size_t at = 0; at < s.holds.size(); ++at) {
+      s.holds[at] = true;
+      s.offset[at] = 0.1f * static_cast<float>(at);
+      s.scale[at] = 0.05f;
+    }
+    return s;
+  }
 };
+
+bool sameVertices(const platform::DrawnVertex* a, const platform::DrawnVertex* b, std::size_t n) {
+  return std::memcmp(a, b, n * sizeof(platform::DrawnVertex)) == 0;
+}
 
 }  // namespace
 
@@ -224,15 +239,12 @@ TEST_F(Mesh, DeviceFailuresNameTheirStep) {
 TEST_F(Mesh, StackedPartsMakeOneTriangleListPerEel) {
   Eel* e = crawling(3, 8);
   EelMeshBuffers buffers(device);
-  EelMeshBuffers::Stack stack;
-  stack.texture = textures[0];
-  for (std::size_t at = 0; at < stack.holds.size(); ++at) {
-    stack.holds[at] = true;
-    stack.offset[at] = 0.1f * static_cast<float>(at);
-    stack.scale[at] = 0.05f;
-  }
+  EelMeshBuffers::Stack stack = this->stack();
   device.clearRecord();
   buffers.render(*e, eels.ticks(), 0.5f, textures, &stack);
+  EXPECT_EQ(e->vertexCount, 72);
+  EXPECT_TRUE(device.draws().empty());  // held back for the eels after it
+  buffers.flush();
   ASSERT_EQ(device.draws().size(), 1u);
   const auto& list = device.draws()[0];
   EXPECT_EQ(list.type, platform::D3DPT_TRIANGLELIST);
@@ -266,4 +278,80 @@ TEST_F(Mesh, StackedPartsMakeOneTriangleListPerEel) {
   device.clearRecord();
   buffers.render(*e, eels.ticks(), 0.5f, textures, &stack);
   EXPECT_EQ(device.draws().size(), 3u + 3u);
+}
+
+// Stacked eels wait for flush() and go in one list, each eel's triangles
+// after those of the eel before it, with the eels' states; an eel drawn per
+// part between them first draws what was gathered. The list grows to hold
+// any number of eels.
+TEST_F(Mesh, StackedEelsShareOneListInTheirOrder) {
+  Eel* a = add(5, 0, EelDirection::Right, 3);
+  Eel* b = add(5, 4, EelDirection::Right, 2);
+  Eel* c = add(5, 8, EelDirection::Right, 1);
+  for (int i = 0; i < 8; ++i) tick();
+  EelMeshBuffers buffers(device);
+  const EelMeshBuffers::Stack stack = this->stack();
+  auto alone = [&](Eel* e) {
+    device.clearRecord();
+    buffers.render(*e, eels.ticks(), 0.5f, textures, &stack);
+    buffers.flush();
+    EXPECT_EQ(device.draws().size(), 1u);
+    return device.draws().empty() ? std::vector<platform::DrawnVertex>{} : device.draws()[0].vertices;
+  };
+  const std::vector<platform::DrawnVertex> each[3] = {alone(a), alone(b), alone(c)};
+  std::vector<platform::DrawnVertex> all;
+  for (const auto& v : each) all.insert(all.end(), v.begin(), v.end());
+
+  device.clearRecord();
+  for (Eel* e : {a, b, c}) buffers.render(*e, eels.ticks(), 0.5f, textures, &stack);
+  EXPECT_TRUE(device.draws().empty());
+  // The states are set for the one call, whatever was set in between.
+  device.setRenderState(platform::D3DRS_ALPHABLENDENABLE, 0);
+  device.setRenderState(platform::D3DRS_DESTBLEND, platform::D3DBLEND_ONE);
+  device.setTextureStageState(0, platform::D3DTSS_MAGFILTER, platform::D3DTEXF_POINT);
+  device.setTextureStageState(0, platform::D3DTSS_ADDRESSU, platform::D3DTADDRESS_CLAMP);
+  buffers.flush();
+  buffers.flush();  // nothing left to draw
+  ASSERT_EQ(device.draws().size(), 1u);
+  const platform::DrawRecord& list = device.draws()[0];
+  EXPECT_EQ(list.type, platform::D3DPT_TRIANGLELIST);
+  EXPECT_EQ(list.textureId, device.resourceId(stack.texture));
+  EXPECT_EQ(list.primitiveCount, all.size() / 3);
+  ASSERT_EQ(list.vertices.size(), all.size());
+  EXPECT_TRUE(sameVertices(list.vertices.data(), all.data(), all.size()));
+  EXPECT_TRUE(list.alphaBlend);
+  EXPECT_EQ(list.destBlend, platform::D3DBLEND_INVSRCALPHA);
+  EXPECT_EQ(list.magFilter, platform::D3DTEXF_LINEAR);
+  EXPECT_EQ(device.stageState(platform::D3DTSS_ADDRESSU), platform::D3DTADDRESS_WRAP);
+
+  // b per part between a and c: a's triangles, b's four strips, c's triangles.
+  device.clearRecord();
+  buffers.render(*a, eels.ticks(), 0.5f, textures, &stack);
+  buffers.render(*b, eels.ticks(), 0.5f, textures);
+  buffers.render(*c, eels.ticks(), 0.5f, textures, &stack);
+  EXPECT_EQ(device.draws().size(), 1u + 4u);
+  buffers.flush();
+  ASSERT_EQ(device.draws().size(), 1u + 4u + 1u);
+  const auto& draws = device.draws();
+  ASSERT_EQ(draws[0].vertices.size(), each[0].size());
+  EXPECT_TRUE(sameVertices(draws[0].vertices.data(), each[0].data(), each[0].size()));
+  for (std::size_t i = 1; i <= 4; ++i) EXPECT_EQ(draws[i].type, platform::D3DPT_TRIANGLESTRIP) << i;
+  EXPECT_EQ(draws[1].textureId, textureId(EelTexture::Head));
+  ASSERT_EQ(draws[5].vertices.size(), each[2].size());
+  EXPECT_TRUE(sameVertices(draws[5].vertices.data(), each[2].data(), each[2].size()));
+
+  // More eels than the list was first made for: one call still, all of them.
+  const std::size_t room = 6u * EelMeshBuffers::vertexCapacity;
+  const std::size_t copies = room / each[0].size() + 2;
+  device.clearRecord();
+  for (std::size_t i = 0; i < copies; ++i) buffers.render(*a, eels.ticks(), 0.5f, textures, &stack);
+  buffers.flush();
+  ASSERT_EQ(device.draws().size(), 1u);
+  const auto& grown = device.draws()[0].vertices;
+  ASSERT_EQ(grown.size(), copies * each[0].size());
+  for (std::size_t i = 0; i < copies; ++i)
+    EXPECT_TRUE(sameVertices(&grown[i * each[0].size()], each[0].data(), each[0].size())) << i;
+  const auto creates = device.callsNamed("createVertexBuffer");
+  ASSERT_EQ(creates.size(), 1u);
+  EXPECT_GE(std::stoul(creates[0].args[0]), grown.size() * sizeof(EelVertex));
 }

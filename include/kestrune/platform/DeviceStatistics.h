@@ -13,6 +13,10 @@ struct DeviceStatistics {
   std::uint64_t drawCalls = 0;   // since the device was made
   bool drawsIntoWindow = false;  // no offscreen copy: the window has the back buffer's size
   std::size_t shaderVariants = 0;
+  // Frames presented, and frames not drawn again because the window showed
+  // them already (the same draws from the same textures, nothing exposed).
+  std::uint64_t framesPresented = 0;
+  std::uint64_t framesRepeated = 0;
 };
 
 // False (out untouched) for devices other than the GL one.

@@ -31,6 +31,10 @@ KPLATFORM_API void setBackBufferSize(HWND window, int width, int height);
 // window manager, a switch to full screen leaves the window as it was while
 // SDL reports the display's size; on X11 the server is asked instead.
 KPLATFORM_API void windowDrawableSize(SDL_Window* window, int& width, int& height);
+// Counts the times the window was shown, exposed or resized, which may
+// have lost what it showed: a device that keeps a frame on screen instead
+// of drawing it again draws it again when this moved. Any thread.
+KPLATFORM_API unsigned windowExposures(HWND window);
 // The size of the desktop display; false if SDL video cannot tell.
 KPLATFORM_API bool desktopSize(int& width, int& height);
 // The title and icon that viewport windows made from now on show on the

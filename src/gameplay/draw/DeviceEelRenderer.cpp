@@ -12,6 +12,8 @@ DeviceEelRenderer::DeviceEelRenderer(platform::Device& device, kestrune::Graphic
 
 void DeviceEelRenderer::begin() { graphics.flush(); }
 
+void DeviceEelRenderer::end() { buffers.flush(); }
+
 void DeviceEelRenderer::useStacks(bool use) { stacked = use; }
 
 void DeviceEelRenderer::render(Eel& eel, int tickCount, float fraction) {

@@ -19,8 +19,10 @@ public:
 
   void begin() override;
   void render(Eel& eel, int tickCount, float fraction) override;
-  // Each eel in one draw through the stacked texture (the default), or one
-  // draw per part as the separate textures.
+  void end() override;
+  // The eels from begin() to end() in one draw through the stacked texture
+  // (the default), or each eel in a draw per part through the separate
+  // textures.
   void useStacks(bool use);
 
 private:

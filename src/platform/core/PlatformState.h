@@ -61,6 +61,8 @@ struct platform::WindowRecord {
   int backBufferWidth = 0;
   int backBufferHeight = 0;
   WPARAM mouseButtons = 0;
+  // Times the window was shown, exposed or resized: what it showed is gone.
+  unsigned exposures = 0;
   std::deque<KeyEvent> keys;
 };
 

@@ -73,9 +73,22 @@ WPARAM buttonFlag(Uint8 button) {
   return 0;
 }
 
+void countExposure(HWND window) {
+  std::lock_guard lock(state().mutex);
+  ++window->exposures;
+}
+
 void handleWindowEvent(const SDL_WindowEvent& e) {
   HWND window = windowForSdlId(e.windowID);
   if (window == nullptr) return;
+  switch (e.event) {
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_RESTORED: countExposure(window); break;
+    default: break;
+  }
   switch (e.event) {
     case SDL_WINDOWEVENT_FOCUS_GAINED: postMessage(window, WM_ACTIVATEAPP, 1, 0); break;
     case SDL_WINDOWEVENT_FOCUS_LOST: postMessage(window, WM_ACTIVATEAPP, 0, 0); break;
@@ -285,6 +298,11 @@ bool confineCursor(HWND window, bool confine) {
   if (w == nullptr) return false;
   SDL_SetWindowMouseGrab(w->sdl, confine ? SDL_TRUE : SDL_FALSE);
   return true;
+}
+
+unsigned windowExposures(HWND window) {
+  std::lock_guard lock(state().mutex);
+  return liveLocked(window) ? window->exposures : 0;
 }
 
 void setBackBufferSize(HWND window, int width, int height) {

@@ -71,6 +71,8 @@ bool deviceStatistics(const Device& device, DeviceStatistics& out) {
   out.drawCalls = gl->drawCalls();
   out.drawsIntoWindow = gl->drawsIntoWindow();
   out.shaderVariants = gl->shaderVariants();
+  out.framesPresented = gl->framesPresented();
+  out.framesRepeated = gl->framesRepeated();
   return true;
 }
 

@@ -147,6 +147,7 @@ bool GlDevice::makeBackBuffer(UINT width, UINT height) {
   }
   width_ = width;
   height_ = height;
+  forgetShownFrame();
   // Mouse positions are reported in back-buffer pixels through the same
   // letterbox present() uses.
   if (hwnd_) setBackBufferSize(hwnd_, static_cast<int>(width), static_cast<int>(height));
@@ -169,7 +170,6 @@ void GlDevice::forgetAppliedState() {
   applied_ = Applied{};
   ++wvpVersion_;
   ++placementVersion_;
-  wvpStale_ = true;
 }
 
 void GlDevice::chooseTarget() {
@@ -274,6 +274,8 @@ HRESULT GlDevice::reset(D3DPRESENT_PARAMETERS& params) {
   if (next.backBufferWidth == 0) next.backBufferWidth = static_cast<UINT>(std::max(1, w));
   if (next.backBufferHeight == 0) next.backBufferHeight = static_cast<UINT>(std::max(1, h));
   if (next.backBufferWidth > 16384 || next.backBufferHeight > 16384) return D3DERR_INVALIDCALL;
+  // A reset loses the frame being drawn, as the back buffer goes.
+  startRecording();
   if (!makeBackBuffer(next.backBufferWidth, next.backBufferHeight)) return D3DERR_NOTAVAILABLE;
   params_ = next;
   chooseTarget();
@@ -316,11 +318,7 @@ HRESULT GlDevice::setTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE t, 
 HRESULT GlDevice::getTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE t, DWORD& v) {
   return state_.getStage(stage, t, v);
 }
-HRESULT GlDevice::setTransform(D3DTRANSFORMSTATETYPE t, const D3DMATRIX& m) {
-  const HRESULT hr = state_.setTransform(t, m);
-  if (succeeded(hr)) wvpStale_ = true;
-  return hr;
-}
+HRESULT GlDevice::setTransform(D3DTRANSFORMSTATETYPE t, const D3DMATRIX& m) { return state_.setTransform(t, m); }
 HRESULT GlDevice::getTransform(D3DTRANSFORMSTATETYPE t, D3DMATRIX& m) { return state_.getTransform(t, m); }
 HRESULT GlDevice::setVertexShader(DWORD fvf) {
   state_.fvf = fvf;
@@ -412,6 +410,7 @@ HRESULT GlDevice::createTexture(UINT width, UINT height, UINT levels, DWORD, D3D
     return D3DERR_OUTOFVIDEOMEMORY;
   }
   resources_.insert(texture.get());
+  forgetShownFrame();  // a new texture may take the place of one drawn before
   out = std::move(texture);
   return D3D_OK;
 }
@@ -470,6 +469,9 @@ void GlDevice::uploadTexture(MemoryTexture& texture, const RECT& rect) {
 void GlDevice::uploadPixels(MemoryTexture& texture, const RECT& to, const std::uint8_t* pixels, int pitch) {
   if (!texture.deviceHandle || !pixels) return;
   makeCurrent();
+  // Draws given before the change see the texture as it was.
+  drawRecordingEarly();
+  forgetShownFrame();
   const D3DFORMAT format = texture.level0().format();
   const bool luminance = format == D3DFMT_L8;
   glBindTexture(GL_TEXTURE_2D, texture.deviceHandle);
@@ -486,6 +488,8 @@ void GlDevice::resourceDestroyed(Resource& resource) {
   resources_.erase(&resource);
   if (auto* t = dynamic_cast<MemoryTexture*>(&resource); t && t->deviceHandle) {
     makeCurrent();
+    drawRecordingEarly();
+    forgetShownFrame();
     if (applied_.texture == t->deviceHandle) applied_.texture = ~0u;
     glDeleteTextures(1, &t->deviceHandle);
     t->deviceHandle = 0;
@@ -498,27 +502,32 @@ HRESULT GlDevice::beginScene() { return D3D_OK; }
 HRESULT GlDevice::endScene() { return D3D_OK; }
 
 HRESULT GlDevice::clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR colour, float z, DWORD) {
-  makeCurrent();
+  if (!(flags & (D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER))) return flags & D3DCLEAR_STENCIL ? D3D_OK : D3DERR_INVALIDCALL;
+  recording_.addClear(count, rects, flags, colour, z);
+  return D3D_OK;
+}
+
+void GlDevice::clearNow(const FrameRecording::Clear& clear, const D3DRECT* rects) {
   bindTarget();
   GLbitfield mask = 0;
-  if (flags & D3DCLEAR_TARGET) {
+  if (clear.flags & D3DCLEAR_TARGET) {
+    const D3DCOLOR colour = clear.colour;
     glClearColor(((colour >> 16) & 0xFF) / 255.0f, ((colour >> 8) & 0xFF) / 255.0f, (colour & 0xFF) / 255.0f,
                  ((colour >> 24) & 0xFF) / 255.0f);
     mask |= GL_COLOR_BUFFER_BIT;
   }
-  if (flags & D3DCLEAR_ZBUFFER) {
-    glClearDepth(std::clamp(z, 0.0f, 1.0f));
+  if (clear.flags & D3DCLEAR_ZBUFFER) {
+    glClearDepth(std::clamp(clear.z, 0.0f, 1.0f));
     glDepthMask(GL_TRUE);  // clearing ignores the depth-write state
     applied_.depthMask = 1;
     mask |= GL_DEPTH_BUFFER_BIT;
   }
-  if (!mask) return flags & D3DCLEAR_STENCIL ? D3D_OK : D3DERR_INVALIDCALL;
-  if (!rects || count == 0) {
+  if (clear.rectCount == 0) {
     glClear(mask);
-    return D3D_OK;
+    return;
   }
   glEnable(GL_SCISSOR_TEST);
-  for (DWORD i = 0; i < count; ++i) {
+  for (std::size_t i = 0; i < clear.rectCount; ++i) {
     const long left = std::max(0L, rects[i].left);
     const long top = std::max(0L, rects[i].top);
     const long right = std::min(static_cast<long>(width_), rects[i].right);
@@ -529,37 +538,36 @@ HRESULT GlDevice::clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR
     glClear(mask);
   }
   glDisable(GL_SCISSOR_TEST);
-  return D3D_OK;
 }
 
-void GlDevice::applySampler() {
+void GlDevice::applySampler(const DeviceState& state) {
   const auto wrapIndex = [](DWORD a) -> GLuint {
     if (a == D3DTADDRESS_CLAMP) return 1;
     if (a == D3DTADDRESS_MIRROR) return 2;
     return 0;
   };
-  const GLuint index = (state_.s(D3DTSS_MAGFILTER) == D3DTEXF_LINEAR ? 1u : 0u) |
-                       (state_.s(D3DTSS_MINFILTER) == D3DTEXF_LINEAR ? 2u : 0u) |
-                       wrapIndex(state_.s(D3DTSS_ADDRESSU)) << 2 | wrapIndex(state_.s(D3DTSS_ADDRESSV)) << 4;
+  const GLuint index = (state.s(D3DTSS_MAGFILTER) == D3DTEXF_LINEAR ? 1u : 0u) |
+                       (state.s(D3DTSS_MINFILTER) == D3DTEXF_LINEAR ? 2u : 0u) |
+                       wrapIndex(state.s(D3DTSS_ADDRESSU)) << 2 | wrapIndex(state.s(D3DTSS_ADDRESSV)) << 4;
   const GLuint sampler = samplers_[index];
   if (sampler == applied_.sampler) return;
   glBindSampler(0, sampler);
   applied_.sampler = sampler;
 }
 
-bool GlDevice::applyState() {
+bool GlDevice::applyState(const DeviceState& state) {
   bindTarget();
-  auto* texture = dynamic_cast<MemoryTexture*>(state_.texture);
+  auto* texture = dynamic_cast<MemoryTexture*>(state.texture);
   const GLuint handle = texture ? texture->deviceHandle : 0;
-  GlProgramCache::Program* program = programs_.get(GlProgramCache::keyFor(state_, handle != 0));
+  GlProgramCache::Program* program = programs_.get(GlProgramCache::keyFor(state, handle != 0));
   if (!program) return false;
   if (program != applied_.program) {
     glUseProgram(program->name);
     applied_.program = program;
   }
-  if (wvpStale_) {
-    wvp_ = multiply(multiply(state_.world, state_.view), state_.projection);
-    wvpStale_ = false;
+  const D3DMATRIX wvp = multiply(multiply(state.world, state.view), state.projection);
+  if (std::memcmp(&wvp, &wvp_, sizeof wvp) != 0) {
+    wvp_ = wvp;
     ++wvpVersion_;
   }
   if (program->wvpVersion != wvpVersion_) {
@@ -579,37 +587,37 @@ bool GlDevice::applyState() {
     glBindTexture(GL_TEXTURE_2D, handle);
     applied_.texture = handle;
   }
-  if (handle) applySampler();
+  if (handle) applySampler(state);
 
-  const int blend = state_.r(D3DRS_ALPHABLENDENABLE) ? 1 : 0;
+  const int blend = state.r(D3DRS_ALPHABLENDENABLE) ? 1 : 0;
   if (blend != applied_.blend) {
     if (blend) glEnable(GL_BLEND);
     else glDisable(GL_BLEND);
     applied_.blend = blend;
   }
   if (blend) {
-    const GLenum src = blendFactor(state_.r(D3DRS_SRCBLEND));
-    const GLenum dest = blendFactor(state_.r(D3DRS_DESTBLEND));
+    const GLenum src = blendFactor(state.r(D3DRS_SRCBLEND));
+    const GLenum dest = blendFactor(state.r(D3DRS_DESTBLEND));
     if (src != applied_.srcBlend || dest != applied_.destBlend) {
       glBlendFunc(src, dest);
       applied_.srcBlend = src;
       applied_.destBlend = dest;
     }
   }
-  const int depthTest = state_.r(D3DRS_ZENABLE) && params_.enableAutoDepthStencil ? 1 : 0;
+  const int depthTest = state.r(D3DRS_ZENABLE) && params_.enableAutoDepthStencil ? 1 : 0;
   if (depthTest != applied_.depthTest) {
     if (depthTest) glEnable(GL_DEPTH_TEST);
     else glDisable(GL_DEPTH_TEST);
     applied_.depthTest = depthTest;
   }
   if (depthTest) {
-    const GLenum func = compareFunc(state_.r(D3DRS_ZFUNC));
+    const GLenum func = compareFunc(state.r(D3DRS_ZFUNC));
     if (func != applied_.depthFunc) {
       glDepthFunc(func);
       applied_.depthFunc = func;
     }
   }
-  const int depthMask = state_.r(D3DRS_ZWRITEENABLE) ? 1 : 0;
+  const int depthMask = state.r(D3DRS_ZWRITEENABLE) ? 1 : 0;
   if (depthMask != applied_.depthMask) {
     glDepthMask(depthMask ? GL_TRUE : GL_FALSE);
     applied_.depthMask = depthMask;
@@ -617,7 +625,7 @@ bool GlDevice::applyState() {
   // The offscreen buffer is stored upside down for us, so there the
   // engine's clockwise is our counter-clockwise (the front face follows the
   // target, see chooseTarget).
-  const DWORD cullMode = state_.r(D3DRS_CULLMODE);
+  const DWORD cullMode = state.r(D3DRS_CULLMODE);
   const int cull = cullMode == D3DCULL_CCW ? GL_BACK : cullMode == D3DCULL_CW ? GL_FRONT : 0;
   if (cull != applied_.cull) {
     if (cull) {
@@ -634,26 +642,61 @@ bool GlDevice::applyState() {
 HRESULT GlDevice::draw(bool indexed, D3DPRIMITIVETYPE type, UINT minIndex, UINT numVertices, UINT start, UINT count) {
   const HRESULT hr = resolveDraw(state_, indexed, type, minIndex, numVertices, start, count, source_, false);
   if (failed(hr)) return hr;
+  // The program is made now, so a draw the driver cannot do fails here.
   makeCurrent();
-  if (!applyState()) return E_FAIL;
+  const auto* texture = dynamic_cast<MemoryTexture*>(state_.texture);
+  if (!programs_.get(GlProgramCache::keyFor(state_, texture && texture->deviceHandle))) return E_FAIL;
+  recording_.addDraw(state_, source_, indexed, type, minIndex);
+  return D3D_OK;
+}
+
+void GlDevice::drawNow(const FrameRecording::Draw& draw) {
+  if (!applyState(draw.state)) return;
   // Only the vertices this draw reads are streamed, into fresh ring space.
-  const std::size_t vertexAt = vertexRing_->append(
-      source_.vertices, static_cast<std::size_t>(source_.vertexCount) * KESTRUNE_VERTEX_SIZE, KESTRUNE_VERTEX_SIZE);
+  const std::size_t vertexAt =
+      vertexRing_->append(recording_.bytes(draw.vertexAt),
+                          static_cast<std::size_t>(draw.vertexCount) * KESTRUNE_VERTEX_SIZE, KESTRUNE_VERTEX_SIZE);
   const auto firstVertex = static_cast<GLint>(vertexAt / KESTRUNE_VERTEX_SIZE);
-  const GLenum mode = type == D3DPT_TRIANGLESTRIP ? GL_TRIANGLE_STRIP : GL_TRIANGLES;
-  if (indexed) {
+  const GLenum mode = draw.type == D3DPT_TRIANGLESTRIP ? GL_TRIANGLE_STRIP : GL_TRIANGLES;
+  if (draw.indexed) {
     // The indices go as they are (16 bits stay 16); the base vertex points
     // them at where their vertices landed in the ring.
     const std::size_t indexAt = indexRing_->append(
-        source_.rawIndices, static_cast<std::size_t>(source_.indexCount) * source_.indexSize, source_.indexSize);
-    glDrawElementsBaseVertex(mode, static_cast<GLsizei>(source_.indexCount),
-                             source_.indexSize == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
-                             reinterpret_cast<void*>(indexAt), firstVertex - static_cast<GLint>(minIndex));
+        recording_.bytes(draw.indexAt), static_cast<std::size_t>(draw.indexCount) * draw.indexSize, draw.indexSize);
+    glDrawElementsBaseVertex(mode, static_cast<GLsizei>(draw.indexCount),
+                             draw.indexSize == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
+                             reinterpret_cast<void*>(indexAt), firstVertex - static_cast<GLint>(draw.minIndex));
   } else {
-    glDrawArrays(mode, firstVertex, static_cast<GLsizei>(source_.vertexCount));
+    glDrawArrays(mode, firstVertex, static_cast<GLsizei>(draw.vertexCount));
   }
   ++drawCalls_;
-  return D3D_OK;
+}
+
+void GlDevice::startRecording() {
+  recording_.reset();
+  recordingSent_ = 0;
+  recordingWhole_ = true;
+}
+
+void GlDevice::drawRecordingEarly() {
+  if (recordingSent_ == recording_.steps().size()) return;
+  drawRecording();
+  recordingWhole_ = false;
+}
+
+void GlDevice::drawRecording() {
+  const std::vector<FrameRecording::Step>& steps = recording_.steps();
+  if (recordingSent_ == steps.size()) return;
+  makeCurrent();
+  for (; recordingSent_ < steps.size(); ++recordingSent_) {
+    const FrameRecording::Step& step = steps[recordingSent_];
+    if (step.isDraw) {
+      drawNow(recording_.draws()[step.index]);
+    } else {
+      const FrameRecording::Clear& clear = recording_.clears()[step.index];
+      clearNow(clear, recording_.rects().data() + clear.firstRect);
+    }
+  }
 }
 
 HRESULT GlDevice::drawPrimitive(D3DPRIMITIVETYPE type, UINT startVertex, UINT primitiveCount) {
@@ -669,6 +712,7 @@ HRESULT GlDevice::drawIndexedPrimitive(D3DPRIMITIVETYPE type, UINT minIndex, UIN
 
 std::vector<std::uint8_t> GlDevice::readBackBuffer() {
   makeCurrent();
+  drawRecordingEarly();
   const std::size_t rowBytes = static_cast<std::size_t>(width_) * 4;
   std::vector<std::uint8_t> out(rowBytes * height_);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, direct_ ? 0 : fbo_);
@@ -728,15 +772,25 @@ void GlDevice::writeWindowCapture(int width, int height) {
 HRESULT GlDevice::present() {
   if (lost_ || windowGone()) {
     lost_ = true;
+    startRecording();
+    forgetShownFrame();
     return D3DERR_DEVICELOST;
   }
   makeCurrent();
+  // The window's real size, whatever the window manager made of it: the
+  // letterbox (and the mouse mapping, which uses the same one) follow it.
+  int w = 0, h = 0;
+  windowDrawableSize(window_, w, h);
+  const unsigned exposures = hwnd_ ? windowExposures(hwnd_) : 0;
+  if (repeatsShownFrame(w, h, exposures)) {
+    // Drawing it again would give the same pixels the window shows.
+    startRecording();
+    ++framesRepeated_;
+    return D3D_OK;
+  }
+  drawRecording();
   writeCapture();
   if (!direct_) {
-    // The window's real size, whatever the window manager made of it: the
-    // letterbox (and the mouse mapping, which uses the same one) follow it.
-    int w = 0, h = 0;
-    windowDrawableSize(window_, w, h);
     const RECT box = letterbox(static_cast<int>(width_), static_cast<int>(height_), w, h);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glViewport(0, 0, w, h);
@@ -775,7 +829,25 @@ HRESULT GlDevice::present() {
   }
   framePending_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
   targetChosen_ = false;
+  ++framesPresented_;
+  std::swap(shown_, recording_);
+  shownValid_ = recordingWhole_;
+  startRecording();
+  shownWidth_ = w;
+  shownHeight_ = h;
+  shownExposures_ = exposures;
   return D3D_OK;
+}
+
+bool GlDevice::repeatsShownFrame(int windowWidth, int windowHeight, unsigned exposures) {
+  if (!shownValid_ || !recordingWhole_ || windowWidth != shownWidth_ || windowHeight != shownHeight_ ||
+      exposures != shownExposures_)
+    return false;
+  {
+    std::lock_guard lock(captureMutex_);
+    if (!capturePath_.empty() || !windowCapturePath_.empty()) return false;
+  }
+  return recording_.sameAs(shown_);
 }
 
 }  // namespace platform

@@ -13,6 +13,7 @@
 #include <unordered_set>
 
 #include "DeviceState.h"
+#include "FrameRecording.h"
 #include "GlProgramCache.h"
 #include "GlStreamBuffer.h"
 #include "MemoryResources.h"
@@ -42,6 +43,9 @@ public:
   // Draw calls since the device was made (what a frame costs in calls).
   std::uint64_t drawCalls() const { return drawCalls_; }
   std::size_t shaderVariants() const { return programs_.size(); }
+  std::uint64_t framesPresented() const { return framesPresented_; }
+  // Frames not drawn again because the window already showed them.
+  std::uint64_t framesRepeated() const { return framesRepeated_; }
 
   HRESULT getDeviceCaps(D3DCAPS& out) override;
   HRESULT getDisplayMode(D3DDISPLAYMODE& out) override;
@@ -84,8 +88,20 @@ private:
   void chooseTarget();
   void bindTarget();
   HRESULT draw(bool indexed, D3DPRIMITIVETYPE type, UINT minIndex, UINT numVertices, UINT start, UINT count);
-  bool applyState();
-  void applySampler();
+  // What was recorded of the frame goes to the driver now: before the
+  // frame is shown, and before anything it reads or draws into changes.
+  void drawRecording();
+  // The same in the middle of a frame: that frame is then not compared.
+  void drawRecordingEarly();
+  void startRecording();
+  void clearNow(const FrameRecording::Clear& clear, const D3DRECT* rects);
+  void drawNow(const FrameRecording::Draw& draw);
+  // The window shows this very frame already and nobody asked for a capture.
+  bool repeatsShownFrame(int windowWidth, int windowHeight, unsigned exposures);
+  // Textures came or went or changed: the frame on screen is no guide.
+  void forgetShownFrame() { shownValid_ = false; }
+  bool applyState(const DeviceState& state);
+  void applySampler(const DeviceState& state);
   void forgetAppliedState();
   void uploadTexture(MemoryTexture& texture, const RECT& rect);
   void uploadPixels(MemoryTexture& texture, const RECT& to, const std::uint8_t* pixels, int pitch);
@@ -134,7 +150,6 @@ private:
   std::uint64_t wvpVersion_ = 1;
   std::uint64_t placementVersion_ = 1;
   D3DMATRIX wvp_;
-  bool wvpStale_ = true;
   bool direct_ = false;
   bool targetChosen_ = false;   // for the frame being drawn
   GLint windowDepthBits_ = -1;  // unknown until first needed
@@ -152,6 +167,18 @@ private:
   // that memory back.
   GLsync framePending_ = nullptr;
   DrawSource source_;  // reused between draws
+  // The frame being given and the last one presented. A frame is only
+  // compared when all of it was recorded (nothing went to the driver early).
+  FrameRecording recording_;
+  FrameRecording shown_;
+  std::size_t recordingSent_ = 0;  // steps already given to the driver
+  bool recordingWhole_ = true;
+  bool shownValid_ = false;
+  int shownWidth_ = 0;
+  int shownHeight_ = 0;
+  unsigned shownExposures_ = 0;
+  std::uint64_t framesPresented_ = 0;
+  std::uint64_t framesRepeated_ = 0;
 };
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "kestrune/platform/Device.h"
@@ -415,6 +416,73 @@ TEST_P(GlDeviceTest, BadDrawsAndUnknownWindowsAreRefused) {
   EXPECT_FALSE(requestFrameCapture(static_cast<HWND>(nullptr), "/tmp/never.png"));
 }
 
+// A frame the window shows already is not drawn and presented again; any
+// change to what it draws, a new texture's pixels or a capture does draw it.
+TEST_P(GlDeviceTest, AFrameTheWindowShowsAlreadyIsNotDrawnAgain) {
+  Texture* t = white();
+  device_->present();  // the set-up's clear
+  const auto presentQuad = [&](D3DCOLOR colour) {
+    clear(0xFF000000);
+    EXPECT_EQ(draw(t, {Quad{0, 0, 4, 4, 0.5f, colour}}), D3D_OK);
+    EXPECT_EQ(device_->present(), D3D_OK);
+  };
+  const auto counts = [&] {
+    DeviceStatistics statistics;
+    EXPECT_TRUE(deviceStatistics(*device_, statistics));
+    return std::pair{statistics.framesPresented, statistics.framesRepeated};
+  };
+  struct Step {
+    const char* what;
+    std::function<void()> before;
+    D3DCOLOR colour;
+    bool presented;
+  };
+  const auto retexel = [&] {
+    D3DLOCKED_RECT locked;
+    ASSERT_EQ(t->lockRect(0, locked, nullptr, 0), D3D_OK);
+    *static_cast<std::uint32_t*>(locked.bits) = 0xFFFFFFFF;  // the same texel, uploaded again
+    ASSERT_EQ(t->unlockRect(0), D3D_OK);
+  };
+  const Step steps[] = {
+      {"first", [] {}, 0xFFFF0000, true},
+      {"the same", [] {}, 0xFFFF0000, false},
+      {"the same again", [] {}, 0xFFFF0000, false},
+      {"another colour", [] {}, 0xFF00FF00, true},
+      {"its texture uploaded", retexel, 0xFF00FF00, true},
+      {"after the upload", [] {}, 0xFF00FF00, false},
+      {"a texture made", [&] { white(); }, 0xFF00FF00, true},
+  };
+  for (const Step& step : steps) {
+    step.before();
+    const auto [presented, repeated] = counts();
+    presentQuad(step.colour);
+    const auto [presentedAfter, repeatedAfter] = counts();
+    EXPECT_EQ(presentedAfter - presented, step.presented ? 1u : 0u) << step.what;
+    EXPECT_EQ(repeatedAfter - repeated, step.presented ? 0u : 1u) << step.what;
+  }
+  // A capture draws the frame although the window shows it.
+  clear(0xFF000000);
+  ASSERT_EQ(draw(t, {Quad{0, 0, 4, 4, 0.5f, 0xFF00FF00}}), D3D_OK);
+  const DecodedPicture p = frame();
+  EXPECT_EQ(rgb(p, 1, 1), 0x00FF00u);
+  EXPECT_EQ(rgb(p, 6, 1), 0u);
+}
+
+// Frames are drawn as they are presented: a texture changed between two
+// draws of one frame still shows its old pixels in the first.
+TEST_P(GlDeviceTest, DrawsBeforeATextureChangesSeeItAsItWas) {
+  Texture* t = texture(1, 1, D3DFMT_A8R8G8B8, {0xFFFF0000});
+  ASSERT_EQ(draw(t, {Quad{0, 0, 4, 4}}), D3D_OK);
+  D3DLOCKED_RECT locked;
+  ASSERT_EQ(t->lockRect(0, locked, nullptr, 0), D3D_OK);
+  *static_cast<std::uint32_t*>(locked.bits) = 0xFF0000FF;
+  ASSERT_EQ(t->unlockRect(0), D3D_OK);
+  ASSERT_EQ(draw(t, {Quad{4, 0, 8, 4}}), D3D_OK);
+  const DecodedPicture p = frame();
+  EXPECT_EQ(rgb(p, 1, 1), 0xFF0000u);
+  EXPECT_EQ(rgb(p, 5, 1), 0x0000FFu);
+}
+
 INSTANTIATE_TEST_SUITE_P(Targets, GlDeviceTest, ::testing::Values(true, false),
                          [](const ::testing::TestParamInfo<bool>& info) {
                            return info.param ? "IntoTheWindow" : "Letterboxed";
@@ -466,6 +534,54 @@ TEST(GlDeviceForWindow, CreatedForAViewportWindowAndCapturedByHandle) {
   destroyWindow(window);
   unregisterClass("DeviceTestViewport");
   if (created != D3D_OK) GTEST_SKIP() << "no GL 3.3 context";
+}
+
+// What the window showed may be gone after it was exposed: the same frame
+// is then drawn and presented again.
+TEST(GlDeviceForWindow, AnExposedWindowGetsItsFrameAgain) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  ASSERT_TRUE(registerClass(WindowClass{"DeviceTestExposed", nullptr, 0}));
+  HWND window =
+      createWindow("DeviceTestExposed", "device test", WS_POPUP | WS_VISIBLE, WS_EX_VIEWPORT, 0, 0, 40, 24, nullptr);
+  SDL_Window* sdl = window ? sdlWindow(window) : nullptr;
+  std::unique_ptr<Device> device;
+  D3DPRESENT_PARAMETERS params;
+  params.deviceWindow = window;
+  if (sdl) createDirect3D()->createDevice(window, D3DCREATE_HARDWARE_VERTEXPROCESSING, params, device);
+  if (!device) {
+    if (window) destroyWindow(window);
+    unregisterClass("DeviceTestExposed");
+    GTEST_SKIP() << "no SDL viewport window or GL 3.3 context";
+  }
+  const auto presentedAfter = [&](auto&& before) {
+    before();
+    DeviceStatistics was;
+    deviceStatistics(*device, was);
+    EXPECT_EQ(device->clear(0, nullptr, D3DCLEAR_TARGET, 0xFF2040C0, 1.0f, 0), D3D_OK);
+    EXPECT_EQ(device->present(), D3D_OK);
+    DeviceStatistics now;
+    deviceStatistics(*device, now);
+    return now.framesPresented - was.framesPresented;
+  };
+  const auto pump = [] {
+    Message m;
+    while (peekMessage(m, true)) dispatchMessage(m);
+  };
+  EXPECT_EQ(presentedAfter(pump), 1u);
+  EXPECT_EQ(presentedAfter(pump), 0u);
+  EXPECT_EQ(presentedAfter([&] {
+              SDL_Event e{};
+              e.type = SDL_WINDOWEVENT;
+              e.window.event = SDL_WINDOWEVENT_EXPOSED;
+              e.window.windowID = SDL_GetWindowID(sdl);
+              SDL_PushEvent(&e);
+              pump();
+            }),
+            1u);
+  EXPECT_EQ(presentedAfter(pump), 0u);
+  device.reset();
+  destroyWindow(window);
+  unregisterClass("DeviceTestExposed");
 }
 
 }  // namespace
