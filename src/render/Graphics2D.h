@@ -97,7 +97,7 @@ private:
   std::unique_ptr<TextureRepository> textures;
   std::vector<RepositoryListener*> listeners;
   // Gives the pages a batch's workers freed back off the game thread; joined
-  // by the next batch and by the destructor.
+  // before the next batch starts one and by the destructor.
   std::thread trimmer;
 };
 
