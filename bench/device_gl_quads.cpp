@@ -69,8 +69,12 @@ void drawQuads(benchmark::State& state) {
     device->setIndices(ib.get(), 0);
     device->setTexture(0, texture.get());
 
+    // Every other frame clears a step bluer: a frame equal to the one before
+    // would not be drawn again.
+    D3DCOLOR blue = 0;
     for (auto _ : state) {
-      device->clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
+      blue ^= 1;
+      device->clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000 | blue, 1.0f, 0);
       for (int drawn = 0; drawn < kQuadsPerFrame; drawn += perCall) {
         vb->lock(0, 0, &p, 0);
         auto* v = static_cast<Vertex*>(p);

@@ -2,23 +2,32 @@
 // sprite list: each iteration draws one frame through each (clear, draw,
 // present, finish) and times them separately, so the ratio is taken under
 // the same machine load. The first frames of both are read back and
-// compared pixel for pixel ("mismatched_pixels" must be 0).
+// compared pixel for pixel ("mismatched_pixels" must be 0). Every other
+// frame clears to a colour one step away (in both), so no frame equals the
+// one before: our device would not draw such a frame again, and this
+// measures drawing.
 //
 //   bench_device_peer_sprites                      # every case, both SDL backends
 //   BRINZEL_PEER_DRIVER=opengles2 bench_device_peer_sprites
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "kestrune/platform/Device.h"
 #include "kestrune/platform/DeviceStatistics.h"
+#include "kestrune/platform/FrameCapture.h"
+#include "kestrune/platform/Picture.h"
 
 using namespace platform;
 
@@ -142,9 +151,9 @@ public:
   }
 
   // One frame; the time until the GL work is done.
-  double frame(const std::vector<Sprite>& sprites) {
+  double frame(const std::vector<Sprite>& sprites, int blue = 0) {
     const auto start = std::chrono::steady_clock::now();
-    device_->clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+    device_->clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u | static_cast<D3DCOLOR>(blue), 1.0f, 0);
     std::size_t i = 0;
     while (i < sprites.size()) {
       const int texture = sprites[i].texture;
@@ -171,27 +180,30 @@ public:
       device_->drawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, static_cast<UINT>(quads * 4), 0,
                                     static_cast<UINT>(quads * 2));
     }
-    if (capture_) capture();
+    if (capture_) requestFrameCapture(*device_, capturePath());
     device_->present();
     glFinish();
-    return elapsedUs(start);
+    const double us = elapsedUs(start);
+    if (capture_) readCapture();
+    return us;
   }
 
   std::vector<std::uint32_t> pixels;
   bool capture_ = false;
 
 private:
-  void capture() {
-    // Straight into the window: the frame is in the window's back buffer.
-    pixels.assign(static_cast<std::size_t>(kWidth) * kHeight, 0);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, kWidth, kHeight, GL_BGRA, GL_UNSIGNED_BYTE, pixels.data());
-    // Bottom row first from GL.
-    for (int y = 0; y < kHeight / 2; ++y)
-      std::swap_ranges(pixels.begin() + y * kWidth, pixels.begin() + (y + 1) * kWidth,
-                       pixels.begin() + (kHeight - 1 - y) * kWidth);
+  static std::string capturePath() { return "/tmp/bench_device_peer_sprites_" + std::to_string(getpid()) + ".png"; }
+
+  // The frame as the device's own capture wrote it at present.
+  void readCapture() {
     capture_ = false;
+    pixels.assign(static_cast<std::size_t>(kWidth) * kHeight, 0);
+    std::ifstream in(capturePath(), std::ios::binary);
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::remove(capturePath().c_str());
+    const DecodedPicture picture = decodePicture(bytes.data(), bytes.size(), D3DFMT_A8R8G8B8);
+    if (picture.ok && picture.pixels.size() == pixels.size() * 4)
+      std::memcpy(pixels.data(), picture.pixels.data(), picture.pixels.size());
   }
 
   SDL_Window* window_ = nullptr;
@@ -237,9 +249,9 @@ public:
     window_ = nullptr;
   }
 
-  double frame(const std::vector<Sprite>& sprites) {
+  double frame(const std::vector<Sprite>& sprites, int blue = 0) {
     const auto start = std::chrono::steady_clock::now();
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, static_cast<Uint8>(blue), 255);
     SDL_RenderClear(renderer_);
     std::size_t i = 0;
     while (i < sprites.size()) {
@@ -312,9 +324,11 @@ void compareBoth(benchmark::State& state, const char* driver, int count, int tex
       if ((ours.pixels[i] & 0xFFFFFF) != (peer.pixels[i] & 0xFFFFFF)) ++mismatched;
     double oursUs = 0;
     double peerUs = 0;
+    int blue = 0;
     for (auto _ : state) {
-      oursUs += ours.frame(sprites);
-      peerUs += peer.frame(sprites);
+      blue ^= 1;
+      oursUs += ours.frame(sprites, blue);
+      peerUs += peer.frame(sprites, blue);
     }
     const double frames = static_cast<double>(state.iterations());
     if (count > 0) {

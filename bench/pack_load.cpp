@@ -1,11 +1,19 @@
 // Loading the game pack into the level art on the GL device (read, decode,
 // cut, pack, upload) against the bare single-threaded decode of the same
 // pictures, in one process and one iteration each, so the ratio is taken
-// under the same load. "ratio" is ours over the bare decode.
+// under the same load. "ratio" is ours over the bare decode. AtlasDigest
+// loads the same art on the recording device and names the atlas it made
+// (every bitmap's quad and page, every page's pixels) by one MD5: a change
+// to the load must leave it as it was.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <vector>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -14,7 +22,11 @@
 #include "kestrune/platform/Api.h"
 #include "kestrune/platform/Device.h"
 #include "kestrune/platform/Picture.h"
+#include "kestrune/platform/RecordingDevice.h"
 #include "render/Graphics2D.h"
+#include "render/MD5Digest.h"
+#include "render/Quad.h"
+#include "render/TextureRepository.h"
 #include "resources/Parcel.h"
 #include "screens/LevelArt.h"
 
@@ -91,5 +103,84 @@ void PackLoadAgainstBareDecode(benchmark::State& state) {
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 BENCHMARK(PackLoadAgainstBareDecode)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// The argument: the largest texture side the device reports.
+void AtlasDigest(benchmark::State& state) {
+  if (!std::filesystem::exists(gamePack())) {
+    state.SkipWithError("game pack not built");
+    return;
+  }
+  std::string digest;
+  for (auto _ : state) {
+    platform::RecordingDevice device;
+    device.caps().maxTextureWidth = static_cast<platform::DWORD>(state.range(0));
+    device.caps().maxTextureHeight = static_cast<platform::DWORD>(state.range(0));
+    kestrune::Parcel parcel(gamePack());
+    kestrune::Graphics2D graphics(device);
+    graphics.setParcel(&parcel);
+    brinzel::LevelArt art;
+    art.load(graphics);
+    kestrune::TextureRepository& atlas = graphics.repository();
+    std::vector<unsigned char> record;
+    auto append = [&record](const void* data, std::size_t n) {
+      const auto* bytes = static_cast<const unsigned char*>(data);
+      record.insert(record.end(), bytes, bytes + n);
+    };
+    // Pages by the order the device made them, numbered from 0: the
+    // device's own ids count every surface a load makes on the way.
+    std::map<int, platform::Texture*> byDeviceId;
+    std::vector<const kestrune::Quad*> quads(static_cast<std::size_t>(atlas.lastBitmapId()) + 1, nullptr);
+    for (int id = 1; id <= atlas.lastBitmapId(); ++id) {
+      try {
+        quads[static_cast<std::size_t>(id)] = &atlas.quadFor(id);
+      } catch (...) {
+        continue;  // in a group released since
+      }
+      byDeviceId.emplace(device.resourceId(quads[static_cast<std::size_t>(id)]->texture),
+                         quads[static_cast<std::size_t>(id)]->texture);
+    }
+    std::map<platform::Texture*, int> pageNumber;
+    for (const auto& [deviceId, page] : byDeviceId) pageNumber.emplace(page, static_cast<int>(pageNumber.size()));
+    int bitmaps = 0;
+    for (int id = 1; id <= atlas.lastBitmapId(); ++id) {
+      const kestrune::Quad* quad = quads[static_cast<std::size_t>(id)];
+      if (!quad) continue;
+      ++bitmaps;
+      const int page = pageNumber.at(quad->texture);
+      append(&id, sizeof id);
+      append(&page, sizeof page);
+      append(quad->vertices, sizeof quad->vertices);
+      append(&quad->alpha, sizeof quad->alpha);
+    }
+    for (const kestrune::TextureRepository::PageInfo& info : atlas.pages()) append(&info, sizeof info);
+    for (const auto& [deviceId, page] : byDeviceId) {
+      const std::vector<std::uint8_t> pixels = device.contents(page);
+      append(pixels.data(), pixels.size());
+    }
+    digest = kestrune::MD5Digest::hex(record.data(), record.size());
+    // ATLAS_DUMP=prefix writes what went into it, a line a bitmap and a
+    // page, to prefix2048 and prefix8192, for a diff when it changed.
+    if (const char* dump = std::getenv("ATLAS_DUMP")) {
+      FILE* f = std::fopen((std::string(dump) + std::to_string(state.range(0))).c_str(), "w");
+      for (int id = 1; id <= atlas.lastBitmapId(); ++id) {
+        const kestrune::Quad* quad = quads[static_cast<std::size_t>(id)];
+        if (!quad) continue;
+        std::fprintf(f, "bitmap %d page %d", id, pageNumber.at(quad->texture));
+        for (const auto& v : quad->vertices) std::fprintf(f, " %g,%g,%g,%g", v.x, v.y, v.u, v.v);
+        std::fprintf(f, "\n");
+      }
+      for (const auto& [deviceId, page] : byDeviceId) {
+        const std::vector<std::uint8_t> pixels = device.contents(page);
+        std::fprintf(f, "page %d %s\n", pageNumber.at(page),
+                     kestrune::MD5Digest::hex(pixels.data(), pixels.size()).c_str());
+      }
+      std::fclose(f);
+    }
+    state.counters["bitmaps"] = bitmaps;
+    state.counters["pages"] = static_cast<double>(byDeviceId.size());
+  }
+  state.SetLabel(digest);
+}
+BENCHMARK(AtlasDigest)->Arg(2048)->Arg(8192)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "render/Bitmap.h"
 #include "render/DrawBuffer.h"
+#include "render/PicturePrefetch.h"
+#include "render/SheetCut.h"
 #include "render/TextureRepository.h"
 #include "common/KestruneException.h"
 
@@ -28,11 +31,31 @@ FrameSet::FrameSet(const std::string& name, const Parcel* parcel, int group, int
   if (failed(hr)) throw KestruneException("FrameSet", capsLine, "get device caps failed", hr);
 }
 
+FrameSet::Cutter FrameSet::cutter() const {
+  const SheetCut cut(frameW, frameH, static_cast<int>(caps.maxTextureWidth), static_cast<int>(caps.maxTextureHeight));
+  const bool withAlpha = alpha;
+  return [cut, withAlpha](const std::uint32_t* pixels, int width, int height, int part, int parts) {
+    if (!cut.fits(width, height)) throw KestruneException("FrameSet", 102, "picture smaller than its frames");
+    return cut.cutOut(pixels, width, width, height, withAlpha, part, parts);
+  };
+}
+
 void FrameSet::load() {
   if (!parcel) throw KestruneException("FrameSet", 90, "no parcel");
-  Bitmap bitmap(device, *parcel, name, D3DFMT_A8R8G8B8);
-  sheetW = bitmap.width();
-  sheetH = bitmap.height();
+  const SheetCut cut(frameW, frameH, static_cast<int>(caps.maxTextureWidth), static_cast<int>(caps.maxTextureHeight));
+  // Cut on a worker already, or decoded and cut here.
+  std::optional<PicturePrefetch::CutPicture> ready;
+  if (PicturePrefetch* prefetch = PicturePrefetch::active()) ready = prefetch->takeCut(this);
+  if (ready && static_cast<int>(ready->bitmaps.size()) != cut.bitmapCount(ready->width, ready->height)) ready.reset();
+  std::optional<Bitmap> bitmap;
+  if (ready) {
+    sheetW = ready->width;
+    sheetH = ready->height;
+  } else {
+    bitmap.emplace(device, *parcel, name, D3DFMT_A8R8G8B8);
+    sheetW = bitmap->width();
+    sheetH = bitmap->height();
+  }
   if (frameW <= 0 || frameH <= 0) throw KestruneException("FrameSet", 100, "bad frame size", frameW);
   // Packs come from the network: a sheet smaller than one frame would make
   // the frame copies below overrun the scratch buffer.
@@ -43,7 +66,7 @@ void FrameSet::load() {
                                   ", frames " + std::to_string(frameW) + " x " + std::to_string(frameH)});
   int pitch = 0;
   std::uint32_t* pixels = nullptr;
-  bitmap.lock(pitch, pixels);
+  if (bitmap) bitmap->lock(pitch, pixels);
   const int stride = pitch / 4;
 
   if (pivotMode == PivotTopLeft) {
@@ -53,50 +76,35 @@ void FrameSet::load() {
     pivotY = static_cast<float>(frameH) * 0.5f;
   } else if (pivotX < 0.0f || pivotY < 0.0f || pivotX > static_cast<float>(sheetW) ||
              pivotY > static_cast<float>(sheetH)) {
-    bitmap.unlock();
+    if (bitmap) bitmap->unlock();
     throw KestruneException("FrameSet", 129, "bad pivot, point must be within source image area");
   }
 
-  const int L = static_cast<int>(caps.maxTextureWidth) - 2;
-  const int M = static_cast<int>(caps.maxTextureHeight) - 2;
-  int widthHalvings = 0, heightHalvings = 0;
-  for (int w = frameW; w > L && w > 1; w = (w + 1) / 2) ++widthHalvings;
-  for (int h = frameH; h > M && h > 1; h /= 2) ++heightHalvings;
-  tiled = frameW > L || frameH > M;
+  tiled = cut.tiled();
   frames = (sheetW / frameW) * (sheetH / frameH);
-
-  if (!tiled) {
-    // A frame inside the sheet is read straight out of it; one cut off by
-    // the sheet's right or bottom edge is copied out and padded with zeros.
-    std::vector<std::uint32_t> scratch;
-    for (int y = 0; y < sheetH; y += frameH)
-      for (int x = 0; x < sheetW; x += frameW) {
-        const std::uint32_t* frame = pixels + static_cast<std::ptrdiff_t>(y) * stride + x;
-        if (x + frameW <= sheetW && y + frameH <= sheetH) {
-          frameIds.push_back(repository.addBitmap(false, frameW, frame, stride, frameH, 0, 0, 0, 0, alpha, group));
-          continue;
-        }
-        scratch.assign(static_cast<std::size_t>(frameW) * static_cast<std::size_t>(frameH), 0u);
-        const int n = std::min(frameW, sheetW - x);
-        for (int r = 0; r < frameH && y + r < sheetH; ++r)
-          std::memcpy(&scratch[static_cast<std::size_t>(r) * static_cast<std::size_t>(frameW)],
-                      frame + static_cast<std::ptrdiff_t>(r) * stride, static_cast<std::size_t>(n) * 4);
-        frameIds.push_back(repository.addBitmap(false, frameW, scratch.data(), frameH, 0, 0, 0, 0, alpha, group));
-      }
-  } else {
-    const int tw = frameW >> widthHalvings;
-    const int th = frameH >> heightHalvings;
-    int cols = (frameW + tw - 1) / tw;
-    while (cols * tw < frameW) ++cols;
-    int rows = (frameH + th - 1) / th;
-    while (rows * th < frameH) ++rows;
-    std::vector<std::uint32_t> scratch(static_cast<std::size_t>(tw + 2) * static_cast<std::size_t>(th + 2));
+  const SheetCut::Tiles& tiles = cut.tiles();
+  if (ready && !tiled) {
+    for (AtlasBitmap& b : ready->bitmaps) frameIds.push_back(repository.add(std::move(b), group));
+  } else if (ready) {
+    const int count = tiles.count();
+    for (std::size_t i = 0; i < ready->bitmaps.size(); i += static_cast<std::size_t>(count))
+      addTiles(tiles.columns, tiles.rows, tiles.width, tiles.height,
+               ready->bitmaps.begin() + static_cast<std::ptrdiff_t>(i), count);
+  } else if (!tiled) {
+    cut.cut(pixels, stride, sheetW, sheetH, [this](const AtlasBitmapSource& source) {
+      frameIds.push_back(repository.addBitmap(source.bordered, source.width, source.pixels, source.stride,
+                                              source.height, 0, 0, 0, 0, alpha, group));
+    });
+  } else if (tiles.count() > 0) {
+    std::vector<std::uint32_t> scratch(static_cast<std::size_t>(tiles.width + 2) *
+                                       static_cast<std::size_t>(tiles.height + 2));
     for (int y = 0; y + frameH <= sheetH; y += frameH)
       for (int x = 0; x + frameW <= sheetW; x += frameW)
-        cutTiles(pixels, stride, sheetW, sheetH, x, y, cols, rows, tw, th, cols * rows, scratch.data());
+        cutTiles(pixels, stride, sheetW, sheetH, x, y, tiles.columns, tiles.rows, tiles.width, tiles.height,
+                 tiles.count(), scratch.data());
   }
   if (uploadNow) repository.build();
-  bitmap.unlock();
+  if (bitmap) bitmap->unlock();
   loaded = true;
 }
 
@@ -114,63 +122,24 @@ void FrameSet::cutTiles(const std::uint32_t* source, int pitch, int sw, int sh, 
   tileCols = columns;
   tileRowCount = rows;
   tiled = true;
-  const int stride = tw + 2;
-  const std::size_t cell = static_cast<std::size_t>(tw + 2) * static_cast<std::size_t>(th + 2);
   std::vector<int> ids;
-  for (int i = 0; i < count; ++i) {
-    const int c = i % columns;
-    const int r = i / columns;
-    int x0 = ox0 + c * tw - 1;
-    int y0 = oy0 + r * th - 1;
-    int w = tw + 2;
-    int h = th + 2;
-    int cropLeft = 0, cropTop = 0, extendRight = 0, extendBottom = 0;
-    if (x0 < 0) {
-      cropLeft = -x0;
-      x0 = 0;
-    }
-    if (y0 < 0) {
-      cropTop = -y0;
-      y0 = 0;
-    }
-    if (w > frameW) extendRight = 1;
-    if (h > frameH) extendBottom = 1;
-    if (y0 + h > sh) {
-      h = sh - y0;
-      extendBottom = 1;
-    }
-    if (x0 + w > frameW + ox0) {
-      w = frameW + ox0 - x0;
-      extendRight = 1;
-    }
-    if (x0 + w > sw) w = sw - x0;
-    if (y0 + h > frameH + oy0) {
-      h = frameH + oy0 - y0;
-      extendBottom = 1;
-    }
-    // Never past the tile's own cell, whatever the edge arithmetic says.
-    const int rowsToCopy = w > 0 && h > 0 ? std::clamp(std::min(h, th + 2 - cropTop), 0, th + 2 - cropTop) : 0;
-    const int pixelsPerRow =
-        w > 0 && h > 0 ? std::clamp(std::min(w - cropLeft + (cropLeft > 0 ? extendRight : 0), stride - cropLeft), 0,
-                                    stride - cropLeft)
-                       : 0;
-    // Zeros only where no source pixel goes.
-    if (rowsToCopy == 0 || pixelsPerRow == 0) {
-      std::fill(scratch, scratch + cell, 0u);
-    } else {
-      std::fill(scratch, scratch + static_cast<std::ptrdiff_t>(cropTop) * stride, 0u);
-      for (int row = 0; row < rowsToCopy; ++row) {
-        std::uint32_t* out = scratch + static_cast<std::ptrdiff_t>(cropTop + row) * stride;
-        std::fill(out, out + cropLeft, 0u);
-        std::memcpy(out + cropLeft, source + static_cast<std::ptrdiff_t>(y0 + row) * pitch + x0,
-                    static_cast<std::size_t>(pixelsPerRow) * 4);
-        std::fill(out + cropLeft + pixelsPerRow, out + stride, 0u);
-      }
-      std::fill(scratch + static_cast<std::ptrdiff_t>(cropTop + rowsToCopy) * stride, scratch + cell, 0u);
-    }
-    ids.push_back(repository.addBitmap(true, tw + 2, scratch, th + 2, cropLeft, cropTop, extendRight, extendBottom,
-                                       alpha, group));
-  }
+  SheetCut::cutTiles(source, pitch, sw, sh, ox0, oy0, frameW, frameH, SheetCut::Tiles{tw, th, columns, rows}, count,
+                     scratch, [&](const AtlasBitmapSource& s) {
+                       ids.push_back(repository.addBitmap(true, s.width, s.pixels, s.height, s.cropLeft, s.cropTop,
+                                                          s.extendRight, s.extendBottom, alpha, group));
+                     });
+  tiledFrames[nextTiledFrame++] = std::move(ids);
+}
+
+void FrameSet::addTiles(int columns, int rows, int tw, int th, std::vector<AtlasBitmap>::iterator first, int count) {
+  tileW = tw;
+  tileH = th;
+  tilesPerFrame = count;
+  tileCols = columns;
+  tileRowCount = rows;
+  tiled = true;
+  std::vector<int> ids;
+  for (int i = 0; i < count; ++i, ++first) ids.push_back(repository.add(std::move(*first), group));
   tiledFrames[nextTiledFrame++] = std::move(ids);
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "kestrune/platform/Device.h"
+#include "render/AtlasBitmap.h"
 #include "render/DrawParams.h"
 #include "render/Graphics2DObject.h"
 
@@ -48,6 +50,16 @@ public:
   // one-pixel border from its neighbours. scratch holds (tw + 2) x (th + 2).
   void cutTiles(const std::uint32_t* source, int pitch, int sw, int sh, int ox0, int oy0, int columns, int rows, int tw,
                 int th, int count, std::uint32_t* scratch);
+  // The same with the tiles cut out already (count of them from first on).
+  void addTiles(int columns, int rows, int tw, int th, std::vector<AtlasBitmap>::iterator first, int count);
+
+  // Cuts a picture (A8R8G8B8 words, tightly packed) into the bitmaps load()
+  // registers, in the same order, with the settings this set has now: piece
+  // part of parts is every bitmap whose place in that order is part modulo
+  // parts. Runs on any thread: it keeps copies of what it needs.
+  using Cutter =
+      std::function<std::vector<AtlasBitmap>(const std::uint32_t* pixels, int width, int height, int part, int parts)>;
+  Cutter cutter() const;
 
   int frameCount() const { return frames; }
   int frameWidth() const { return frameW; }

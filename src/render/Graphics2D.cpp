@@ -37,6 +37,7 @@ Graphics2D::~Graphics2D() {
   stackList.clear();
   textures->releaseAll();
   textures.reset();
+  if (trimmer.joinable()) trimmer.join();
 }
 
 float Graphics2D::weightOf(int kind) {
@@ -110,14 +111,29 @@ void Graphics2D::loadQueued() {
   float total = 0.0f;
   for (const LoadRequest& r : queue) total += weightOf(r.kind);
   float done = 0.0f;
-  // The pictures of the batch are decoded on worker threads (at most four:
-  // each brings a malloc arena of its own) while the loads below cut and
-  // pack them here, in their order.
+  // The pictures of the batch are decoded (and those of sheets and images
+  // cut) on worker threads (at most four: each brings a malloc arena of its
+  // own) while the loads below register them here, in their order.
   std::unique_ptr<PicturePrefetch> prefetch;
   if (parcel && !queue.empty()) {
     std::vector<PicturePrefetch::Wanted> wanted;
     for (const LoadRequest& r : queue) {
-      if (r.kind != KindImage && r.kind != KindFrameSet && r.kind != KindTexture) continue;
+      // Sheets and images are cut into their atlas bitmaps on the workers
+      // too; the loads here only register them.
+      if (r.kind == KindFrameSet) {
+        const auto* frames = static_cast<const FrameSet*>(r.object);
+        wanted.push_back({r.name, platform::D3DFMT_A8R8G8B8, frames->cutter(), frames, Bitmap::companionName(r.name)});
+        continue;
+      }
+      if (r.kind == KindImage) {
+        const auto* image = static_cast<const Image*>(r.object);
+        if (FrameSet::Cutter cut = image->cutter()) {
+          wanted.push_back({r.name, image->isAlpha() ? platform::D3DFMT_A8R8G8B8 : platform::D3DFMT_X8R8G8B8,
+                            std::move(cut), image, Bitmap::companionName(r.name)});
+          continue;
+        }
+      }
+      if (r.kind != KindImage && r.kind != KindTexture) continue;
       wanted.push_back({r.name, platform::D3DFMT_A8R8G8B8});
       wanted.push_back({Bitmap::companionName(r.name), platform::D3DFMT_L8});
     }
@@ -137,9 +153,11 @@ void Graphics2D::loadQueued() {
   scope.reset();
   if (prefetch) {
     prefetch.reset();
-    // The workers' pictures were freed into their own malloc arenas; give
-    // those pages back instead of keeping them for the game's lifetime.
-    malloc_trim(0);
+    // The workers' pictures and bitmaps were freed into their own malloc
+    // arenas; give those pages back instead of keeping them for the game's
+    // lifetime, on a thread of its own: the game goes on meanwhile.
+    if (trimmer.joinable()) trimmer.join();
+    trimmer = std::thread([] { malloc_trim(0); });
   }
 }
 

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "kestrune/platform/Device.h"
@@ -95,6 +96,9 @@ private:
   platform::Device& device;
   std::unique_ptr<TextureRepository> textures;
   std::vector<RepositoryListener*> listeners;
+  // Gives the pages a batch's workers freed back off the game thread; joined
+  // before the next batch starts one and by the destructor.
+  std::thread trimmer;
 };
 
 }  // namespace kestrune

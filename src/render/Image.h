@@ -28,9 +28,14 @@ public:
   }
   void setPivotMode(int mode) { pivotMode = mode; }
   void setAlpha(bool on) { alpha = on; }
+  bool isAlpha() const { return alpha; }
   void setUploadNow(bool on) { uploadNow = on; }
 
   void load() override;
+  // Cuts a picture (A8R8G8B8 words, tightly packed) into the tiles load()
+  // registers, in the same order, with the settings this image has now; on
+  // any thread. Empty when the device has no capabilities.
+  FrameSet::Cutter cutter() const;
   // Draws the whole picture; p.frame is ignored.
   void draw(const DrawParams& p) const;
 

@@ -2,6 +2,8 @@
 
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -12,26 +14,50 @@
 
 #include "common/DataBuffer.h"
 #include "kestrune/platform/Picture.h"
+#include "render/AtlasBitmap.h"
 
 namespace kestrune {
 
 class Parcel;
 
-// Decodes the pictures a batch of loads is about to read on worker threads,
-// a few ahead of the loads, which take them in their own order on the
-// game thread: the atlas is cut and packed exactly as before, only the
-// decoding overlaps. A picture that is not here (or failed) is decoded by
-// its load as it always was, with the same errors.
+// Decodes the pictures a batch of loads is about to read on worker threads
+// while the loads take them in their own order on the game thread. A
+// picture its load cuts into atlas bitmaps is cut by the workers too (a
+// large one by several, in pieces), so the load only registers the bitmaps,
+// in the same order: the atlas is packed exactly as before. A picture that
+// is not here (or failed) is decoded and cut by its load as it always was,
+// with the same errors.
 class PicturePrefetch {
 public:
+  // Cuts a picture (width x height A8R8G8B8 words, tightly packed) into
+  // the atlas bitmaps its load registers, on a worker: piece part of parts
+  // is every bitmap whose place in that order is part modulo parts. May
+  // throw (the load then does it itself).
+  using Cutter =
+      std::function<std::vector<AtlasBitmap>(const std::uint32_t* pixels, int width, int height, int part, int parts)>;
   struct Wanted {
     std::string name;
     platform::D3DFORMAT format;  // A8R8G8B8 (X8R8G8B8 is derived from it) or L8
+    // Set for a picture to cut, taken by its owner: an A8R8G8B8 one takes
+    // its alpha from the companion picture when the parcel holds it, an
+    // X8R8G8B8 one is opaque.
+    Cutter cut;
+    const void* owner = nullptr;
+    std::string companion;
+  };
+  struct CutPicture {
+    int width = 0;
+    int height = 0;
+    std::vector<AtlasBitmap> bitmaps;
   };
 
-  // The pictures' bytes are read here, on the calling thread (the parcel is
-  // not for several threads); threads 0 decodes nothing.
+  // The pictures' bytes are read on the calling thread (the parcel is not
+  // for several threads): the largest ones' here, the others' while a take
+  // waits; the parcel must outlive the prefetch. threads 0 decodes nothing.
+  // A picture only decoded is decoded at most ahead of the furthest one
+  // taken.
   PicturePrefetch(const Parcel& parcel, const std::vector<Wanted>& wanted, unsigned threads, std::size_t ahead);
+  // Stops the workers, whatever they were doing, and joins them.
   ~PicturePrefetch();
   PicturePrefetch(const PicturePrefetch&) = delete;
   PicturePrefetch& operator=(const PicturePrefetch&) = delete;
@@ -39,6 +65,8 @@ public:
   // Waits for a worker to decode the picture; nothing if it was never
   // wanted, is taken already, did not decode or there are no workers.
   std::optional<platform::DecodedPicture> take(const std::string& name, platform::D3DFORMAT format);
+  // The same for the picture owner wanted cut.
+  std::optional<CutPicture> takeCut(const void* owner);
 
   // The prefetch Bitmaps on this thread consult, for the life of a Scope.
   static PicturePrefetch* active();
@@ -58,19 +86,52 @@ private:
     std::string name;
     platform::D3DFORMAT format;
     DataBuffer<unsigned char> bytes;
-    platform::DecodedPicture picture;
+    DataBuffer<unsigned char> companionBytes;  // empty: no companion
+    std::string companion;                     // to read with it
+    std::size_t cost = 0;                      // bytes to decode
+    bool read = false;                         // its bytes are being read or are in
+    bool readable = false;                     // they are in
+    Cutter cut;
+    platform::DecodedPicture picture;  // decoded; for a cut, kept until its pieces are cut
+    int parts = 0;                     // a cut's pieces, once decoded
+    int partsStarted = 0;
+    int partsDone = 0;
+    bool cutFailed = false;
+    std::vector<std::vector<AtlasBitmap>> pieces;
+    std::optional<CutPicture> cutPicture;
     bool started = false;
     bool done = false;
     bool taken = false;
   };
+  struct Task {
+    std::size_t job;
+    int part;  // -1: decode it (and cut piece 0 of a cut)
+  };
   void work();
+  // What a worker does next, or job jobs.size(); under the lock.
+  Task pick();
+  // Decodes a picture to cut as a load's Bitmap makes it; false if it
+  // cannot be.
+  static bool decodeToCut(Job& job);
+  void finishCut(Job& job);
+  // Reads the bytes of the job a take waits for, else of the largest one
+  // not read yet; false if all are read. Called with the lock held, reads
+  // without it.
+  bool readOne(std::unique_lock<std::mutex>& lock);
+  // Marks the job taken and waits for it; false if it was taken already or
+  // no worker will do it.
+  bool waitFor(std::size_t job, std::unique_lock<std::mutex>& lock);
 
+  const Parcel& parcel;
   std::vector<Job> jobs;
+  std::size_t unread = 0;
   std::map<std::pair<std::string, platform::D3DFORMAT>, std::size_t> index;
+  std::map<const void*, std::size_t> owners;
   std::mutex mutex;
   std::condition_variable changed;
   std::size_t next = 0;     // the first job no worker has started
   std::size_t reached = 0;  // one past the furthest job taken
+  std::size_t waiting = 0;  // the job a load waits for, or jobs.size()
   std::size_t ahead;
   bool stopping = false;
   std::vector<std::thread> workers;

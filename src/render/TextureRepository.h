@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/Rectangle2D.h"
+#include "render/AtlasBitmap.h"
 #include "kestrune/platform/Device.h"
 #include "render/Quad.h"
 #include "render/RepositoryListener.h"
@@ -38,6 +39,9 @@ public:
   // The same with rows stride pixels apart, read straight out of a sheet.
   int addBitmap(bool bordered, int width, const std::uint32_t* pixels, int stride, int height, int cropLeft,
                 int cropTop, int extendRight, int extendBottom, bool alpha, int group);
+  // A bitmap cut out already (on any thread); the same as addBitmap with
+  // its source.
+  int add(AtlasBitmap bitmap, int group);
   void build();
   const Quad& quadFor(int bitmapId);
   void releaseGroup(int group);
@@ -53,6 +57,8 @@ public:
   std::vector<PageInfo> pages() const;
   int pendingCount() const { return static_cast<int>(pending.size()); }
   int maxWidth() const { return maxTextureWidth; }
+  // Ids are handed out from 1 up, one past the other: this is the last so far.
+  int lastBitmapId() const { return nextBitmapId - 1; }
   int maxHeight() const { return maxTextureHeight; }
 
 private:

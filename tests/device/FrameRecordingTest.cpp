@@ -29,8 +29,9 @@ struct Frame {
     source.rawIndices = reinterpret_cast<const std::uint8_t*>(indices.data());
     source.indexCount = static_cast<UINT>(indices.size());
     source.indexSize = 2;
-    r.addDraw(state, source, true, D3DPT_TRIANGLELIST, 0);
-    if (secondDraw) r.addDraw(state, source, true, D3DPT_TRIANGLELIST, 0);
+    r.addState(state);
+    r.addDraw(source, true, D3DPT_TRIANGLELIST, 0);
+    if (secondDraw) r.addDraw(source, true, D3DPT_TRIANGLELIST, 0);
     return r;
   }
 };

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <stdexcept>
+
 #include "RenderFixture.h"
 #include "kestrune/platform/Picture.h"
 #include "render/PicturePrefetch.h"
@@ -75,5 +78,76 @@ TEST_F(Prefetch, OutOfOrderTakesAndNoWorkersNeverHang) {
     auto picture = prefetch.take(name, D3DFMT_A8R8G8B8);
     ASSERT_TRUE(picture.has_value()) << name;
     EXPECT_EQ(picture->pixels, direct(name, D3DFMT_A8R8G8B8).pixels) << name;
+  }
+}
+
+namespace {
+
+// A cutter whose bitmaps say where they came from: x is the bitmap's place
+// in the picture's order, y the picture's first pixel.
+std::vector<kestrune::AtlasBitmap> numbered(const std::uint32_t* pixels, int width, int height, int part, int parts) {
+  if (width == 3) throw std::runtime_error("cannot cut this one");
+  std::vector<kestrune::AtlasBitmap> out;
+  const int count = width / 4;
+  for (int i = part; i < count; i += parts) {
+    kestrune::AtlasBitmap b;
+    b.x = i;
+    b.y = static_cast<int>(pixels[0] & 0xFFFFu);
+    b.width = width;
+    b.height = height;
+    out.push_back(std::move(b));
+  }
+  return out;
+}
+
+}  // namespace
+
+// Cut pictures come back in their own order, whether one worker cut them or
+// several in pieces (a large one), with the pixels a decode gives; one the
+// cutter fails on is left to its load, as is one never wanted cut.
+TEST_F(Prefetch, CutPicturesComeBackWholeAndInOrder) {
+  files["large.png"] =
+      rendertest::png(600, 500, [](int x, int y) { return 0xFF000000u | static_cast<std::uint32_t>(x + y); });
+  files["odd.png"] = rendertest::solidPng(3, 4);
+  const kestrune::Parcel parcel = rendertest::parcel(files);
+  const int owners[4] = {};
+  for (unsigned threads : {1u, 3u, 8u}) {
+    std::vector<PicturePrefetch::Wanted> wanted = {{"large.png", D3DFMT_A8R8G8B8, numbered, &owners[0]},
+                                                   {"p5.png", D3DFMT_A8R8G8B8, numbered, &owners[1]},
+                                                   {"odd.png", D3DFMT_A8R8G8B8, numbered, &owners[2]},
+                                                   {"p7.png", D3DFMT_A8R8G8B8}};
+    PicturePrefetch prefetch(parcel, wanted, threads, 1);
+    for (int k : {0, 1}) {
+      auto cut = prefetch.takeCut(&owners[k]);
+      ASSERT_TRUE(cut.has_value()) << k << " with " << threads;
+      const auto want = direct(k == 0 ? "large.png" : "p5.png", D3DFMT_A8R8G8B8);
+      EXPECT_EQ(cut->width, static_cast<int>(want.width));
+      ASSERT_EQ(cut->bitmaps.size(), want.width / 4);
+      std::uint32_t first;
+      std::memcpy(&first, want.pixels.data(), 4);
+      for (std::size_t i = 0; i < cut->bitmaps.size(); ++i) {
+        EXPECT_EQ(cut->bitmaps[i].x, static_cast<int>(i));
+        EXPECT_EQ(cut->bitmaps[i].y, static_cast<int>(first & 0xFFFFu));
+      }
+      EXPECT_FALSE(prefetch.takeCut(&owners[k]).has_value());  // once only
+    }
+    EXPECT_FALSE(prefetch.takeCut(&owners[2]).has_value());
+    EXPECT_FALSE(prefetch.takeCut(&owners[3]).has_value());
+    EXPECT_TRUE(prefetch.take("p7.png", D3DFMT_A8R8G8B8).has_value());
+  }
+}
+
+// A batch abandoned at any point (a load threw) stops and joins its workers,
+// however much is left to read, decode and cut.
+TEST_F(Prefetch, AnAbandonedBatchStops) {
+  files["large.png"] = rendertest::solidPng(600, 500);
+  const kestrune::Parcel parcel = rendertest::parcel(files);
+  const int owners[12] = {};
+  std::vector<PicturePrefetch::Wanted> wanted = {{"large.png", D3DFMT_A8R8G8B8, numbered, &owners[0]}};
+  for (int i = 1; i < 12; ++i)
+    wanted.push_back({"p" + std::to_string(i) + ".png", D3DFMT_A8R8G8B8, numbered, &owners[i]});
+  for (int taken : {0, 1, 6}) {
+    PicturePrefetch prefetch(parcel, wanted, 4, 1);
+    for (int k = 0; k < taken; ++k) EXPECT_TRUE(prefetch.takeCut(&owners[k]).has_value());
   }
 }

@@ -26,9 +26,9 @@ bool sameClear(const FrameRecording::Clear& a, const FrameRecording::Clear& b) {
 }
 
 bool sameDraw(const FrameRecording::Draw& a, const FrameRecording::Draw& b) {
-  return a.indexed == b.indexed && a.type == b.type && a.minIndex == b.minIndex && a.vertexAt == b.vertexAt &&
-         a.vertexCount == b.vertexCount && a.indexAt == b.indexAt && a.indexCount == b.indexCount &&
-         a.indexSize == b.indexSize && sameState(a.state, b.state);
+  return a.state == b.state && a.indexed == b.indexed && a.type == b.type && a.minIndex == b.minIndex &&
+         a.vertexAt == b.vertexAt && a.vertexCount == b.vertexCount && a.indexAt == b.indexAt &&
+         a.indexCount == b.indexCount && a.indexSize == b.indexSize;
 }
 
 }  // namespace
@@ -46,10 +46,11 @@ void FrameRecording::addClear(DWORD count, const D3DRECT* rects, DWORD flags, D3
   clears_.push_back(clear);
 }
 
-void FrameRecording::addDraw(const DeviceState& state, const DrawSource& source, bool indexed, D3DPRIMITIVETYPE type,
-                             UINT minIndex) {
+void FrameRecording::addState(const DeviceState& state) { states_.push_back(state); }
+
+void FrameRecording::addDraw(const DrawSource& source, bool indexed, D3DPRIMITIVETYPE type, UINT minIndex) {
   Draw draw;
-  draw.state = state;
+  draw.state = states_.size() - 1;
   draw.indexed = indexed;
   draw.type = type;
   draw.minIndex = minIndex;
@@ -68,13 +69,16 @@ void FrameRecording::reset() {
   steps_.clear();
   clears_.clear();
   draws_.clear();
+  states_.clear();
   rects_.clear();
   bytes_.clear();
 }
 
 bool FrameRecording::sameAs(const FrameRecording& other) const {
+  // The cheap differences first, the bytes last.
   if (steps_.size() != other.steps_.size() || clears_.size() != other.clears_.size() ||
-      draws_.size() != other.draws_.size() || rects_.size() != other.rects_.size() || bytes_ != other.bytes_)
+      draws_.size() != other.draws_.size() || states_.size() != other.states_.size() ||
+      rects_.size() != other.rects_.size() || bytes_.size() != other.bytes_.size())
     return false;
   for (std::size_t i = 0; i < steps_.size(); ++i)
     if (steps_[i].isDraw != other.steps_[i].isDraw || steps_[i].index != other.steps_[i].index) return false;
@@ -84,7 +88,9 @@ bool FrameRecording::sameAs(const FrameRecording& other) const {
     if (!sameRect(rects_[i], other.rects_[i])) return false;
   for (std::size_t i = 0; i < draws_.size(); ++i)
     if (!sameDraw(draws_[i], other.draws_[i])) return false;
-  return true;
+  for (std::size_t i = 0; i < states_.size(); ++i)
+    if (!sameState(states_[i], other.states_[i])) return false;
+  return bytes_ == other.bytes_;
 }
 
 }  // namespace platform

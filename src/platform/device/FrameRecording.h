@@ -21,7 +21,7 @@ public:
     std::size_t rectCount = 0;  // 0: the whole target
   };
   struct Draw {
-    DeviceState state;  // the buffers it names are not read again
+    std::size_t state = 0;  // into states()
     bool indexed = false;
     D3DPRIMITIVETYPE type = D3DPT_TRIANGLELIST;
     UINT minIndex = 0;
@@ -37,8 +37,11 @@ public:
   };
 
   void addClear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR colour, float z);
-  // source as resolveDraw gave it for state.
-  void addDraw(const DeviceState& state, const DrawSource& source, bool indexed, D3DPRIMITIVETYPE type, UINT minIndex);
+  // The state the draws from here on are made with; the buffers it names
+  // are not read again.
+  void addState(const DeviceState& state);
+  // source as resolveDraw gave it for the last state added.
+  void addDraw(const DrawSource& source, bool indexed, D3DPRIMITIVETYPE type, UINT minIndex);
   // Forgets the steps and keeps the memory for the next frame.
   void reset();
 
@@ -46,6 +49,8 @@ public:
   const std::vector<Step>& steps() const { return steps_; }
   const std::vector<Clear>& clears() const { return clears_; }
   const std::vector<Draw>& draws() const { return draws_; }
+  const std::vector<DeviceState>& states() const { return states_; }
+  bool hasState() const { return !states_.empty(); }
   const std::vector<D3DRECT>& rects() const { return rects_; }
   const std::uint8_t* bytes(std::size_t at) const { return bytes_.data() + at; }
 
@@ -59,6 +64,7 @@ private:
   std::vector<Step> steps_;
   std::vector<Clear> clears_;
   std::vector<Draw> draws_;
+  std::vector<DeviceState> states_;
   std::vector<D3DRECT> rects_;
   std::vector<std::uint8_t> bytes_;
 };

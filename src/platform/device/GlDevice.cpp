@@ -282,6 +282,7 @@ HRESULT GlDevice::reset(D3DPRESENT_PARAMETERS& params) {
   params.backBufferWidth = next.backBufferWidth;
   params.backBufferHeight = next.backBufferHeight;
   state_.restoreDefaults();
+  stateChanged_ = true;
   forgetAppliedState();
   lost_ = false;
   return D3D_OK;
@@ -310,33 +311,44 @@ HRESULT GlDevice::getDisplayMode(D3DDISPLAYMODE& out) {
   return D3D_OK;
 }
 
-HRESULT GlDevice::setRenderState(D3DRENDERSTATETYPE s, DWORD v) { return state_.setRender(s, v); }
+HRESULT GlDevice::setRenderState(D3DRENDERSTATETYPE s, DWORD v) {
+  stateChanged_ = true;
+  return state_.setRender(s, v);
+}
 HRESULT GlDevice::getRenderState(D3DRENDERSTATETYPE s, DWORD& v) { return state_.getRender(s, v); }
 HRESULT GlDevice::setTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE t, DWORD v) {
+  stateChanged_ = true;
   return state_.setStage(stage, t, v);
 }
 HRESULT GlDevice::getTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE t, DWORD& v) {
   return state_.getStage(stage, t, v);
 }
-HRESULT GlDevice::setTransform(D3DTRANSFORMSTATETYPE t, const D3DMATRIX& m) { return state_.setTransform(t, m); }
+HRESULT GlDevice::setTransform(D3DTRANSFORMSTATETYPE t, const D3DMATRIX& m) {
+  stateChanged_ = true;
+  return state_.setTransform(t, m);
+}
 HRESULT GlDevice::getTransform(D3DTRANSFORMSTATETYPE t, D3DMATRIX& m) { return state_.getTransform(t, m); }
 HRESULT GlDevice::setVertexShader(DWORD fvf) {
+  stateChanged_ = true;
   state_.fvf = fvf;
   return D3D_OK;
 }
 HRESULT GlDevice::setStreamSource(UINT stream, VertexBuffer* buffer, UINT stride) {
   if (stream != 0) return D3DERR_INVALIDCALL;
+  stateChanged_ = true;
   state_.stream = buffer;
   state_.stride = stride;
   return D3D_OK;
 }
 HRESULT GlDevice::setIndices(IndexBuffer* buffer, UINT baseVertex) {
+  stateChanged_ = true;
   state_.indices = buffer;
   state_.baseVertex = baseVertex;
   return D3D_OK;
 }
 HRESULT GlDevice::setTexture(DWORD stage, Texture* texture) {
   if (stage != 0) return D3DERR_INVALIDCALL;
+  stateChanged_ = true;
   state_.texture = texture;
   return D3D_OK;
 }
@@ -485,6 +497,7 @@ void GlDevice::uploadPixels(MemoryTexture& texture, const RECT& to, const std::u
 
 void GlDevice::resourceDestroyed(Resource& resource) {
   state_.forget(&resource);
+  stateChanged_ = true;
   resources_.erase(&resource);
   if (auto* t = dynamic_cast<MemoryTexture*>(&resource); t && t->deviceHandle) {
     makeCurrent();
@@ -646,12 +659,14 @@ HRESULT GlDevice::draw(bool indexed, D3DPRIMITIVETYPE type, UINT minIndex, UINT 
   makeCurrent();
   const auto* texture = dynamic_cast<MemoryTexture*>(state_.texture);
   if (!programs_.get(GlProgramCache::keyFor(state_, texture && texture->deviceHandle))) return E_FAIL;
-  recording_.addDraw(state_, source_, indexed, type, minIndex);
+  if (stateChanged_ || !recording_.hasState()) recording_.addState(state_);
+  stateChanged_ = false;
+  recording_.addDraw(source_, indexed, type, minIndex);
   return D3D_OK;
 }
 
 void GlDevice::drawNow(const FrameRecording::Draw& draw) {
-  if (!applyState(draw.state)) return;
+  if (!applyState(recording_.states()[draw.state])) return;
   // Only the vertices this draw reads are streamed, into fresh ring space.
   const std::size_t vertexAt =
       vertexRing_->append(recording_.bytes(draw.vertexAt),

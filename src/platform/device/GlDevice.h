@@ -171,6 +171,7 @@ private:
   // compared when all of it was recorded (nothing went to the driver early).
   FrameRecording recording_;
   FrameRecording shown_;
+  bool stateChanged_ = true;       // since the state last went into the recording
   std::size_t recordingSent_ = 0;  // steps already given to the driver
   bool recordingWhole_ = true;
   bool shownValid_ = false;

@@ -1,0 +1,183 @@
+// A batch's sheets and images are cut into atlas bitmaps on the prefetch
+// workers; the atlas must come out as the loads cutting for themselves
+// make it, bitmap for bitmap and pixel for pixel, errors included.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "RenderFixture.h"
+#include "render/FrameSet.h"
+#include "render/Graphics2D.h"
+#include "render/Image.h"
+#include "render/MD5Digest.h"
+#include "render/TextureRepository.h"
+#include "common/KestruneException.h"
+
+using namespace kestrune;
+using namespace platform;
+
+namespace {
+
+// Visible blobs on a transparent ground, so tight boxes and the bleed differ
+// from frame to frame.
+std::uint32_t blobs(int x, int y) {
+  const unsigned h = static_cast<unsigned>(x * 7919 + y * 104729) * 2654435761u;
+  if (((x / 9) + (y / 7)) % 3 != 0) return 0;
+  return (h & 0x00FFFFFFu) | ((h >> 24 | 0x10u) << 24);
+}
+
+struct Sheet {
+  std::string name;
+  int frameWidth;
+  int frameHeight;  // 0: an image
+  bool alpha;
+};
+
+class BatchCutTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    // Small textures: frames wider than 1,022 are tiled.
+    for (RecordingDevice* d : {&batched, &direct}) {
+      rendertest::applyDefaults(*d);
+      d->caps().maxTextureWidth = 1024;
+      d->caps().maxTextureHeight = 1024;
+    }
+    pack = std::make_unique<Parcel>(rendertest::parcel({
+        {"edges.png", rendertest::png(100, 70, blobs)},  // frames cut off at the right and bottom
+        {"lit.png", rendertest::png(64, 32, [](int x, int y) { return 0xFF000000u | (x * 4u << 16) | y * 8u; })},
+        {"lit_alpha.png", rendertest::png(64, 32, [](int x, int) { return x < 20 ? 0xFF000000u : 0xFFFFFFFFu; })},
+        {"wide.png", rendertest::png(2100, 60, blobs)},                                                  // tiled frames
+        {"big.png", rendertest::png(520, 520, [](int x, int y) { return blobs(x, y) | 0x01000000u; })},  // in pieces
+        {"tiny.png", rendertest::png(10, 10, blobs)},
+        {"bomb.png", std::vector<unsigned char>(1 << 20, 0)},  // the parcel refuses to inflate it
+    }));
+  }
+
+  // The same sheets loaded by a batch and by loads of their own.
+  void loadBoth(const std::vector<Sheet>& sheets) {
+    graphics = std::make_unique<Graphics2D>(batched);
+    graphics->setParcel(pack.get());
+    repository = std::make_unique<TextureRepository>(direct);
+    for (const Sheet& s : sheets) {
+      if (s.frameHeight == 0) {
+        graphics->createImage(s.name, 1)->setAlpha(s.alpha);
+        auto image = std::make_unique<Image>(s.name, pack.get(), 1, direct, *repository, nullptr);
+        image->setAlpha(s.alpha);
+        images.push_back(std::move(image));
+      } else {
+        graphics->createFrameSet(s.name, 1, s.frameWidth, s.frameHeight)->setAlpha(s.alpha);
+        auto frames =
+            std::make_unique<FrameSet>(s.name, pack.get(), 1, s.frameWidth, s.frameHeight, direct, *repository);
+        frames->setAlpha(s.alpha);
+        frameSets.push_back(std::move(frames));
+      }
+    }
+    graphics->loadQueued();
+    for (auto& image : images) image->load();
+    for (auto& frames : frameSets) frames->load();
+    repository->build();
+  }
+
+  // Every bitmap's quad and its page's pixels.
+  static std::string atlas(TextureRepository& repo, RecordingDevice& device) {
+    std::string out;
+    std::vector<platform::Texture*> pages;  // in the order the bitmaps reach them
+    for (int id = 1; id <= repo.lastBitmapId(); ++id) {
+      const Quad& q = repo.quadFor(id);
+      auto found = std::find(pages.begin(), pages.end(), q.texture);
+      const auto page = found - pages.begin();
+      if (found == pages.end()) pages.push_back(q.texture);
+      out += std::to_string(id) + "@" + std::to_string(page) + (q.alpha ? "a" : "o");
+      for (const Vertex& v : q.vertices)
+        for (float f : {v.x, v.y, v.u, v.v}) out += " " + std::to_string(f);
+      out += "\n";
+    }
+    for (std::size_t page = 0; page < pages.size(); ++page) {
+      const auto bytes = device.contents(pages[page]);
+      out += "page " + std::to_string(page) + " " + MD5Digest::hex(bytes.data(), bytes.size()) + "\n";
+    }
+    return out;
+  }
+
+  RecordingDevice batched;
+  RecordingDevice direct;
+  std::unique_ptr<Parcel> pack;
+  std::unique_ptr<Graphics2D> graphics;
+  std::unique_ptr<TextureRepository> repository;
+  std::vector<std::unique_ptr<Image>> images;
+  std::vector<std::unique_ptr<FrameSet>> frameSets;
+};
+
+}  // namespace
+
+// Images first in both, then the sheets, as loadBoth loads them directly.
+TEST_F(BatchCutTest, TheBatchMakesTheAtlasTheLoadsMakeOnTheirOwn) {
+  loadBoth({{"big.png", 0, 0, false},
+            {"lit.png", 0, 0, true},
+            {"edges.png", 30, 30, true},
+            {"lit.png", 16, 16, true},
+            {"wide.png", 1050, 60, true},
+            {"edges.png", 25, 35, false}});
+  ASSERT_GT(repository->lastBitmapId(), 20);
+  EXPECT_TRUE(frameSets[2]->isTiled());
+  EXPECT_EQ(graphics->repository().lastBitmapId(), repository->lastBitmapId());
+  EXPECT_EQ(atlas(graphics->repository(), batched), atlas(*repository, direct));
+}
+
+// A sheet the workers cannot cut is cut by its load, which reports what a
+// load on its own reports; the batch's workers are stopped with it.
+TEST_F(BatchCutTest, ASheetThatCannotBeCutFailsAsItsOwnLoadDoes) {
+  graphics = std::make_unique<Graphics2D>(batched);
+  graphics->setParcel(pack.get());
+  graphics->createFrameSet("big.png", 1, 40, 40);
+  graphics->createFrameSet("tiny.png", 1, 30, 30);
+  graphics->createFrameSet("wide.png", 1, 50, 50);
+  std::string batchError, ownError;
+  try {
+    graphics->loadQueued();
+  } catch (const KestruneException& e) {
+    batchError = e.message();
+  }
+  TextureRepository own(direct);
+  FrameSet tiny("tiny.png", pack.get(), 1, 30, 30, direct, own);
+  try {
+    tiny.load();
+  } catch (const KestruneException& e) {
+    ownError = e.message();
+  }
+  EXPECT_NE(ownError.find("smaller than its frames"), std::string::npos) << ownError;
+  EXPECT_EQ(batchError, ownError);
+  EXPECT_EQ(graphics->queuedCount(), 1);  // the sheet after it is still queued
+  graphics->loadQueued();
+  EXPECT_EQ(graphics->queuedCount(), 0);
+}
+
+// A picture the parcel will not give fails its own load, after the loads
+// before it, as it does without workers.
+TEST_F(BatchCutTest, APictureThatCannotBeReadFailsItsOwnLoad) {
+  graphics = std::make_unique<Graphics2D>(batched);
+  graphics->setParcel(pack.get());
+  graphics->createFrameSet("edges.png", 1, 30, 30);
+  graphics->createFrameSet("bomb.png", 1, 8, 8);
+  graphics->createFrameSet("wide.png", 1, 50, 50);
+  std::string batchError, ownError;
+  try {
+    graphics->loadQueued();
+  } catch (const KestruneException& e) {
+    batchError = e.message();
+  }
+  TextureRepository own(direct);
+  FrameSet bomb("bomb.png", pack.get(), 1, 8, 8, direct, own);
+  try {
+    bomb.load();
+  } catch (const KestruneException& e) {
+    ownError = e.message();
+  }
+  EXPECT_NE(ownError.find("compression ratio"), std::string::npos) << ownError;
+  EXPECT_EQ(batchError, ownError);
+  EXPECT_EQ(graphics->queuedCount(), 1);
+}
