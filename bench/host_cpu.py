@@ -9,6 +9,10 @@ frames drawn and peak RSS.
 
   bench/host_cpu.py build/bin/brinzel                 # idle on the title
   bench/host_cpu.py build/bin/brinzel --level         # playing level 1
+  bench/host_cpu.py build/bin/brinzel --level --rss-trace rss.txt
+      # also samples the resident set every 10 ms from the start, to see when
+      # the peak happens (pack load or play): "ms rss_kB anon_kB file_kB"
+      # lines with the host's events beside them as "# ms event" lines
 """
 import argparse
 import shutil
@@ -18,6 +22,7 @@ import os
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 LEVEL_SCRIPT = """gameStart+500ms move 504 390
@@ -93,6 +98,49 @@ def peak_rss_mb(pid):
     return 0.0
 
 
+class RssTrace:
+    """Samples VmRSS, RssAnon and RssFile of a process until it ends."""
+
+    def __init__(self, pid):
+        self.pid = pid
+        self.samples = []
+        self.start = time.monotonic()
+        self.thread = threading.Thread(target=self.run, daemon=True)
+        self.thread.start()
+
+    def run(self):
+        keys = ("VmRSS:", "RssAnon:", "RssFile:")
+        while True:
+            try:
+                values = {}
+                with open(f"/proc/{self.pid}/status") as f:
+                    for line in f:
+                        parts = line.split()
+                        if parts and parts[0] in keys:
+                            values[parts[0]] = int(parts[1])
+            except OSError:
+                return
+            if len(values) < len(keys):
+                return
+            self.samples.append((int((time.monotonic() - self.start) * 1000), *(values[k] for k in keys)))
+            time.sleep(0.01)
+
+    def write(self, path, events):
+        with open(path, "w") as f:
+            for sample in self.samples:
+                f.write("%d %d %d %d\n" % sample)
+            try:
+                with open(events) as log:
+                    for line in log:
+                        entry = json.loads(line)
+                        f.write("# %s %s\n" % (entry.get("t_ms"), entry.get("event") or entry.get("host")))
+            except (OSError, ValueError):
+                pass
+
+    def peak(self):
+        return max(self.samples, key=lambda s: s[1]) if self.samples else None
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("host")
@@ -100,6 +148,7 @@ def main():
     parser.add_argument("--settle", type=float, default=None, help="seconds after gameStart before measuring")
     parser.add_argument("--seconds", type=float, default=5.0, help="length of the measured window")
     parser.add_argument("--display", action="store_true", help="use $DISPLAY instead of the offscreen driver")
+    parser.add_argument("--rss-trace", metavar="FILE", help="write the resident set sampled every 10 ms to FILE")
     args = parser.parse_args()
     settle = args.settle if args.settle is not None else (6.0 if args.level else 1.0)
 
@@ -123,6 +172,7 @@ def main():
             f.write(LEVEL_SCRIPT)
         command += ["--script", script]
     proc = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    trace = RssTrace(proc.pid) if args.rss_trace else None
     try:
         deadline = time.monotonic() + 60
         started = False
@@ -144,6 +194,13 @@ def main():
             "frames_per_s": round((f1 - f0) / (t1 - t0), 1) if counter is not None else None,
             "peak_rss_mb": round(peak_rss_mb(proc.pid), 1),
         }
+        if trace is not None:
+            # The sampled peak and when it was (ms after the start); the
+            # kernel's VmHWM above can read a little lower or higher.
+            peak = trace.peak()
+            if peak is not None:
+                result["sampled_peak_rss_mb"] = round(peak[1] / 1024.0, 1)
+                result["sampled_peak_at_ms"] = peak[0]
         print(json.dumps(result))
     finally:
         proc.terminate()
@@ -151,6 +208,9 @@ def main():
             proc.wait(10)
         except subprocess.TimeoutExpired:
             proc.kill()
+        if trace is not None:
+            trace.thread.join(1)
+            trace.write(args.rss_trace, events)
     return 0
 
 

@@ -24,6 +24,7 @@
 #include "host/HostOptions.h"
 #include "host/HostScript.h"
 #include "host/LaunchDocument.h"
+#include "host/MallocSettings.h"
 #include "host/QuietAlsa.h"
 #include "host/RememberedChoices.h"
 #include "host/ReplayFile.h"
@@ -520,6 +521,7 @@ int runHost(const HostOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  MallocSettings::apply();
   HostOptions options;
   try {
     options = HostOptions::parse(std::vector<std::string>(argv + 1, argv + argc));

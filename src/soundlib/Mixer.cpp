@@ -9,9 +9,15 @@ namespace ksnd {
 
 bool Sample::loops() const { return (flags & sampleLoop) != 0; }
 
-std::uint32_t Mixer::addSample(Pcm pcm, std::uint32_t maxPlaybacks, std::uint32_t flags) {
+std::uint32_t Mixer::addSample(Pcm pcm, const unsigned char* ogg, std::size_t size, std::uint32_t maxPlaybacks,
+                               std::uint32_t flags) {
   auto sample = std::make_unique<Sample>();
   sample->handle = nextHandle++;
+  sample->length = pcm.frames();
+  if (ogg != nullptr && pcm.samples.size() * sizeof(std::int16_t) > decodedWhileFrom) {
+    sample->compressed.assign(ogg, ogg + size);
+    pcm.samples = std::vector<std::int16_t>();  // and its memory
+  }
   sample->pcm = std::move(pcm);
   sample->flags = flags;
   sample->maxPlaybacks = maxPlaybacks;
@@ -112,9 +118,19 @@ bool Mixer::play(std::uint32_t handle, bool restart) {
   return true;
 }
 
+bool Mixer::frameOf(const Sample& sample, Channel& channel, std::size_t index, std::int16_t* out) {
+  if (sample.compressed.empty()) {
+    const auto stride = static_cast<std::size_t>(sample.pcm.channels);
+    std::copy_n(&sample.pcm.samples[index * stride], stride, out);
+    return true;
+  }
+  if (!channel.cursor) channel.cursor = std::make_unique<OggCursor>(sample.compressed, sample.pcm.channels);
+  return channel.cursor->frame(index, out);
+}
+
 void Mixer::mixChannel(const Sample& sample, Channel& channel, std::vector<float>& sum, int frames) {
   const Pcm& pcm = sample.pcm;
-  const std::size_t length = pcm.frames();
+  const std::size_t length = sample.length;
   if (length == 0) {
     channel.playing = false;
     return;
@@ -137,8 +153,11 @@ void Mixer::mixChannel(const Sample& sample, Channel& channel, std::vector<float
     float t = static_cast<float>(channel.position - static_cast<double>(at));
     std::size_t next = at + 1;
     if (next >= length) next = loop ? 0 : at;
-    const std::int16_t* a = &pcm.samples[at * static_cast<std::size_t>(stride)];
-    const std::int16_t* b = &pcm.samples[next * static_cast<std::size_t>(stride)];
+    std::int16_t a[2] = {0, 0}, b[2] = {0, 0};
+    if (!frameOf(sample, channel, at, a) || !frameOf(sample, channel, next, b)) {
+      channel.playing = false;
+      return;
+    }
     float l = static_cast<float>(a[0]) + (static_cast<float>(b[0]) - static_cast<float>(a[0])) * t;
     float r = l;
     if (stride == 2) r = static_cast<float>(a[1]) + (static_cast<float>(b[1]) - static_cast<float>(a[1])) * t;

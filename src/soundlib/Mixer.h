@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "OggCursor.h"
 #include "OggDecoder.h"
 
 namespace ksnd {
@@ -17,12 +18,15 @@ struct Channel {
   int frequency = 0;
   int volume = 100;
   int pan = 0;
-  std::uint64_t startedAt = 0;  // play order, for taking over the oldest
+  std::uint64_t startedAt = 0;        // play order, for taking over the oldest
+  std::unique_ptr<OggCursor> cursor;  // where it is in a sound kept compressed
 };
 
 struct Sample {
   std::uint32_t handle = 0;
-  Pcm pcm;
+  Pcm pcm;                                // its samples stay empty while compressed is kept
+  std::vector<unsigned char> compressed;  // a long sound, decoded as it plays
+  std::size_t length = 0;                 // in frames
   std::uint32_t flags = 0;
   std::uint32_t maxPlaybacks = 1;
   std::vector<std::unique_ptr<Channel>> channels;
@@ -39,7 +43,14 @@ public:
   void setSampleVolume(int volume) { sampleVolume = volume; }
   int getSampleVolume() const { return sampleVolume; }
 
-  std::uint32_t addSample(Pcm pcm, std::uint32_t maxPlaybacks, std::uint32_t flags);
+  // Sounds whose decoded samples take more bytes than this are kept as
+  // their Ogg bytes (a tenth of the size) and decoded while they play: the
+  // game's music, 8 MB of it decoded.
+  static constexpr std::size_t decodedWhileFrom = 512 * 1024;
+
+  // pcm is the whole decoded sound; ogg and size the stream it came from.
+  std::uint32_t addSample(Pcm pcm, const unsigned char* ogg, std::size_t size, std::uint32_t maxPlaybacks,
+                          std::uint32_t flags);
   bool freeSample(std::uint32_t handle);
   bool stopSample(std::uint32_t handle);
   // 0 with error set when none can be had.
@@ -53,6 +64,7 @@ public:
 
 private:
   void mixChannel(const Sample& sample, Channel& channel, std::vector<float>& sum, int frames);
+  static bool frameOf(const Sample& sample, Channel& channel, std::size_t index, std::int16_t* out);
   void resetChannel(const Sample& sample, Channel& channel);
 
   int rate;

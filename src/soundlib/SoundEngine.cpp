@@ -133,7 +133,7 @@ int SoundEngine::loadSample(const unsigned char* bytes, std::size_t size, std::u
   if (!OggDecoder::decode(bytes, size, pcm, error)) return error;
   std::unique_lock guard(lock);
   if (!mixer) return errorInit;
-  handle = mixer->addSample(std::move(pcm), maxPlaybacks, flags);
+  handle = mixer->addSample(std::move(pcm), bytes, size, maxPlaybacks, flags);
   return errorNone;
 }
 
