@@ -13,9 +13,9 @@ namespace platform {
 
 namespace {
 
-// Room for several frames of vertices before the ring's storage is
-// orphaned: a busy frame streams under 1 MB.
-constexpr std::size_t kVertexRingBytes = 4u << 20;
+// Room for a few busy frames of vertices (a level's frame streams well
+// under 1 MB) before the ring's storage is orphaned.
+constexpr std::size_t kVertexRingBytes = 2u << 20;
 constexpr std::size_t kIndexRingBytes = 1u << 20;
 
 // In the window's own buffer the rows run bottom up, so a half-pixel shift
@@ -126,44 +126,72 @@ bool GlDevice::setUp(const D3DPRESENT_PARAMETERS& params) {
 
 bool GlDevice::makeBackBuffer(UINT width, UINT height) {
   if (width == 0 || height == 0 || width > 16384 || height > 16384) return false;
-  if (!fbo_) glGenFramebuffers(1, &fbo_);
-  if (!colour_) glGenTextures(1, &colour_);
-  if (!depth_) glGenRenderbuffers(1, &depth_);
-  glBindTexture(GL_TEXTURE_2D, colour_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, static_cast<GLsizei>(width), static_cast<GLsizei>(height), 0, GL_BGRA,
-               GL_UNSIGNED_BYTE, nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-  glBindRenderbuffer(GL_RENDERBUFFER, depth_);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, static_cast<GLsizei>(width),
-                        static_cast<GLsizei>(height));
-  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour_, 0);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
-  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-    std::fprintf(stderr, "GlDevice: back buffer incomplete\n");
-    return false;
-  }
   width_ = width;
   height_ = height;
   forgetShownFrame();
   // Mouse positions are reported in back-buffer pixels through the same
   // letterbox present() uses.
   if (hwnd_) setBackBufferSize(hwnd_, static_cast<int>(width), static_cast<int>(height));
+  forgetAppliedState();
+  if (!chooseTarget()) return false;
   glViewport(0, 0, static_cast<GLsizei>(width), static_cast<GLsizei>(height));
+  if (direct_) {
+    bindTarget();
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0, 0, 0, 1);
+    glClearDepth(1.0);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+  return true;
+}
+
+// The offscreen buffer has storage only while frames are letterboxed: a
+// window of the back buffer's size is drawn straight into.
+bool GlDevice::makeOffscreen() {
+  if (offscreenWidth_ == width_ && offscreenHeight_ == height_) return true;
+  if (!fbo_) glGenFramebuffers(1, &fbo_);
+  if (!colour_) glGenTextures(1, &colour_);
+  if (!depth_) glGenRenderbuffers(1, &depth_);
+  glBindTexture(GL_TEXTURE_2D, colour_);
+  applied_.texture = colour_;
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, static_cast<GLsizei>(width_), static_cast<GLsizei>(height_), 0, GL_BGRA,
+               GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+  glBindRenderbuffer(GL_RENDERBUFFER, depth_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, static_cast<GLsizei>(width_),
+                        static_cast<GLsizei>(height_));
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  applied_.framebuffer = fbo_;
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour_, 0);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    std::fprintf(stderr, "GlDevice: back buffer incomplete\n");
+    dropOffscreen();
+    return false;
+  }
+  offscreenWidth_ = width_;
+  offscreenHeight_ = height_;
+  glViewport(0, 0, static_cast<GLsizei>(width_), static_cast<GLsizei>(height_));
   glDisable(GL_SCISSOR_TEST);
   glClearColor(0, 0, 0, 1);
   glClearDepth(1.0);
   glDepthMask(GL_TRUE);
+  applied_.depthMask = 1;
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  forgetAppliedState();
-  chooseTarget();
-  if (direct_) {
-    bindTarget();
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  }
   return true;
+}
+
+void GlDevice::dropOffscreen() {
+  if (colour_) glDeleteTextures(1, &colour_);
+  if (depth_) glDeleteRenderbuffers(1, &depth_);
+  if (applied_.texture == colour_) applied_.texture = ~0u;
+  colour_ = 0;
+  depth_ = 0;
+  offscreenWidth_ = 0;
+  offscreenHeight_ = 0;
 }
 
 void GlDevice::forgetAppliedState() {
@@ -172,7 +200,7 @@ void GlDevice::forgetAppliedState() {
   ++placementVersion_;
 }
 
-void GlDevice::chooseTarget() {
+bool GlDevice::chooseTarget() {
   int w = 0, h = 0;
   windowDrawableSize(window_, w, h);
   bool direct = static_cast<UINT>(w) == width_ && static_cast<UINT>(h) == height_;
@@ -187,12 +215,22 @@ void GlDevice::chooseTarget() {
     }
     direct = windowDepthBits_ > 0;
   }
-  if (direct == direct_ && applied_.frontFace != 0) return;
+  bool made = true;
+  if (direct) {
+    dropOffscreen();
+  } else if (!makeOffscreen()) {
+    // Drawn straight into the window as it is: the picture in a corner
+    // rather than none.
+    direct = true;
+    made = false;
+  }
+  if (direct == direct_ && applied_.frontFace != 0) return made;
   direct_ = direct;
   ++placementVersion_;
   // Turning the rows over turns the winding too.
   applied_.frontFace = direct_ ? GL_CW : GL_CCW;
   glFrontFace(applied_.frontFace);
+  return made;
 }
 
 void GlDevice::bindTarget() {

@@ -84,8 +84,11 @@ private:
   bool makeBackBuffer(UINT width, UINT height);
   void makeCurrent();
   bool windowGone();
-  // Picks the window or the offscreen buffer for the frames to come.
-  void chooseTarget();
+  // Picks the window or the offscreen buffer for the frames to come; false
+  // if the offscreen buffer was needed and could not be made.
+  bool chooseTarget();
+  bool makeOffscreen();
+  void dropOffscreen();
   void bindTarget();
   HRESULT draw(bool indexed, D3DPRIMITIVETYPE type, UINT minIndex, UINT numVertices, UINT start, UINT count);
   // What was recorded of the frame goes to the driver now: before the
@@ -161,6 +164,8 @@ private:
   bool texturesStartZeroed_ = false;  // the driver zero-fills new textures
   GLuint colour_ = 0;
   GLuint depth_ = 0;
+  UINT offscreenWidth_ = 0;  // 0 x 0: no storage
+  UINT offscreenHeight_ = 0;
   // The fence of the frame presented last: the next present waits for it,
   // so at most two frames are in the driver at once. A software driver
   // keeps a frame's binned commands for every frame queued and never gives
