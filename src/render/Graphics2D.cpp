@@ -134,8 +134,9 @@ void Graphics2D::loadQueued() {
         }
       }
       if (r.kind != KindImage && r.kind != KindTexture) continue;
-      wanted.push_back({r.name, platform::D3DFMT_A8R8G8B8});
-      wanted.push_back({Bitmap::companionName(r.name), platform::D3DFMT_L8});
+      // Decoded ahead only: the load cuts nothing of them.
+      wanted.push_back({r.name, platform::D3DFMT_A8R8G8B8, {}, nullptr, {}});
+      wanted.push_back({Bitmap::companionName(r.name), platform::D3DFMT_L8, {}, nullptr, {}});
     }
     const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
     prefetch = std::make_unique<PicturePrefetch>(*parcel, wanted, threads, threads);
