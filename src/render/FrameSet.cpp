@@ -116,12 +116,7 @@ int FrameSet::addFrame(const std::uint32_t* pixels, int width, int height) {
 
 void FrameSet::cutTiles(const std::uint32_t* source, int pitch, int sw, int sh, int ox0, int oy0, int columns, int rows,
                         int tw, int th, int count, std::uint32_t* scratch) {
-  tileW = tw;
-  tileH = th;
-  tilesPerFrame = count;
-  tileCols = columns;
-  tileRowCount = rows;
-  tiled = true;
+  startTiledFrame(columns, rows, tw, th, count);
   std::vector<int> ids;
   SheetCut::cutTiles(source, pitch, sw, sh, ox0, oy0, frameW, frameH, SheetCut::Tiles{tw, th, columns, rows}, count,
                      scratch, [&](const AtlasBitmapSource& s) {
@@ -131,13 +126,17 @@ void FrameSet::cutTiles(const std::uint32_t* source, int pitch, int sw, int sh, 
   tiledFrames[nextTiledFrame++] = std::move(ids);
 }
 
-void FrameSet::addTiles(int columns, int rows, int tw, int th, std::vector<AtlasBitmap>::iterator first, int count) {
+void FrameSet::startTiledFrame(int columns, int rows, int tw, int th, int count) {
   tileW = tw;
   tileH = th;
   tilesPerFrame = count;
   tileCols = columns;
   tileRowCount = rows;
   tiled = true;
+}
+
+void FrameSet::addTiles(int columns, int rows, int tw, int th, std::vector<AtlasBitmap>::iterator first, int count) {
+  startTiledFrame(columns, rows, tw, th, count);
   std::vector<int> ids;
   for (int i = 0; i < count; ++i, ++first) ids.push_back(repository.add(std::move(*first), group));
   tiledFrames[nextTiledFrame++] = std::move(ids);

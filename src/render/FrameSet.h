@@ -80,6 +80,8 @@ public:
 
 private:
   void emit(const Quad& tmpl, const DrawParams& p, float c, float s) const;
+  // The frame about to be registered is count tiles of tw x th, columns a row.
+  void startTiledFrame(int columns, int rows, int tw, int th, int count);
 
   int sheetW = 0;
   int sheetH = 0;

@@ -57,6 +57,9 @@ protected:
     }));
   }
 
+  std::pair<std::string, std::string> errorsOf(const char* before, int beforeSide, const char* failing, int side,
+                                               const char* after);
+
   // The same sheets loaded by a batch and by loads of their own.
   void loadBoth(const std::vector<Sheet>& sheets) {
     graphics = std::make_unique<Graphics2D>(batched);
@@ -128,14 +131,15 @@ TEST_F(BatchCutTest, TheBatchMakesTheAtlasTheLoadsMakeOnTheirOwn) {
   EXPECT_EQ(atlas(graphics->repository(), batched), atlas(*repository, direct));
 }
 
-// A sheet the workers cannot cut is cut by its load, which reports what a
-// load on its own reports; the batch's workers are stopped with it.
-TEST_F(BatchCutTest, ASheetThatCannotBeCutFailsAsItsOwnLoadDoes) {
+// The error of a batch of three frame sets whose middle one fails, and the
+// error that one gives loaded on its own.
+std::pair<std::string, std::string> BatchCutTest::errorsOf(const char* before, int beforeSide, const char* failing,
+                                                           int side, const char* after) {
   graphics = std::make_unique<Graphics2D>(batched);
   graphics->setParcel(pack.get());
-  graphics->createFrameSet("big.png", 1, 40, 40);
-  graphics->createFrameSet("tiny.png", 1, 30, 30);
-  graphics->createFrameSet("wide.png", 1, 50, 50);
+  graphics->createFrameSet(before, 1, beforeSide, beforeSide);
+  graphics->createFrameSet(failing, 1, side, side);
+  graphics->createFrameSet(after, 1, 50, 50);
   std::string batchError, ownError;
   try {
     graphics->loadQueued();
@@ -143,12 +147,19 @@ TEST_F(BatchCutTest, ASheetThatCannotBeCutFailsAsItsOwnLoadDoes) {
     batchError = e.message();
   }
   TextureRepository own(direct);
-  FrameSet tiny("tiny.png", pack.get(), 1, 30, 30, direct, own);
+  FrameSet alone(failing, pack.get(), 1, side, side, direct, own);
   try {
-    tiny.load();
+    alone.load();
   } catch (const KestruneException& e) {
     ownError = e.message();
   }
+  return {batchError, ownError};
+}
+
+// A sheet the workers cannot cut is cut by its load, which reports what a
+// load on its own reports; the batch's workers are stopped with it.
+TEST_F(BatchCutTest, ASheetThatCannotBeCutFailsAsItsOwnLoadDoes) {
+  const auto [batchError, ownError] = errorsOf("big.png", 40, "tiny.png", 30, "wide.png");
   EXPECT_NE(ownError.find("smaller than its frames"), std::string::npos) << ownError;
   EXPECT_EQ(batchError, ownError);
   EXPECT_EQ(graphics->queuedCount(), 1);  // the sheet after it is still queued
@@ -159,24 +170,7 @@ TEST_F(BatchCutTest, ASheetThatCannotBeCutFailsAsItsOwnLoadDoes) {
 // A picture the parcel will not give fails its own load, after the loads
 // before it, as it does without workers.
 TEST_F(BatchCutTest, APictureThatCannotBeReadFailsItsOwnLoad) {
-  graphics = std::make_unique<Graphics2D>(batched);
-  graphics->setParcel(pack.get());
-  graphics->createFrameSet("edges.png", 1, 30, 30);
-  graphics->createFrameSet("bomb.png", 1, 8, 8);
-  graphics->createFrameSet("wide.png", 1, 50, 50);
-  std::string batchError, ownError;
-  try {
-    graphics->loadQueued();
-  } catch (const KestruneException& e) {
-    batchError = e.message();
-  }
-  TextureRepository own(direct);
-  FrameSet bomb("bomb.png", pack.get(), 1, 8, 8, direct, own);
-  try {
-    bomb.load();
-  } catch (const KestruneException& e) {
-    ownError = e.message();
-  }
+  const auto [batchError, ownError] = errorsOf("edges.png", 30, "bomb.png", 8, "wide.png");
   EXPECT_NE(ownError.find("compression ratio"), std::string::npos) << ownError;
   EXPECT_EQ(batchError, ownError);
   EXPECT_EQ(graphics->queuedCount(), 1);
