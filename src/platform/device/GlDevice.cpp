@@ -537,10 +537,13 @@ void GlDevice::resourceDestroyed(Resource& resource) {
   state_.forget(&resource);
   stateChanged_ = true;
   resources_.erase(&resource);
-  if (auto* t = dynamic_cast<MemoryTexture*>(&resource); t && t->deviceHandle) {
+  auto* t = dynamic_cast<MemoryTexture*>(&resource);
+  if (!t) return;
+  // Draws recorded with it go first; the frame on screen is no guide now.
+  drawRecordingEarly();
+  forgetShownFrame();
+  if (t->deviceHandle) {
     makeCurrent();
-    drawRecordingEarly();
-    forgetShownFrame();
     if (applied_.texture == t->deviceHandle) applied_.texture = ~0u;
     glDeleteTextures(1, &t->deviceHandle);
     t->deviceHandle = 0;
