@@ -1,7 +1,6 @@
 #include "render/TextureRepository.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "common/KestruneException.h"
 
@@ -129,18 +128,12 @@ void TextureRepository::place(int pageId, RepositoryNode& node, PendingBitmap& b
   tmpl.vertices = {corner(b.qx0, b.qy0, uL, vT), corner(b.qx1, b.qy0, uR, vT), corner(b.qx1, b.qy1, uR, vB),
                    corner(b.qx0, b.qy1, uL, vB)};
 
-  RECT rect{a.left(), a.top(), a.right(), a.bottom()};
-  D3DLOCKED_RECT lockedRect;
-  const HRESULT hr = page.texture->lockRect(0, lockedRect, &rect, D3DLOCK_DISCARD);
-  if (failed(hr) || !lockedRect.bits) throw KestruneException("TextureRepository", 973, "cannot lock texture", hr);
-  auto* dest = static_cast<unsigned char*>(lockedRect.bits);
-  for (int r = 0; r < b.height; ++r)
-    std::memcpy(dest + static_cast<std::ptrdiff_t>(r) * lockedRect.pitch,
-                b.pixels.get() + static_cast<std::size_t>(r) * static_cast<std::size_t>(b.width),
-                static_cast<std::size_t>(b.width) * 4);
-  // The unlock is where the pixels reach the device: a failure means no upload.
-  const HRESULT unlocked = page.texture->unlockRect(0);
-  if (failed(unlocked)) throw KestruneException("TextureRepository", 980, "cannot unlock texture", unlocked);
+  // The rows go from the bitmap straight to the device, with no locked
+  // buffer to fill in between; a failure means nothing was uploaded.
+  const RECT rect{a.left(), a.top(), a.right(), a.bottom()};
+  const HRESULT hr =
+      device.updateTextureRect(page.texture.get(), &rect, b.pixels.get(), static_cast<UINT>(b.width) * 4u);
+  if (failed(hr)) throw KestruneException("TextureRepository", 973, "cannot lock texture", hr);
   b.pixels.reset();
 }
 

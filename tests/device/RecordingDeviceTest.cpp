@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "kestrune/platform/RecordingDevice.h"
 #include "platform/device/Letterbox.h"
@@ -170,6 +171,51 @@ TEST(RecordingDevice, CapsAndCopiesAndResourceLifetimes) {
   device.reset();
   EXPECT_EQ(texture->lockRect(0, locked, nullptr, D3DLOCK_DISCARD), D3D_OK);
   EXPECT_EQ(texture->unlockRect(0), D3D_OK);
+}
+
+// An update writes just its rectangle of level 0, reading rows pitch bytes
+// apart, and refuses any misfit without writing anything.
+TEST(RecordingDevice, TextureUpdatesWriteTheirRectangleFromRowsPitchApart) {
+  RecordingDevice device;
+  std::unique_ptr<Texture> texture;
+  ASSERT_EQ(device.createTexture(4, 3, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, texture), D3D_OK);
+  // Two rows of two pixels, three pixels apart (the third of each is not read).
+  const std::uint32_t rows[6] = {1, 2, 0xDEAD, 3, 4, 0xBEEF};
+  const RECT rect{1, 1, 3, 3};
+  ASSERT_EQ(device.updateTextureRect(texture.get(), &rect, rows, 12), D3D_OK);
+  EXPECT_EQ(device.calls().back().text(), "updateTextureRect(tex#1, (1,1)-(3,3), 12)");
+  std::vector<std::uint32_t> texels(12);
+  auto read = [&] {
+    const auto bytes = device.contents(texture.get());
+    std::memcpy(texels.data(), bytes.data(), bytes.size());
+    return texels;
+  };
+  EXPECT_EQ(read(), (std::vector<std::uint32_t>{0, 0, 0, 0, 0, 1, 2, 0, 0, 3, 4, 0}));
+
+  const RECT outside{3, 2, 5, 3};
+  const RECT empty{1, 1, 1, 2};
+  struct Misfit {
+    const RECT* rect;
+    const void* pixels;
+    UINT pitch;
+  };
+  for (const Misfit& m : {Misfit{&outside, rows, 12}, Misfit{&empty, rows, 12}, Misfit{&rect, nullptr, 12},
+                          Misfit{&rect, rows, 4}, Misfit{&rect, rows, 10}, Misfit{nullptr, rows, 8}})
+    EXPECT_EQ(device.updateTextureRect(texture.get(), m.rect, m.pixels, m.pitch), D3DERR_INVALIDCALL)
+        << device.calls().back().text();
+  D3DLOCKED_RECT locked;
+  ASSERT_EQ(texture->lockRect(0, locked, nullptr, 0), D3D_OK);
+  EXPECT_EQ(device.updateTextureRect(texture.get(), &rect, rows, 12), D3DERR_INVALIDCALL);  // locked
+  ASSERT_EQ(texture->unlockRect(0), D3D_OK);
+  EXPECT_EQ(read(), (std::vector<std::uint32_t>{0, 0, 0, 0, 0, 1, 2, 0, 0, 3, 4, 0}));
+
+  // No rectangle: all of level 0.
+  std::vector<std::uint32_t> all(12, 7);
+  ASSERT_EQ(device.updateTextureRect(texture.get(), nullptr, all.data(), 16), D3D_OK);
+  EXPECT_EQ(read(), all);
+  device.failNext("updateTextureRect", E_OUTOFMEMORY);
+  EXPECT_EQ(device.updateTextureRect(texture.get(), &rect, rows, 12), E_OUTOFMEMORY);
+  EXPECT_EQ(read(), all);
 }
 
 TEST(DeviceMatrices, OrthoOffCenterMapsTheCornersLikeTheUtilityLibrary) {

@@ -286,7 +286,7 @@ TEST_F(TextureRepositoryTest, Failures) {
 
   // A failed upload after one bitmap was placed: only the unplaced one stays.
   addOpaque(repo, 4, 4, 1);
-  device.failNth("lockRect", 2, E_FAIL);
+  device.failNth("updateTextureRect", 2, E_FAIL);
   EXPECT_THROW(repo.build(), KestruneException);
   EXPECT_EQ(repo.pendingCount(), 1);
   repo.build();

@@ -1,4 +1,4 @@
-// The unlock is where a device takes written pixels or vertices in: a
+// A device takes written pixels or vertices in at an unlock or an update: a
 // failed one is a failed upload or draw, never a silent one.
 #include <gtest/gtest.h>
 
@@ -26,13 +26,13 @@ std::string failure(const std::function<void()>& action) {
   return "no failure";
 }
 
-TEST(UnlockFailure, AFailedTextureUnlockFailsTheBuildAndKeepsTheBitmapPending) {
+TEST(UnlockFailure, AFailedTextureUploadFailsTheBuildAndKeepsTheBitmapPending) {
   RecordingDevice device;
   TextureRepository repository(device);
   const std::vector<std::uint32_t> pixels(16 * 16, 0xFF00FF00u);
   repository.addBitmap(false, 16, pixels.data(), 16, 0, 0, 0, 0, false, 1);
-  device.failNext("unlockRect", E_FAIL);
-  EXPECT_NE(failure([&] { repository.build(); }).find("cannot unlock texture"), std::string::npos);
+  device.failNext("updateTextureRect", E_FAIL);
+  EXPECT_NE(failure([&] { repository.build(); }).find("cannot lock texture"), std::string::npos);
   EXPECT_EQ(repository.pendingCount(), 1);
   repository.build();
   EXPECT_EQ(repository.pendingCount(), 0);

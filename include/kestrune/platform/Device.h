@@ -99,6 +99,10 @@ public:
   // same positions.
   virtual HRESULT copyRects(Surface* source, const RECT* sourceRects, UINT count, Texture* dest,
                             const POINT* destPoints) = 0;
+  // Writes pixels of the texture's format, rows pitch bytes apart, into
+  // rect of level 0 (rect null: all of it): what a lock of rect, a copy of
+  // its rows and an unlock do, without the locked buffer in between.
+  virtual HRESULT updateTextureRect(Texture* dest, const RECT* rect, const void* pixels, UINT pitch) = 0;
 
   // Only KESTRUNE_FVF (0x142) is drawable.
   virtual HRESULT setVertexShader(DWORD fvf) = 0;

@@ -103,6 +103,7 @@ public:
   HRESULT createImageSurface(UINT width, UINT height, D3DFORMAT format, std::unique_ptr<Surface>& out) override;
   HRESULT copyRects(Surface* source, const RECT* sourceRects, UINT count, Texture* dest,
                     const POINT* destPoints) override;
+  HRESULT updateTextureRect(Texture* dest, const RECT* rect, const void* pixels, UINT pitch) override;
   HRESULT setVertexShader(DWORD fvf) override;
   HRESULT setStreamSource(UINT stream, VertexBuffer* buffer, UINT stride) override;
   HRESULT setIndices(IndexBuffer* buffer, UINT baseVertex) override;

@@ -509,6 +509,22 @@ HRESULT GlDevice::copyRects(Surface* source, const RECT* sourceRects, UINT count
   return D3D_OK;
 }
 
+HRESULT GlDevice::updateTextureRect(Texture* dest, const RECT* rect, const void* pixels, UINT pitch) {
+  auto* t = dynamic_cast<MemoryTexture*>(dest);
+  if (!t || !resources_.count(t)) return D3DERR_INVALIDCALL;
+  RECT r;
+  HRESULT hr = checkImageUpdate(t->level0(), rect, pixels, pitch, r);
+  if (failed(hr)) return hr;
+  if (t->level0().keepsContents()) {
+    hr = updateImageRect(t->level0(), &r, pixels, pitch);
+    if (succeeded(hr)) uploadTexture(*t, r);
+    return hr;
+  }
+  // Nothing kept here: the caller's rows go to the driver as they are.
+  uploadPixels(*t, r, static_cast<const std::uint8_t*>(pixels), static_cast<int>(pitch));
+  return D3D_OK;
+}
+
 void GlDevice::textureChanged(MemoryTexture& texture, const RECT& rect) { uploadTexture(texture, rect); }
 
 void GlDevice::uploadTexture(MemoryTexture& texture, const RECT& rect) {

@@ -179,6 +179,28 @@ HRESULT checkImageRects(const MemoryImage& source, const RECT* sourceRects, UINT
   return D3D_OK;
 }
 
+HRESULT checkImageUpdate(const MemoryImage& dest, const RECT* rect, const void* pixels, UINT pitch, RECT& whole) {
+  whole = rect ? *rect : RECT{0, 0, static_cast<long>(dest.width()), static_cast<long>(dest.height())};
+  const unsigned bpp = formatBytes(dest.format());
+  if (bpp == 0 || dest.locked() || !pixels || !rectInside(whole, dest.width(), dest.height())) return D3DERR_INVALIDCALL;
+  if (pitch % bpp != 0 || pitch < static_cast<UINT>(whole.right - whole.left) * bpp) return D3DERR_INVALIDCALL;
+  return D3D_OK;
+}
+
+HRESULT updateImageRect(MemoryImage& dest, const RECT* rect, const void* pixels, UINT pitch) {
+  RECT r;
+  const HRESULT checked = checkImageUpdate(dest, rect, pixels, pitch, r);
+  if (failed(checked)) return checked;
+  if (!dest.keepsContents()) return D3DERR_INVALIDCALL;
+  const unsigned bpp = formatBytes(dest.format());
+  const std::size_t rowBytes = static_cast<std::size_t>(r.right - r.left) * bpp;
+  const auto* from = static_cast<const std::uint8_t*>(pixels);
+  for (long y = r.top; y < r.bottom; ++y)
+    std::memcpy(dest.data() + static_cast<std::size_t>(y) * dest.pitch() + r.left * bpp,
+                from + static_cast<std::size_t>(y - r.top) * pitch, rowBytes);
+  return D3D_OK;
+}
+
 HRESULT copyImageRects(const MemoryImage& source, const RECT* sourceRects, UINT count, MemoryImage& dest,
                        const POINT* destPoints, RECT& changed) {
   // Check everything first so a bad rectangle copies nothing.

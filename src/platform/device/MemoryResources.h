@@ -178,5 +178,12 @@ HRESULT copyImageRects(const MemoryImage& source, const RECT* sourceRects, UINT 
 // The checks of copyImageRects alone, for a destination that keeps nothing.
 HRESULT checkImageRects(const MemoryImage& source, const RECT* sourceRects, UINT count, const MemoryImage& dest,
                         const POINT* destPoints);
+// The checks of an updateTextureRect call: rect inside the image, which is
+// not locked, pixels given, pitch a whole number of pixels no shorter than
+// a row of rect. rect null: the whole image, written back into whole.
+HRESULT checkImageUpdate(const MemoryImage& dest, const RECT* rect, const void* pixels, UINT pitch, RECT& whole);
+// Writes the rows of an updateTextureRect call into an image that keeps its
+// contents; INVALIDCALL (and nothing written) on any misfit.
+HRESULT updateImageRect(MemoryImage& dest, const RECT* rect, const void* pixels, UINT pitch);
 
 }  // namespace platform

@@ -412,6 +412,15 @@ HRESULT RecordingDevice::copyRects(Surface* source, const RECT* sourceRects, UIN
   return impl_->done(copyImageRects(s->image(), sourceRects, count, t->level0(), destPoints, changed));
 }
 
+HRESULT RecordingDevice::updateTextureRect(Texture* dest, const RECT* rect, const void* pixels, UINT pitch) {
+  const HRESULT hr =
+      impl_->begin("updateTextureRect", {impl_->label(dest), rect ? rectText(*rect) : "null", std::to_string(pitch)});
+  if (failed(hr)) return hr;
+  auto* t = dynamic_cast<MemoryTexture*>(dest);
+  if (!t) return impl_->done(D3DERR_INVALIDCALL);
+  return impl_->done(updateImageRect(t->level0(), rect, pixels, pitch));
+}
+
 HRESULT RecordingDevice::setVertexShader(DWORD fvf) {
   const HRESULT hr = impl_->begin("setVertexShader", {hex(fvf)});
   if (succeeded(hr)) impl_->state.fvf = fvf;

@@ -381,6 +381,38 @@ TEST_P(GlDeviceTest, PartialLocksOfManagedTexturesReplaceOnlyTheirRectangle) {
   EXPECT_EQ(rgb(p, 1, 1), 0x0000FFu);
 }
 
+// An update goes from the caller's rows (pitch apart) to the driver and
+// replaces only its rectangle; a system-memory texture keeps what it wrote.
+TEST_P(GlDeviceTest, TextureUpdatesReplaceOnlyTheirRectangle) {
+  Texture* t = texture(2, 2, D3DFMT_A8R8G8B8, {0xFFFF0000, 0xFFFF0000, 0xFFFF0000, 0xFFFF0000});
+  const std::uint32_t column[4] = {0xFF0000FF, 0xFFFFFFFF, 0xFF00FF00, 0xFFFFFFFF};  // every second word unread
+  const RECT right{1, 0, 2, 2};
+  ASSERT_EQ(device_->updateTextureRect(t, &right, column, 8), D3D_OK);
+  const RECT outside{1, 1, 3, 2};
+  EXPECT_EQ(device_->updateTextureRect(t, &outside, column, 8), D3DERR_INVALIDCALL);
+  device_->setTextureStageState(0, D3DTSS_MAGFILTER, D3DTEXF_POINT);
+  ASSERT_EQ(draw(t, {Quad{0, 0, 2, 2}}), D3D_OK);
+  const DecodedPicture p = frame();
+  EXPECT_EQ(rgb(p, 0, 0), 0xFF0000u);
+  EXPECT_EQ(rgb(p, 1, 0), 0x0000FFu);
+  EXPECT_EQ(rgb(p, 0, 1), 0xFF0000u);
+  EXPECT_EQ(rgb(p, 1, 1), 0x00FF00u);
+
+  std::unique_ptr<Texture> kept;
+  ASSERT_EQ(device_->createTexture(2, 2, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, kept), D3D_OK);
+  ASSERT_EQ(device_->updateTextureRect(kept.get(), &right, column, 8), D3D_OK);
+  D3DLOCKED_RECT locked;
+  ASSERT_EQ(kept->lockRect(0, locked, nullptr, D3DLOCK_READONLY), D3D_OK);
+  const auto* row = static_cast<const std::uint8_t*>(locked.bits);
+  std::uint32_t texels[2][2];
+  for (int y = 0; y < 2; ++y) std::memcpy(texels[y], row + y * locked.pitch, 8);
+  EXPECT_EQ(kept->unlockRect(0), D3D_OK);
+  EXPECT_EQ(texels[0][0], 0u);
+  EXPECT_EQ(texels[0][1], 0xFF0000FFu);
+  EXPECT_EQ(texels[1][0], 0u);
+  EXPECT_EQ(texels[1][1], 0xFF00FF00u);
+}
+
 TEST_P(GlDeviceTest, HiddenWindowLosesTheDeviceUntilReset) {
   EXPECT_EQ(device_->testCooperativeLevel(), D3D_OK);
   SDL_HideWindow(window_);
