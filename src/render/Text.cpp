@@ -6,11 +6,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "common/StringConversions.h"
 #include "render/GlyphCoverage.h"
-#include "render/MD5Digest.h"
 #include "resources/Parcel.h"
 #include "common/KestruneException.h"
 
@@ -82,7 +82,11 @@ void Text::load() {
   frames->setDrawBuffer(drawBuffer);
   const std::size_t cellSize = static_cast<std::size_t>(d) * static_cast<std::size_t>(d);
   std::vector<std::uint32_t> cell(cellSize);
-  std::map<std::string, int> seen;
+  // A cell is white wherever it is not transparent, so its alpha bytes are
+  // all of it: identical cells are found by those bytes themselves (at most
+  // 240 of them, d x d bytes each, while the font loads).
+  std::string alphas(cellSize, '\0');
+  std::unordered_map<std::string, int> seen;
 
   for (char16_t c : characterSet()) {
     if (FT_Load_Char(face, c, FT_LOAD_RENDER)) continue;
@@ -93,7 +97,7 @@ void Text::load() {
           "Text", 80, "unsupported glyph bitmap",
           KestruneException::Detail{fontName + ", pixel mode " + std::to_string(static_cast<int>(bm.pixel_mode))});
     const std::vector<unsigned char> coverage = GlyphCoverage::read(bm);
-    std::fill(cell.begin(), cell.end(), 0u);
+    std::fill(alphas.begin(), alphas.end(), '\0');
     // Rows are not clipped: a wide glyph runs on into the next cell row, as
     // long as it stays inside the cell.
     for (unsigned r = 0; r < bm.rows; ++r)
@@ -102,14 +106,17 @@ void Text::load() {
         if (v == 0) continue;
         const long long index = (8LL + r) * d + 4 + col;
         if (index < 0 || index >= static_cast<long long>(cellSize)) continue;
-        cell[static_cast<std::size_t>(index)] = (static_cast<std::uint32_t>(v) << 24) | 0xFFFFFFu;
+        alphas[static_cast<std::size_t>(index)] = static_cast<char>(v);
       }
-    const std::string digest = MD5Digest::hex(cell.data(), cellSize * 4);
     Glyph g;
-    auto known = seen.find(digest);
-    if (known == seen.end()) {
+    const auto [known, fresh] = seen.try_emplace(alphas, -1);
+    if (fresh) {
+      for (std::size_t i = 0; i < cellSize; ++i) {
+        const auto a = static_cast<std::uint32_t>(static_cast<unsigned char>(alphas[i]));
+        cell[i] = a != 0 ? (a << 24) | 0xFFFFFFu : 0u;
+      }
       g.frame = frames->addFrame(cell.data(), d, d);
-      seen.emplace(digest, g.frame);
+      known->second = g.frame;
     } else {
       g.alias = known->second;
     }
