@@ -1,5 +1,7 @@
 #include "render/Texture.h"
 
+#include <cstdint>
+
 #include "render/Bitmap.h"
 #include "common/KestruneException.h"
 
@@ -20,9 +22,14 @@ void Texture::load() {
   HRESULT hr = device.createTexture(static_cast<UINT>(bitmap.width()), static_cast<UINT>(bitmap.height()), 0, 0, format,
                                     D3DPOOL_MANAGED, created);
   if (failed(hr) || !created) throw KestruneException("Texture", 30, "cannot create texture", hr);
-  const RECT source{0, 0, bitmap.width(), bitmap.height()};
-  const POINT origin{0, 0};
-  hr = device.copyRects(bitmap.surface(), &source, 1, created.get(), &origin);
+  // The picture's own pixels go to the device: no surface made, cleared
+  // and filled with a copy of them first.
+  int pitch = 0;
+  std::uint32_t* pixels = nullptr;
+  bitmap.lock(pitch, pixels);
+  const RECT whole{0, 0, bitmap.width(), bitmap.height()};
+  hr = device.updateTextureRect(created.get(), &whole, pixels, static_cast<UINT>(pitch));
+  bitmap.unlock();
   if (failed(hr)) throw KestruneException("Texture", 36, "cannot copy texture", hr);
   texture = std::move(created);
   loaded = true;

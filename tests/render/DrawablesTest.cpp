@@ -308,16 +308,38 @@ TEST_F(DrawablesTest, BrokenPicturesReportParseFailures) {
 }
 
 TEST_F(DrawablesTest, TexturesLoadIntoTheirOwnDeviceTexture) {
-  use({{"t.png", rendertest::solidPng(64, 32)}});
+  auto pixel = [](int x, int y) { return 0x80000000u | static_cast<std::uint32_t>(y * 256 + x * 4 + 1); };
+  use({{"t.png", rendertest::png(64, 32, pixel)}});
   kestrune::Texture* texture = graphics->createTexture("t.png", true);
   graphics->loadQueued();
   ASSERT_NE(texture->deviceTexture(), nullptr);
   EXPECT_GT(texture->deviceTexture()->levelCount(), 1u);
-  EXPECT_EQ(device.countOf("copyRects"), 1);
   D3DSURFACE_DESC desc;
   texture->deviceTexture()->levelDesc(0, desc);
   EXPECT_EQ(desc.width, 64u);
   EXPECT_EQ(desc.height, 32u);
+
+  // Level 0 holds the picture, opaque for a texture without alpha, whether
+  // the texture decoded it or workers did ahead.
+  for (bool ahead : {false, true})
+    for (bool alpha : {true, false}) {
+      SCOPED_TRACE(std::string(ahead ? "decoded ahead" : "decoded by the texture") + (alpha ? ", alpha" : ""));
+      PicturePrefetch prefetch(*pack, {{"t.png", D3DFMT_A8R8G8B8}}, ahead ? 1 : 0, 1);
+      PicturePrefetch::Scope scope(prefetch);
+      kestrune::Texture own("t.png", pack.get(), device, alpha);
+      device.clearRecord();
+      own.load();
+      EXPECT_EQ(device.countOf("updateTextureRect"), 1);
+      EXPECT_EQ(device.countOf("createImageSurface"), ahead ? 0 : 1);
+      const auto bytes = device.contents(own.deviceTexture());
+      ASSERT_EQ(bytes.size(), 64u * 32u * 4u);
+      for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 64; ++x) {
+          std::uint32_t v;
+          std::memcpy(&v, &bytes[static_cast<std::size_t>((y * 64 + x) * 4)], 4);
+          ASSERT_EQ(v, alpha ? pixel(x, y) : pixel(x, y) | 0xFF000000u) << x << "," << y;
+        }
+    }
 }
 
 }  // namespace
