@@ -1,7 +1,6 @@
 #include "render/StackedTexture.h"
 
 #include <cstdint>
-#include <cstring>
 
 #include "render/Bitmap.h"
 #include "common/KestruneException.h"
@@ -32,13 +31,9 @@ void StackedTexture::load() {
   HRESULT hr =
       device.createTexture(static_cast<UINT>(width), static_cast<UINT>(height), 1, 0, format, D3DPOOL_MANAGED, created);
   if (failed(hr) || !created) throw KestruneException("StackedTexture", 36, "cannot create texture", hr);
-  D3DLOCKED_RECT target;
-  hr = created->lockRect(0, target, nullptr, 0);
-  if (failed(hr)) throw KestruneException("StackedTexture", 39, "cannot lock texture", hr);
-  const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
-  auto row = [&](int y) {
-    return static_cast<std::uint8_t*>(target.bits) + static_cast<std::ptrdiff_t>(y) * target.pitch;
-  };
+  // Each part goes to the device from its bitmap's own rows: its first row
+  // above it, the part, its last row below it.
+  const auto rowBytes = static_cast<UINT>(width) * 4u;
   int top = 0;
   offsets.clear();
   scales.clear();
@@ -48,17 +43,20 @@ void StackedTexture::load() {
     bitmap->lock(pitch, pixels);
     const auto* source = reinterpret_cast<const std::uint8_t*>(pixels);
     const int h = bitmap->height();
-    std::memcpy(row(top), source, rowBytes);
-    for (int y = 0; y < h; ++y)
-      std::memcpy(row(top + 1 + y), source + static_cast<std::ptrdiff_t>(y) * pitch, rowBytes);
-    std::memcpy(row(top + 1 + h), source + static_cast<std::ptrdiff_t>(h - 1) * pitch, rowBytes);
+    const RECT above{0, top, width, top + 1};
+    const RECT part{0, top + 1, width, top + 1 + h};
+    const RECT below{0, top + 1 + h, width, top + 2 + h};
+    hr = device.updateTextureRect(created.get(), &above, source, rowBytes);
+    if (succeeded(hr)) hr = device.updateTextureRect(created.get(), &part, source, static_cast<UINT>(pitch));
+    if (succeeded(hr))
+      hr = device.updateTextureRect(created.get(), &below, source + static_cast<std::ptrdiff_t>(h - 1) * pitch,
+                                    rowBytes);
     bitmap->unlock();
+    if (failed(hr)) throw KestruneException("StackedTexture", 39, "cannot update texture", hr);
     offsets.push_back(static_cast<float>(top + 1) / static_cast<float>(height));
     scales.push_back(static_cast<float>(h) / static_cast<float>(height));
     top += h + 2;
   }
-  hr = created->unlockRect(0);
-  if (failed(hr)) throw KestruneException("StackedTexture", 58, "cannot unlock texture", hr);
   texture = std::move(created);
   loaded = true;
 }

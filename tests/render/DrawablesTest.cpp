@@ -11,6 +11,7 @@
 #include "render/Graphics2D.h"
 #include "render/Image.h"
 #include "render/PicturePrefetch.h"
+#include "render/StackedTexture.h"
 #include "render/Texture.h"
 #include "render/TextureRepository.h"
 #include "common/KestruneException.h"
@@ -340,6 +341,48 @@ TEST_F(DrawablesTest, TexturesLoadIntoTheirOwnDeviceTexture) {
           ASSERT_EQ(v, alpha ? pixel(x, y) : pixel(x, y) | 0xFF000000u) << x << "," << y;
         }
     }
+}
+
+// Parts one under the other, each between a copy of its first and of its
+// last row; pictures of different widths give no texture.
+TEST_F(DrawablesTest, StackedTexturesRepeatEachPartsEdgeRows) {
+  auto pixel = [](int part) {
+    return [part](int x, int y) { return 0xFF000000u | static_cast<std::uint32_t>(part << 16 | y << 8 | x); };
+  };
+  use({{"a.png", rendertest::png(3, 2, pixel(1))},
+       {"b.png", rendertest::png(3, 1, pixel(2))},
+       {"wide.png", rendertest::png(4, 1, pixel(3))}});
+  StackedTexture stack({"a.png", "b.png"}, pack.get(), device, true);
+  stack.load();
+  ASSERT_TRUE(stack.isLoaded());
+  const auto bytes = device.contents(stack.deviceTexture());
+  ASSERT_EQ(bytes.size(), 3u * 7u * 4u);
+  const int rows[7][2] = {{1, 0}, {1, 0}, {1, 1}, {1, 1}, {2, 0}, {2, 0}, {2, 0}};  // part, row of the part
+  for (int y = 0; y < 7; ++y)
+    for (int x = 0; x < 3; ++x) {
+      std::uint32_t v;
+      std::memcpy(&v, &bytes[static_cast<std::size_t>((y * 3 + x) * 4)], 4);
+      EXPECT_EQ(v, pixel(rows[y][0])(x, rows[y][1])) << x << "," << y;
+    }
+  EXPECT_FLOAT_EQ(stack.vOffset(0), 1.0f / 7.0f);
+  EXPECT_FLOAT_EQ(stack.vScale(0), 2.0f / 7.0f);
+  EXPECT_FLOAT_EQ(stack.vOffset(1), 5.0f / 7.0f);
+  EXPECT_FLOAT_EQ(stack.vScale(1), 1.0f / 7.0f);
+
+  StackedTexture mixed({"a.png", "wide.png"}, pack.get(), device, true);
+  mixed.load();
+  EXPECT_FALSE(mixed.isLoaded());
+  EXPECT_EQ(mixed.deviceTexture(), nullptr);
+
+  StackedTexture failing({"a.png", "b.png"}, pack.get(), device, true);
+  device.failNth("updateTextureRect", 2, E_FAIL);
+  try {
+    failing.load();
+    ADD_FAILURE();
+  } catch (const KestruneException& e) {
+    EXPECT_NE(e.message().find("cannot update texture"), std::string::npos) << e.message();
+  }
+  EXPECT_EQ(failing.deviceTexture(), nullptr);
 }
 
 }  // namespace

@@ -436,8 +436,8 @@ HRESULT GlDevice::createTexture(UINT width, UINT height, UINT levels, DWORD, D3D
   // upload it (BGRA bytes), so uploads are plain copies: for GL_RGBA8
   // Mesa keeps RGBA order and swizzles every uploaded pixel, four times
   // the cost. Both are eight bits a channel, so what is sampled is the same.
-  glTexImage2D(GL_TEXTURE_2D, 0, luminance ? GL_R8 : GL_RGBA, static_cast<GLsizei>(width),
-               static_cast<GLsizei>(height), 0, luminance ? GL_RED : GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+  glTexImage2D(GL_TEXTURE_2D, 0, luminance ? GL_R8 : GL_RGBA, static_cast<GLsizei>(width), static_cast<GLsizei>(height),
+               0, luminance ? GL_RED : GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
   // A new texture starts transparent black; cleared where it lives rather
   // than uploaded from a page of zeros, unless the driver zeroed it.
   if (!texturesStartZeroed_) {

@@ -182,7 +182,8 @@ HRESULT checkImageRects(const MemoryImage& source, const RECT* sourceRects, UINT
 HRESULT checkImageUpdate(const MemoryImage& dest, const RECT* rect, const void* pixels, UINT pitch, RECT& whole) {
   whole = rect ? *rect : RECT{0, 0, static_cast<long>(dest.width()), static_cast<long>(dest.height())};
   const unsigned bpp = formatBytes(dest.format());
-  if (bpp == 0 || dest.locked() || !pixels || !rectInside(whole, dest.width(), dest.height())) return D3DERR_INVALIDCALL;
+  if (bpp == 0 || dest.locked() || !pixels || !rectInside(whole, dest.width(), dest.height()))
+    return D3DERR_INVALIDCALL;
   if (pitch % bpp != 0 || pitch < static_cast<UINT>(whole.right - whole.left) * bpp) return D3DERR_INVALIDCALL;
   return D3D_OK;
 }
