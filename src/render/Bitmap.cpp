@@ -13,13 +13,27 @@ using namespace platform;
 
 namespace {
 
+// X8R8G8B8 pixels are stored with an opaque alpha byte.
+void makeOpaque(std::uint8_t* argb, std::size_t bytes) {
+  for (std::size_t i = 3; i < bytes; i += 4) argb[i] = 0xFF;
+}
+
+// Each pixel's alpha from the luminance of the companion picture, rows
+// pitch bytes (argb) and greyPitch bytes (grey) apart.
+void takeAlpha(std::uint8_t* argb, int pitch, const std::uint8_t* grey, int greyPitch, int width, int height) {
+  for (int y = 0; y < height; ++y) {
+    const std::uint8_t* g = grey + static_cast<std::ptrdiff_t>(y) * greyPitch;
+    auto* p = reinterpret_cast<std::uint32_t*>(argb + static_cast<std::ptrdiff_t>(y) * pitch);
+    for (int x = 0; x < width; ++x) p[x] = (p[x] & 0x00FFFFFFu) | (static_cast<std::uint32_t>(g[x]) << 24);
+  }
+}
+
 // A picture decoded ahead (as A8R8G8B8 or L8) written into a surface of its
 // size the way loadSurfaceFromPicture writes one it decodes itself.
 bool fillFrom(Surface& surface, platform::DecodedPicture& picture) {
   const D3DSURFACE_DESC desc = surface.desc();
   if (desc.width != picture.width || desc.height != picture.height) return false;
-  if (desc.format == D3DFMT_X8R8G8B8)
-    for (std::size_t i = 3; i < picture.pixels.size(); i += 4) picture.pixels[i] = 0xFF;
+  if (desc.format == D3DFMT_X8R8G8B8) makeOpaque(picture.pixels.data(), picture.pixels.size());
   D3DLOCKED_RECT locked;
   if (failed(surface.lockRect(locked, nullptr, 0))) return false;
   const std::size_t rowBytes = static_cast<std::size_t>(desc.width) * formatBytes(desc.format);
@@ -52,8 +66,7 @@ Bitmap::Bitmap(Device& device, const Parcel& parcel, const std::string& name, D3
   // The decoder bounds a picture's size as a surface would.
   if (ahead && ahead->width > 0 && ahead->height > 0 &&
       ahead->pixels.size() == static_cast<std::size_t>(ahead->width) * ahead->height * 4) {
-    if (format == D3DFMT_X8R8G8B8)
-      for (std::size_t i = 3; i < ahead->pixels.size(); i += 4) ahead->pixels[i] = 0xFF;
+    if (format == D3DFMT_X8R8G8B8) makeOpaque(ahead->pixels.data(), ahead->pixels.size());
     pictureWidth = static_cast<int>(ahead->width);
     pictureHeight = static_cast<int>(ahead->height);
     decoded = std::move(ahead->pixels);
@@ -72,10 +85,16 @@ Bitmap::Bitmap(Device& device, const Parcel& parcel, const std::string& name, D3
   if (format != D3DFMT_A8R8G8B8 || !parcel.contains(companion)) return;
   const auto w = static_cast<UINT>(pictureWidth);
   const auto h = static_cast<UINT>(pictureHeight);
+  std::optional<platform::DecodedPicture> alphaAhead = prefetched(companion, D3DFMT_L8);
+  // A companion decoded ahead at the picture's size is read where it lies.
+  if (!pixels && alphaAhead && alphaAhead->width == w && alphaAhead->height == h &&
+      alphaAhead->pixels.size() == static_cast<std::size_t>(w) * h) {
+    takeAlpha(decoded.data(), pictureWidth * 4, alphaAhead->pixels.data(), pictureWidth, pictureWidth, pictureHeight);
+    return;
+  }
   std::unique_ptr<Surface> luminance;
   hr = device.createImageSurface(w, h, D3DFMT_L8, luminance);
   if (failed(hr) || !luminance) throw KestruneException("Bitmap", 66, "failed to create alpha surface", hr);
-  std::optional<platform::DecodedPicture> alphaAhead = prefetched(companion, D3DFMT_L8);
   if (!alphaAhead || !fillFrom(*luminance, *alphaAhead)) {
     DataBuffer<unsigned char> alphaBytes = parcel.read(companion);
     hr = loadSurfaceFromPicture(*luminance, alphaBytes.data(), static_cast<std::size_t>(alphaBytes.size()));
@@ -85,7 +104,7 @@ Bitmap::Bitmap(Device& device, const Parcel& parcel, const std::string& name, D3
   hr = luminance->lockRect(grey, nullptr, D3DLOCK_READONLY);
   if (failed(hr)) throw KestruneException("Bitmap", 79, "cannot lock", hr);
   int pitch = pictureWidth * 4;
-  std::uint32_t* argb = reinterpret_cast<std::uint32_t*>(decoded.data());
+  std::uint8_t* argb = decoded.data();
   if (pixels) {
     D3DLOCKED_RECT locked;
     hr = pixels->lockRect(locked, nullptr, 0);
@@ -94,14 +113,9 @@ Bitmap::Bitmap(Device& device, const Parcel& parcel, const std::string& name, D3
       throw KestruneException("Bitmap", 88, "cannot lock", hr);
     }
     pitch = locked.pitch;
-    argb = static_cast<std::uint32_t*>(locked.bits);
+    argb = static_cast<std::uint8_t*>(locked.bits);
   }
-  for (int y = 0; y < pictureHeight; ++y) {
-    const auto* g = static_cast<const unsigned char*>(grey.bits) + static_cast<std::ptrdiff_t>(y) * grey.pitch;
-    auto* p = reinterpret_cast<std::uint32_t*>(reinterpret_cast<unsigned char*>(argb) +
-                                               static_cast<std::ptrdiff_t>(y) * pitch);
-    for (int x = 0; x < pictureWidth; ++x) p[x] = (p[x] & 0x00FFFFFFu) | (static_cast<std::uint32_t>(g[x]) << 24);
-  }
+  takeAlpha(argb, pitch, static_cast<const std::uint8_t*>(grey.bits), grey.pitch, pictureWidth, pictureHeight);
   if (pixels) {
     hr = pixels->unlockRect();
     if (failed(hr)) {

@@ -296,6 +296,27 @@ TEST_F(DrawablesTest, CompanionPicturesGiveTheAlphaChannel) {
     EXPECT_EQ(alphaAt(D3DFMT_A8R8G8B8, 3, 3), 0x00112233u);  // outside the smaller companion
     EXPECT_EQ(alphaAt(D3DFMT_X8R8G8B8, 3, 3) >> 24, 0xFFu);  // companion not read
   }
+  // A companion of the picture's size decoded ahead is read where the
+  // workers left it: no surface is made for it.
+  use({{"c.png", rendertest::solidPng(3, 2, 0xFF112233u)}, {"c_alpha.png", rendertest::png(3, 2, [](int x, int y) {
+                                                              return 0xFF000000u | 0x010101u * (x * 16 + y * 64);
+                                                            })}});
+  for (bool ahead : {false, true}) {
+    SCOPED_TRACE(ahead ? "decoded ahead" : "decoded by the bitmap");
+    PicturePrefetch prefetch(*pack, {{"c.png", D3DFMT_A8R8G8B8}, {"c_alpha.png", D3DFMT_L8}}, ahead ? 2 : 0, 2);
+    PicturePrefetch::Scope scope(prefetch);
+    device.clearRecord();
+    Bitmap b(device, *pack, "c.png", D3DFMT_A8R8G8B8);
+    EXPECT_EQ(device.countOf("createImageSurface"), ahead ? 0 : 2);
+    int pitch;
+    std::uint32_t* px;
+    b.lock(pitch, px);
+    for (int y = 0; y < 2; ++y)
+      for (int x = 0; x < 3; ++x)
+        EXPECT_EQ(px[y * (pitch / 4) + x], static_cast<std::uint32_t>(x * 16 + y * 64) << 24 | 0x112233u)
+            << x << "," << y;
+    b.unlock();
+  }
 }
 
 TEST_F(DrawablesTest, BrokenPicturesReportParseFailures) {
