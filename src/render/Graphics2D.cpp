@@ -107,58 +107,88 @@ StackedTexture* Graphics2D::createStackedTexture(std::vector<std::string> names,
   return out;
 }
 
-void Graphics2D::loadQueued() {
-  float total = 0.0f;
-  for (const LoadRequest& r : queue) total += weightOf(r.kind);
-  float done = 0.0f;
-  // The pictures of the batch are decoded (and those of sheets and images
+void Graphics2D::endBatch() { queue.push_back({0, 0, 0, 0, false, {}, nullptr}); }
+
+int Graphics2D::queuedCount() const {
+  return static_cast<int>(std::count_if(queue.begin(), queue.end(), [](const LoadRequest& r) { return r.object; }));
+}
+
+void Graphics2D::loadQueued(const std::function<void(int)>& afterBatch) {
+  // The pictures of the queue are decoded (and those of sheets and images
   // cut) on worker threads (at most four: each brings a malloc arena of its
   // own) while the loads below register them here, in their order.
   std::unique_ptr<PicturePrefetch> prefetch;
-  if (parcel && !queue.empty()) {
+  if (parcel && queuedCount() > 0) {
     std::vector<PicturePrefetch::Wanted> wanted;
+    int batch = 0;
     for (const LoadRequest& r : queue) {
+      if (!r.object) {
+        ++batch;
+        continue;
+      }
       // Sheets and images are cut into their atlas bitmaps on the workers
       // too; the loads here only register them.
       if (r.kind == KindFrameSet) {
         const auto* frames = static_cast<const FrameSet*>(r.object);
-        wanted.push_back({r.name, platform::D3DFMT_A8R8G8B8, frames->cutter(), frames, Bitmap::companionName(r.name)});
+        wanted.push_back(
+            {r.name, platform::D3DFMT_A8R8G8B8, frames->cutter(), frames, Bitmap::companionName(r.name), batch});
         continue;
       }
       if (r.kind == KindImage) {
         const auto* image = static_cast<const Image*>(r.object);
         if (FrameSet::Cutter cut = image->cutter()) {
           wanted.push_back({r.name, image->isAlpha() ? platform::D3DFMT_A8R8G8B8 : platform::D3DFMT_X8R8G8B8,
-                            std::move(cut), image, Bitmap::companionName(r.name)});
+                            std::move(cut), image, Bitmap::companionName(r.name), batch});
           continue;
         }
       }
       if (r.kind != KindImage && r.kind != KindTexture) continue;
       // Decoded ahead only: the load cuts nothing of them.
-      wanted.push_back({r.name, platform::D3DFMT_A8R8G8B8, {}, nullptr, {}});
-      wanted.push_back({Bitmap::companionName(r.name), platform::D3DFMT_L8, {}, nullptr, {}});
+      wanted.push_back({r.name, platform::D3DFMT_A8R8G8B8, {}, nullptr, {}, batch});
+      wanted.push_back({Bitmap::companionName(r.name), platform::D3DFMT_L8, {}, nullptr, {}, batch});
     }
     const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
     prefetch = std::make_unique<PicturePrefetch>(*parcel, wanted, threads, threads);
   }
   std::optional<PicturePrefetch::Scope> scope;
   if (prefetch) scope.emplace(*prefetch);
-  while (!queue.empty()) {
-    const LoadRequest request = queue.front();
-    queue.pop_front();
-    request.object->load();
-    done += weightOf(request.kind);
-    for (RepositoryListener* l : listeners) l->onProgress(done / total * 0.5f);
-  }
-  textures->build();
+  int batch = 0;
+  do {
+    if (prefetch) prefetch->enterBatch(batch);
+    loadBatch();
+    textures->build();
+    // What the build freed goes back before the next batch's large blocks
+    // are mapped: kept in the workers' arenas it would sit beside them.
+    if (prefetch && !queue.empty()) trimArenas();
+    ++batch;
+    if (afterBatch) afterBatch(batch);
+  } while (!queue.empty());
   scope.reset();
   if (prefetch) {
     prefetch.reset();
-    // The workers' pictures and bitmaps were freed into their own malloc
-    // arenas; give those pages back instead of keeping them for the game's
-    // lifetime, on a thread of its own: the game goes on meanwhile.
-    if (trimmer.joinable()) trimmer.join();
-    trimmer = std::thread([] { malloc_trim(0); });
+    trimArenas();
+  }
+}
+
+void Graphics2D::trimArenas() {
+  // The workers' pictures and bitmaps are freed into their own malloc
+  // arenas; give those pages back instead of keeping them for the game's
+  // lifetime, on a thread of its own: the game goes on meanwhile.
+  if (trimmer.joinable()) trimmer.join();
+  trimmer = std::thread([] { malloc_trim(0); });
+}
+
+void Graphics2D::loadBatch() {
+  float total = 0.0f;
+  for (auto it = queue.begin(); it != queue.end() && it->object; ++it) total += weightOf(it->kind);
+  float done = 0.0f;
+  while (!queue.empty()) {
+    const LoadRequest request = queue.front();
+    queue.pop_front();
+    if (!request.object) return;
+    request.object->load();
+    done += weightOf(request.kind);
+    for (RepositoryListener* l : listeners) l->onProgress(done / total * 0.5f);
   }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <list>
 #include <map>
 #include <memory>
@@ -47,7 +48,14 @@ public:
   // Ungrouped too: pictures of one width in one texture, see StackedTexture.
   StackedTexture* createStackedTexture(std::vector<std::string> names, bool alpha);
 
-  void loadQueued();
+  // Closes the batch of loads queued since the last one. loadQueued() runs
+  // the batches in turn, each one's loads and then the atlas built from
+  // them, as a loadQueued() after each would; meanwhile the workers decode
+  // the next batch's pictures.
+  void endBatch();
+  // afterBatch(n) runs once batch n (from 1) is built; the loads queued
+  // after the last endBatch() are one more batch.
+  void loadQueued(const std::function<void(int)>& afterBatch = {});
   void unloadGroup(int group);
   void addListener(RepositoryListener* listener) { listeners.push_back(listener); }
 
@@ -67,14 +75,15 @@ public:
 
   void onProgress(float fraction) override;
 
-  int queuedCount() const { return static_cast<int>(queue.size()); }
+  // Loads queued, batch ends not counted.
+  int queuedCount() const;
   int groupSize(int group) const;
 
   static float weightOf(int kind);
 
 private:
   struct LoadRequest {
-    int kind;
+    int kind;  // 0: the end of a batch
     int firstSize;
     int secondSize;
     int group;
@@ -84,6 +93,9 @@ private:
   };
 
   void requireParcel(int line) const;
+  // Runs the loads up to the next batch end (and takes that off the queue).
+  void loadBatch();
+  void trimArenas();
   void enqueue(int kind, int first, int second, int group, bool flag, const std::string& name,
                Graphics2DObject* object);
 
@@ -96,8 +108,8 @@ private:
   platform::Device& device;
   std::unique_ptr<TextureRepository> textures;
   std::vector<RepositoryListener*> listeners;
-  // Gives the pages a batch's workers freed back off the game thread; joined
-  // before the next batch starts one and by the destructor.
+  // Gives the pages the workers freed back off the game thread; joined
+  // before the next load starts one and by the destructor.
   std::thread trimmer;
 };
 

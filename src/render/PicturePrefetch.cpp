@@ -33,6 +33,7 @@ PicturePrefetch::PicturePrefetch(const Parcel& parcel, const std::vector<Wanted>
     }
     job.name = w.name;
     job.format = w.format;
+    job.batch = w.batch;
     job.cost = static_cast<std::size_t>(std::max(parcel.size(w.name), 0));
     if (!job.companion.empty()) job.cost += static_cast<std::size_t>(std::max(parcel.size(job.companion), 0));
     jobs.push_back(std::move(job));
@@ -52,12 +53,10 @@ bool PicturePrefetch::readOne(std::unique_lock<std::mutex>& lock) {
   std::size_t at = jobs.size();
   if (waiting < jobs.size() && !jobs[waiting].read) at = waiting;
   for (std::size_t i = 0; at == jobs.size() && i < jobs.size(); ++i) {
-    if (jobs[i].read) continue;
-    std::size_t largest = i;
-    for (std::size_t j = i + 1; j < jobs.size(); ++j)
-      if (!jobs[j].read && jobs[j].cost > jobs[largest].cost) largest = j;
-    at = largest;
+    if (jobs[i].read || jobs[i].batch > currentBatch + 1) continue;
+    if (at == jobs.size() || jobs[i].cost > jobs[at].cost) at = i;
   }
+  if (at == jobs.size()) return false;
   Job& job = jobs[at];
   job.read = true;  // no worker starts it before its bytes are in: see pick()
   --unread;
@@ -80,6 +79,20 @@ bool PicturePrefetch::readOne(std::unique_lock<std::mutex>& lock) {
   return true;
 }
 
+void PicturePrefetch::enterBatch(int batch) {
+  std::unique_lock lock(mutex);
+  currentBatch = batch;
+  changed.notify_all();
+  if (!workers.empty())
+    while (readOne(lock)) {
+    }
+}
+
+bool PicturePrefetch::open(std::size_t at) const {
+  const Job& job = jobs[at];
+  return !job.started && job.readable && job.batch <= currentBatch + 1 && (job.cut || at < reached + ahead);
+}
+
 PicturePrefetch::~PicturePrefetch() {
   {
     std::lock_guard lock(mutex);
@@ -95,16 +108,18 @@ PicturePrefetch::Task PicturePrefetch::pick() {
   for (std::size_t i = 0; i < jobs.size(); ++i)
     if (jobs[i].partsStarted < jobs[i].parts) return {i, jobs[i].partsStarted};
   while (next < jobs.size() && jobs[next].started) ++next;
-  // Then the one a load waits for; then the largest: the batch ends when
-  // its last picture is cut, so the long ones go first. A picture only
-  // decoded is held until its load takes it, so those go only a few ahead
-  // of the loads; what is cut is kept until the atlas is built anyway.
+  // Then the one a load waits for; then the largest of the earliest batch:
+  // a batch ends when its last picture is cut, so the long ones go first.
+  // A picture only decoded is held until its load takes it, so those go
+  // only a few ahead of the loads; what is cut is kept until the atlas is
+  // built anyway, and the next batch's while this one's is built.
   if (waiting < jobs.size() && !jobs[waiting].started && jobs[waiting].readable) return {waiting, -1};
   std::size_t best = jobs.size();
   for (std::size_t i = next; i < jobs.size(); ++i) {
-    const Job& job = jobs[i];
-    if (job.started || !job.readable || (!job.cut && i >= reached + ahead)) continue;
-    if (best == jobs.size() || job.cost > jobs[best].cost) best = i;
+    if (!open(i)) continue;
+    if (best == jobs.size() || jobs[i].batch < jobs[best].batch ||
+        (jobs[i].batch == jobs[best].batch && jobs[i].cost > jobs[best].cost))
+      best = i;
   }
   return {best, -1};
 }

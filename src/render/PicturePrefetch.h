@@ -21,7 +21,9 @@ namespace kestrune {
 class Parcel;
 
 // Decodes the pictures a batch of loads is about to read on worker threads
-// while the loads take them in their own order on the game thread. A
+// while the loads take them in their own order on the game thread; with
+// loads in several batches, the workers go on to the next batch's pictures
+// while this one's atlas is built. A
 // picture its load cuts into atlas bitmaps is cut by the workers too (a
 // large one by several, in pieces), so the load only registers the bitmaps,
 // in the same order: the atlas is packed exactly as before. A picture that
@@ -44,6 +46,7 @@ public:
     Cutter cut;
     const void* owner = nullptr;
     std::string companion;
+    int batch = 0;  // from 0, in the order the loads run
   };
   struct CutPicture {
     int width = 0;
@@ -52,15 +55,20 @@ public:
   };
 
   // The pictures' bytes are read on the calling thread (the parcel is not
-  // for several threads): the largest ones' here, the others' while a take
-  // waits; the parcel must outlive the prefetch. threads 0 decodes nothing.
-  // A picture only decoded is decoded at most ahead of the furthest one
-  // taken.
+  // for several threads): the largest ones' here, the others' as batches
+  // begin and while a take waits; the parcel must outlive the prefetch.
+  // threads 0 decodes nothing. A picture only decoded is decoded at most
+  // ahead of the furthest one taken; nothing is started for a batch past
+  // the one after the current one. Batch 0 is current to begin with.
   PicturePrefetch(const Parcel& parcel, const std::vector<Wanted>& wanted, unsigned threads, std::size_t ahead);
   // Stops the workers, whatever they were doing, and joins them.
   ~PicturePrefetch();
   PicturePrefetch(const PicturePrefetch&) = delete;
   PicturePrefetch& operator=(const PicturePrefetch&) = delete;
+
+  // The loads of batch (from 0) are about to run: reads the bytes of its
+  // pictures and the next batch's, and lets the workers start on both.
+  void enterBatch(int batch);
 
   // Waits for a worker to decode the picture; nothing if it was never
   // wanted, is taken already, did not decode or there are no workers.
@@ -89,8 +97,9 @@ private:
     DataBuffer<unsigned char> companionBytes;  // empty: no companion
     std::string companion;                     // to read with it
     std::size_t cost = 0;                      // bytes to decode
-    bool read = false;                         // its bytes are being read or are in
-    bool readable = false;                     // they are in
+    int batch = 0;
+    bool read = false;      // its bytes are being read or are in
+    bool readable = false;  // they are in
     Cutter cut;
     platform::DecodedPicture picture;  // decoded; for a cut, kept until its pieces are cut
     int parts = 0;                     // a cut's pieces, once decoded
@@ -115,9 +124,11 @@ private:
   static bool decodeToCut(Job& job);
   void finishCut(Job& job);
   // Reads the bytes of the job a take waits for, else of the largest one
-  // not read yet; false if all are read. Called with the lock held, reads
-  // without it.
+  // not read yet up to the batch after the current one; false if there is
+  // none. Called with the lock held, reads without it.
   bool readOne(std::unique_lock<std::mutex>& lock);
+  // Whether a worker may start the job yet; under the lock.
+  bool open(std::size_t job) const;
   // Marks the job taken and waits for it; false if it was taken already or
   // no worker will do it.
   bool waitFor(std::size_t job, std::unique_lock<std::mutex>& lock);
@@ -133,6 +144,7 @@ private:
   std::size_t reached = 0;  // one past the furthest job taken
   std::size_t waiting = 0;  // the job a load waits for, or jobs.size()
   std::size_t ahead;
+  int currentBatch = 0;  // the batch whose loads run
   bool stopping = false;
   std::vector<std::thread> workers;
 };

@@ -46,11 +46,14 @@ constexpr const char* signNames[5] = {"cardboard_industrial.jpg", "cardboard_cor
 
 }  // namespace
 
-void LevelArt::load(Graphics2D& graphics) {
-  load(graphics, [](int) {});
+void LevelArt::load(Graphics2D& graphics) { load(graphics, {}); }
+
+void LevelArt::load(Graphics2D& graphics, const std::function<void(int)>& afterBatch) {
+  for (int batch = 1; batch <= batchCount; ++batch) queueBatch(graphics, batch);
+  graphics.loadQueued(afterBatch);
 }
 
-void LevelArt::loadBatch(Graphics2D& g, int batch) {
+void LevelArt::queueBatch(Graphics2D& g, int batch) {
   switch (batch) {
     case 1:
       largeFont = g.createText(textFont, 26, GroupFonts);
@@ -124,7 +127,7 @@ void LevelArt::loadBatch(Graphics2D& g, int batch) {
     }
 
     case 4: {
-      // Queued after batch 3's load, so it goes with this one.
+      // Queued after batch 3, so it goes with this one.
       floatShadow = g.createTexture("floatshadow.jpg", true);
 
       const int group = GroupMap;
@@ -159,7 +162,7 @@ void LevelArt::loadBatch(Graphics2D& g, int batch) {
 
     default: return;
   }
-  g.loadQueued();
+  g.endBatch();
 }
 
 GameplayArt LevelArt::gameplayArt() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -40,11 +41,11 @@ public:
   LevelArt(const LevelArt&) = delete;
   LevelArt& operator=(const LevelArt&) = delete;
 
-  // Creates everything from the graphics' current parcel, in five batches,
-  // each ended by loadQueued. afterBatch (if set) runs after each batch with
-  // its number 1 to 5. A missing entry throws out of Graphics2D.
-  template <class AfterBatch>
-  void load(kestrune::Graphics2D& graphics, AfterBatch afterBatch);
+  // Creates everything from the graphics' current parcel, in five batches
+  // of one loadQueued (each batch's atlas built before the next one loads).
+  // afterBatch (if set) runs after each batch with its number 1 to 5. A
+  // missing entry throws out of Graphics2D.
+  void load(kestrune::Graphics2D& graphics, const std::function<void(int)>& afterBatch);
   void load(kestrune::Graphics2D& graphics);
 
   // The gameplay's view of these pictures.
@@ -108,15 +109,8 @@ public:
   GameplayArt::EelTextures eelTextures;
 
 private:
-  void loadBatch(kestrune::Graphics2D& graphics, int batch);
+  // Queues the batch's loads and ends the batch.
+  void queueBatch(kestrune::Graphics2D& graphics, int batch);
 };
-
-template <class AfterBatch>
-void LevelArt::load(kestrune::Graphics2D& graphics, AfterBatch afterBatch) {
-  for (int batch = 1; batch <= batchCount; ++batch) {
-    loadBatch(graphics, batch);
-    afterBatch(batch);
-  }
-}
 
 }  // namespace brinzel

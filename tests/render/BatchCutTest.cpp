@@ -175,3 +175,68 @@ TEST_F(BatchCutTest, APictureThatCannotBeReadFailsItsOwnLoad) {
   EXPECT_EQ(batchError, ownError);
   EXPECT_EQ(graphics->queuedCount(), 1);
 }
+
+// Batches ended in one queue are built one by one, as a loadQueued after
+// each makes them (a build per batch packs otherwise than one for all),
+// while the workers decode ahead across them; each batch is reported once
+// it is built, and a batch of a failed load is still queued afterwards.
+TEST_F(BatchCutTest, BatchesInOneQueueBuildAsLoadsOfTheirOwn) {
+  const std::vector<std::vector<Sheet>> batches = {{{"edges.png", 30, 30, true}, {"big.png", 0, 0, false}},
+                                                   {{"lit.png", 16, 16, true}, {"tiny.png", 0, 0, true}},
+                                                   {{"wide.png", 1050, 60, true}, {"edges.png", 25, 35, false}}};
+  auto create = [this](Graphics2D& g, const Sheet& s) {
+    if (s.frameHeight == 0) g.createImage(s.name, 1)->setAlpha(s.alpha);
+    else g.createFrameSet(s.name, 1, s.frameWidth, s.frameHeight)->setAlpha(s.alpha);
+  };
+  Graphics2D inTurn(direct);
+  inTurn.setParcel(pack.get());
+  for (const auto& batch : batches) {
+    for (const Sheet& s : batch) create(inTurn, s);
+    inTurn.loadQueued();
+  }
+
+  graphics = std::make_unique<Graphics2D>(batched);
+  graphics->setParcel(pack.get());
+  for (const auto& batch : batches) {
+    for (const Sheet& s : batch) create(*graphics, s);
+    graphics->endBatch();
+  }
+  EXPECT_EQ(graphics->queuedCount(), 6);
+  std::vector<std::pair<int, int>> built;  // batch, bitmaps so far
+  graphics->loadQueued([&](int batch) { built.emplace_back(batch, graphics->repository().lastBitmapId()); });
+  EXPECT_EQ(graphics->queuedCount(), 0);
+  ASSERT_EQ(built.size(), 3u);
+  EXPECT_EQ(built.back(), std::make_pair(3, inTurn.repository().lastBitmapId()));
+  EXPECT_LT(built[0].second, built[1].second);
+  EXPECT_EQ(atlas(graphics->repository(), batched), atlas(inTurn.repository(), direct));
+
+  RecordingDevice once;
+  rendertest::applyDefaults(once);
+  once.caps().maxTextureWidth = once.caps().maxTextureHeight = 1024;
+  Graphics2D together(once);
+  together.setParcel(pack.get());
+  for (const auto& batch : batches)
+    for (const Sheet& s : batch) create(together, s);
+  together.loadQueued();
+  EXPECT_NE(atlas(together.repository(), once), atlas(inTurn.repository(), direct));
+}
+
+// A load that fails ends the queue's run there: what is left of its batch
+// (nothing here) and the batches after it stay queued for the next run.
+TEST_F(BatchCutTest, AFailedBatchLeavesTheLaterBatchesQueued) {
+  graphics = std::make_unique<Graphics2D>(batched);
+  graphics->setParcel(pack.get());
+  graphics->createFrameSet("edges.png", 1, 30, 30);
+  graphics->endBatch();
+  graphics->createFrameSet("tiny.png", 1, 30, 30);  // smaller than its frames
+  graphics->endBatch();
+  graphics->createFrameSet("lit.png", 1, 16, 16);
+  graphics->endBatch();
+  std::vector<int> built;
+  EXPECT_THROW(graphics->loadQueued([&](int batch) { built.push_back(batch); }), KestruneException);
+  EXPECT_EQ(built, std::vector<int>{1});
+  EXPECT_EQ(graphics->queuedCount(), 1);
+  graphics->loadQueued([&](int batch) { built.push_back(batch); });
+  EXPECT_EQ(built, (std::vector<int>{1, 1, 2}));
+  EXPECT_EQ(graphics->queuedCount(), 0);
+}

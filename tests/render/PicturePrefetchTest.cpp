@@ -81,6 +81,30 @@ TEST_F(Prefetch, OutOfOrderTakesAndNoWorkersNeverHang) {
   }
 }
 
+// Pictures in batches: each batch's are taken as it begins, and a take far
+// ahead of the current batch still gets its picture instead of waiting for
+// a batch that has not begun.
+TEST_F(Prefetch, BatchesTakeTheirPicturesAndAFarTakeDoesNotWait) {
+  const kestrune::Parcel parcel = rendertest::parcel(files);
+  auto wanted = all();
+  for (std::size_t i = 0; i < wanted.size(); ++i) wanted[i].batch = static_cast<int>(i / 4);
+  for (unsigned threads : {1u, 4u}) {
+    PicturePrefetch prefetch(parcel, wanted, threads, 1);
+    auto far = prefetch.take("p11.png", D3DFMT_A8R8G8B8);
+    ASSERT_TRUE(far.has_value()) << threads;
+    EXPECT_EQ(far->pixels, direct("p11.png", D3DFMT_A8R8G8B8).pixels);
+    for (int batch = 0; batch < 3; ++batch) {
+      prefetch.enterBatch(batch);
+      for (int i = batch * 4; i < batch * 4 + 4 && i < 11; ++i) {
+        const std::string name = "p" + std::to_string(i) + ".png";
+        auto picture = prefetch.take(name, D3DFMT_A8R8G8B8);
+        ASSERT_TRUE(picture.has_value()) << name << " with " << threads;
+        EXPECT_EQ(picture->pixels, direct(name, D3DFMT_A8R8G8B8).pixels) << name;
+      }
+    }
+  }
+}
+
 namespace {
 
 // A cutter whose bitmaps say where they came from: x is the bitmap's place

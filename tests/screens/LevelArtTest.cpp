@@ -57,12 +57,18 @@ TEST_F(LevelArtTest, LoadsEveryPictureOfTheGamePackInFiveBatches) {
   Parcel pack(gamePack);
   graphics->setParcel(&pack);
   LevelArt art;
-  std::vector<int> batches;
+  // After each batch, which batches' art has loaded (one member of each):
+  // its own and every one before it, none after.
+  std::vector<std::string> loadedAfter;
   art.load(*graphics, [&](int batch) {
-    batches.push_back(batch);
-    EXPECT_EQ(graphics->queuedCount(), 0) << "batch " << batch << " left requests queued";
+    std::string loaded = std::to_string(batch) + ":";
+    for (const kestrune::Graphics2DObject* o : std::vector<const kestrune::Graphics2DObject*>{
+             art.largeFont, art.introScreen, art.backgrounds[0], art.floatShadow, art.endscreenBad})
+      loaded += o && o->isLoaded() ? "x" : ".";
+    loadedAfter.push_back(loaded);
   });
-  EXPECT_EQ(batches, (std::vector<int>{1, 2, 3, 4, 5}));
+  EXPECT_EQ(loadedAfter, (std::vector<std::string>{"1:x....", "2:xx...", "3:xxx..", "4:xxxx.", "5:xxxxx"}));
+  EXPECT_EQ(graphics->queuedCount(), 0);
 
   const std::vector<const kestrune::Graphics2DObject*> everything = {art.largeFont,
                                                                      art.ledFont,
