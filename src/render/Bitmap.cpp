@@ -13,9 +13,17 @@ using namespace platform;
 
 namespace {
 
-// X8R8G8B8 pixels are stored with an opaque alpha byte.
+// X8R8G8B8 pixels are stored with an opaque alpha byte. Eight pixels at a
+// time, which the compiler does in vector registers.
 void makeOpaque(std::uint8_t* argb, std::size_t bytes) {
-  for (std::size_t i = 3; i < bytes; i += 4) argb[i] = 0xFF;
+  std::size_t i = 0;
+  for (; i + 32 <= bytes; i += 32) {
+    std::uint32_t eight[8];
+    std::memcpy(eight, argb + i, sizeof eight);
+    for (std::uint32_t& p : eight) p |= 0xFF000000u;
+    std::memcpy(argb + i, eight, sizeof eight);
+  }
+  for (i += 3; i < bytes; i += 4) argb[i] = 0xFF;
 }
 
 // Each pixel's alpha from the luminance of the companion picture, rows

@@ -331,18 +331,19 @@ TEST_F(DrawablesTest, BrokenPicturesReportParseFailures) {
 
 TEST_F(DrawablesTest, TexturesLoadIntoTheirOwnDeviceTexture) {
   auto pixel = [](int x, int y) { return 0x80000000u | static_cast<std::uint32_t>(y * 256 + x * 4 + 1); };
-  use({{"t.png", rendertest::png(64, 32, pixel)}});
+  use({{"t.png", rendertest::png(63, 31, pixel)}});
   kestrune::Texture* texture = graphics->createTexture("t.png", true);
   graphics->loadQueued();
   ASSERT_NE(texture->deviceTexture(), nullptr);
   EXPECT_GT(texture->deviceTexture()->levelCount(), 1u);
   D3DSURFACE_DESC desc;
   texture->deviceTexture()->levelDesc(0, desc);
-  EXPECT_EQ(desc.width, 64u);
-  EXPECT_EQ(desc.height, 32u);
+  EXPECT_EQ(desc.width, 63u);
+  EXPECT_EQ(desc.height, 31u);
 
   // Level 0 holds the picture, opaque for a texture without alpha, whether
-  // the texture decoded it or workers did ahead.
+  // the texture decoded it or workers did ahead (an odd number of pixels:
+  // the last ones are made opaque one by one).
   for (bool ahead : {false, true})
     for (bool alpha : {true, false}) {
       SCOPED_TRACE(std::string(ahead ? "decoded ahead" : "decoded by the texture") + (alpha ? ", alpha" : ""));
@@ -354,11 +355,11 @@ TEST_F(DrawablesTest, TexturesLoadIntoTheirOwnDeviceTexture) {
       EXPECT_EQ(device.countOf("updateTextureRect"), 1);
       EXPECT_EQ(device.countOf("createImageSurface"), ahead ? 0 : 1);
       const auto bytes = device.contents(own.deviceTexture());
-      ASSERT_EQ(bytes.size(), 64u * 32u * 4u);
-      for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 64; ++x) {
+      ASSERT_EQ(bytes.size(), 63u * 31u * 4u);
+      for (int y = 0; y < 31; ++y)
+        for (int x = 0; x < 63; ++x) {
           std::uint32_t v;
-          std::memcpy(&v, &bytes[static_cast<std::size_t>((y * 64 + x) * 4)], 4);
+          std::memcpy(&v, &bytes[static_cast<std::size_t>((y * 63 + x) * 4)], 4);
           ASSERT_EQ(v, alpha ? pixel(x, y) : pixel(x, y) | 0xFF000000u) << x << "," << y;
         }
     }
