@@ -5,6 +5,13 @@
 // loads the same art on the recording device and names the atlas it made
 // (every bitmap's quad and page, every page's pixels) by one MD5: a change
 // to the load must leave it as it was.
+//
+// Both loads run with the allocator settings the game's host makes
+// (host/MallocSettings: every block of 1 MiB or more mapped afresh, on huge
+// pages), as the game loads its pack. BRINZEL_GLIBC_MALLOC=1 keeps glibc's
+// own, whose threshold rises as large blocks are freed: the driver's pages
+// and the decoded pictures of one pass then come out of memory the pass
+// before freed, which the game's single load never sees.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -19,6 +26,7 @@
 #include <memory>
 #include <string>
 
+#include "host/MallocSettings.h"
 #include "kestrune/platform/Api.h"
 #include "kestrune/platform/Device.h"
 #include "kestrune/platform/Picture.h"
@@ -31,6 +39,12 @@
 #include "screens/LevelArt.h"
 
 namespace {
+
+const bool hostAllocator = [] {
+  if (std::getenv("BRINZEL_GLIBC_MALLOC")) return false;
+  brinzel::host::MallocSettings::restartWithHugePages();
+  return brinzel::host::MallocSettings::apply();
+}();
 
 std::string gamePack() { return platform::executableDirectory() + "/../site/games/brinzel/brinzel_game.zip"; }
 
@@ -97,6 +111,7 @@ void PackLoadAgainstBareDecode(benchmark::State& state) {
     state.counters["bare_decode_ms"] = bareMs / n;
     state.counters["ratio"] = bareMs > 0 ? oursMs / bareMs : 0;
     state.counters["pictures"] = pictures;
+    state.SetLabel(hostAllocator ? "host allocator" : "glibc allocator");
   }
   device.reset();
   if (window) SDL_DestroyWindow(window);

@@ -39,58 +39,29 @@ PicturePrefetch::PicturePrefetch(const Parcel& parcel, const std::vector<Wanted>
     jobs.push_back(std::move(job));
   }
   waiting = jobs.size();
-  unread = jobs.size();
   if (jobs.empty() || threads == 0) return;
-  // Enough for every worker to start on; the rest while the loads wait.
-  std::unique_lock lock(mutex);
-  for (unsigned i = 0; i < threads && readOne(lock); ++i) {
-  }
   for (unsigned i = 0; i < threads; ++i) workers.emplace_back([this] { work(); });
 }
 
-bool PicturePrefetch::readOne(std::unique_lock<std::mutex>& lock) {
-  if (unread == 0) return false;
-  std::size_t at = jobs.size();
-  if (waiting < jobs.size() && !jobs[waiting].read) at = waiting;
-  for (std::size_t i = 0; at == jobs.size() && i < jobs.size(); ++i) {
-    if (jobs[i].read || jobs[i].batch > currentBatch + 1) continue;
-    if (at == jobs.size() || jobs[i].cost > jobs[at].cost) at = i;
-  }
-  if (at == jobs.size()) return false;
-  Job& job = jobs[at];
-  job.read = true;  // no worker starts it before its bytes are in: see pick()
-  --unread;
-  lock.unlock();
-  DataBuffer<unsigned char> bytes;
-  DataBuffer<unsigned char> companion;
-  bool readable = true;
+bool PicturePrefetch::read(Job& job) {
   try {
-    bytes = parcel.read(job.name);
-    if (!job.companion.empty()) companion = parcel.read(job.companion);
+    job.bytes = parcel.read(job.name);
+    if (!job.companion.empty()) job.companionBytes = parcel.read(job.companion);
+    return true;
   } catch (...) {
-    readable = false;  // its load reads it and reports what goes wrong
+    return false;  // its load reads it and reports what goes wrong
   }
-  lock.lock();
-  job.bytes = std::move(bytes);
-  job.companionBytes = std::move(companion);
-  job.readable = readable;
-  if (!readable) job.started = job.done = true;
-  changed.notify_all();
-  return true;
 }
 
 void PicturePrefetch::enterBatch(int batch) {
-  std::unique_lock lock(mutex);
+  std::lock_guard lock(mutex);
   currentBatch = batch;
   changed.notify_all();
-  if (!workers.empty())
-    while (readOne(lock)) {
-    }
 }
 
 bool PicturePrefetch::open(std::size_t at) const {
   const Job& job = jobs[at];
-  return !job.started && job.readable && job.batch <= currentBatch + 1 && (job.cut || at < reached + ahead);
+  return !job.started && job.batch <= currentBatch + 1 && (job.cut || at < reached + ahead);
 }
 
 PicturePrefetch::~PicturePrefetch() {
@@ -113,7 +84,7 @@ PicturePrefetch::Task PicturePrefetch::pick() {
   // A picture only decoded is held until its load takes it, so those go
   // only a few ahead of the loads; what is cut is kept until the atlas is
   // built anyway, and the next batch's while this one's is built.
-  if (waiting < jobs.size() && !jobs[waiting].started && jobs[waiting].readable) return {waiting, -1};
+  if (waiting < jobs.size() && !jobs[waiting].started) return {waiting, -1};
   std::size_t best = jobs.size();
   for (std::size_t i = next; i < jobs.size(); ++i) {
     if (!open(i)) continue;
@@ -141,6 +112,14 @@ void PicturePrefetch::work() {
     } else {
       job.started = true;
       lock.unlock();
+      if (!read(job)) {
+        lock.lock();
+        job.bytes = DataBuffer<unsigned char>();
+        job.companionBytes = DataBuffer<unsigned char>();
+        job.done = true;
+        changed.notify_all();
+        continue;
+      }
       if (!job.cut) {
         platform::DecodedPicture picture;
         try {
@@ -253,13 +232,10 @@ bool PicturePrefetch::waitFor(std::size_t at, std::unique_lock<std::mutex>& lock
     job.started = true;  // no one to decode it: the load does
     return false;
   }
-  // A job up to here is inside the window now, so a worker gets to it;
-  // meanwhile the pictures not read yet are.
+  // A job up to here is inside the window now, so a worker gets to it.
   waiting = at;
   if (!job.started) changed.notify_all();
-  while (!job.done) {
-    if (!readOne(lock)) changed.wait(lock, [&job] { return job.done; });
-  }
+  changed.wait(lock, [&job] { return job.done; });
   waiting = jobs.size();
   return true;
 }

@@ -54,20 +54,19 @@ public:
     std::vector<AtlasBitmap> bitmaps;
   };
 
-  // The pictures' bytes are read on the calling thread (the parcel is not
-  // for several threads): the largest ones' here, the others' as batches
-  // begin and while a take waits; the parcel must outlive the prefetch.
-  // threads 0 decodes nothing. A picture only decoded is decoded at most
-  // ahead of the furthest one taken; nothing is started for a batch past
-  // the one after the current one. Batch 0 is current to begin with.
+  // The workers read the pictures' bytes from the parcel too, which must
+  // outlive the prefetch. threads 0 decodes nothing. A picture only decoded
+  // is decoded at most ahead of the furthest one taken; nothing is started
+  // for a batch past the one after the current one. Batch 0 is current to
+  // begin with.
   PicturePrefetch(const Parcel& parcel, const std::vector<Wanted>& wanted, unsigned threads, std::size_t ahead);
   // Stops the workers, whatever they were doing, and joins them.
   ~PicturePrefetch();
   PicturePrefetch(const PicturePrefetch&) = delete;
   PicturePrefetch& operator=(const PicturePrefetch&) = delete;
 
-  // The loads of batch (from 0) are about to run: reads the bytes of its
-  // pictures and the next batch's, and lets the workers start on both.
+  // The loads of batch (from 0) are about to run: the workers may start on
+  // its pictures and the next batch's.
   void enterBatch(int batch);
 
   // Waits for a worker to decode the picture; nothing if it was never
@@ -98,8 +97,6 @@ private:
     std::string companion;                     // to read with it
     std::size_t cost = 0;                      // bytes to decode
     int batch = 0;
-    bool read = false;      // its bytes are being read or are in
-    bool readable = false;  // they are in
     Cutter cut;
     platform::DecodedPicture picture;  // decoded; for a cut, kept until its pieces are cut
     int parts = 0;                     // a cut's pieces, once decoded
@@ -123,10 +120,9 @@ private:
   // cannot be.
   static bool decodeToCut(Job& job);
   void finishCut(Job& job);
-  // Reads the bytes of the job a take waits for, else of the largest one
-  // not read yet up to the batch after the current one; false if there is
-  // none. Called with the lock held, reads without it.
-  bool readOne(std::unique_lock<std::mutex>& lock);
+  // Reads the job's bytes (on a worker, without the lock); false if the
+  // parcel refused them.
+  bool read(Job& job);
   // Whether a worker may start the job yet; under the lock.
   bool open(std::size_t job) const;
   // Marks the job taken and waits for it; false if it was taken already or
@@ -135,7 +131,6 @@ private:
 
   const Parcel& parcel;
   std::vector<Job> jobs;
-  std::size_t unread = 0;
   std::map<std::pair<std::string, platform::D3DFORMAT>, std::size_t> index;
   std::map<const void*, std::size_t> owners;
   std::mutex mutex;

@@ -133,11 +133,12 @@ DataBuffer<unsigned char> Parcel::read(const std::string& name) const {
   if (info.size > 0 && info.size > info.compressedSize * maxCompressionRatio)
     throw KestruneException(unit, __LINE__, "resource compression ratio too high", KestruneException::Detail{name});
 
+  DataBuffer<unsigned char> buffer(info.size);
+  std::lock_guard lock(archiveMutex);
   zip_file_t* entry = zip_fopen_index(archive, info.index, 0);
   if (entry == nullptr)
     throw KestruneException(unit, __LINE__, "error opening resource", errorCode(zip_get_error(archive)));
 
-  DataBuffer<unsigned char> buffer(info.size);
   zip_int64_t total = 0;
   int failure = 0;
   while (total < info.size) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,7 @@ public:
   Parcel& operator=(const Parcel&) = delete;
   Parcel& operator=(Parcel&&) = delete;
 
+  // Safe from several threads at once (they read one after the other).
   DataBuffer<unsigned char> read(const std::string& name) const;
   bool contains(const std::string& name) const;
   int size(const std::string& name) const;  // -1 when not listed
@@ -67,6 +69,7 @@ private:
   std::map<std::string, ResourceInfo> resources;
   zip* archive = nullptr;
   std::vector<unsigned char> memory;  // backing bytes of a parcel opened from memory
+  mutable std::mutex archiveMutex;    // libzip's archive is for one thread at a time
 };
 
 }  // namespace kestrune

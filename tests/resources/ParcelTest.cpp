@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "ZipFixture.h"
 #include "resources/Parcel.h"
@@ -62,6 +64,38 @@ TEST_F(ParcelTest, ReadsStoredDeflatedAndEmptyEntriesByExactName) {
     EXPECT_EQ(parcel.size(wrong), -1) << wrong;
     EXPECT_EQ(failure([&] { parcel.read(wrong); }), std::string("Parcel (line 85) : unknown resource [") + wrong + "]");
   }
+}
+
+// Loads read one parcel from several threads at once: each read gets its
+// own entry's bytes, stored or deflated.
+TEST_F(ParcelTest, ThreadsReadingAtOnceEachGetTheirEntry) {
+  std::vector<ZipEntry> entries;
+  for (int i = 0; i < 12; ++i) {
+    std::string content(20000 + i * 3001, ' ');
+    unsigned state = 2463534242u + static_cast<unsigned>(i);
+    for (char& c : content) {
+      state ^= state << 13, state ^= state >> 17, state ^= state << 5;
+      c = static_cast<char>('a' + state % 26);
+    }
+    entries.push_back({"entry" + std::to_string(i), content, i % 2 == 0});
+  }
+  const Parcel parcel(zip(entries).string());
+  std::vector<std::string> failures(4);
+  std::vector<std::thread> readers;
+  for (std::size_t t = 0; t < failures.size(); ++t)
+    readers.emplace_back([&, t] {
+      for (int round = 0; round < 30; ++round)
+        for (std::size_t i = (t + static_cast<std::size_t>(round)) % entries.size(), n = 0; n < entries.size();
+             ++n, i = (i + 1) % entries.size()) {
+          try {
+            if (text(parcel.read(entries[i].name)) != entries[i].content) failures[t] = entries[i].name + " differs";
+          } catch (const KestruneException& e) {
+            failures[t] = e.message();
+          }
+        }
+    });
+  for (std::thread& reader : readers) reader.join();
+  for (const std::string& failure : failures) EXPECT_EQ(failure, "");
 }
 
 TEST_F(ParcelTest, EqualNamesKeepTheFirstEntry) {
