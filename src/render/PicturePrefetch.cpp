@@ -40,6 +40,9 @@ PicturePrefetch::PicturePrefetch(const Parcel& parcel, const std::vector<Wanted>
   }
   waiting = jobs.size();
   if (jobs.empty() || threads == 0) return;
+  // Counted before any starts: a worker may cut a picture before the last
+  // one is running.
+  threadCount = threads;
   for (unsigned i = 0; i < threads; ++i) workers.emplace_back([this] { work(); });
 }
 
@@ -150,7 +153,7 @@ void PicturePrefetch::work() {
         continue;
       }
       const std::size_t pixels = static_cast<std::size_t>(job.picture.width) * job.picture.height;
-      job.parts = pixels >= kPiecedPixels ? static_cast<int>(workers.size()) : 1;
+      job.parts = pixels >= kPiecedPixels ? static_cast<int>(threadCount) : 1;
       job.pieces.resize(static_cast<std::size_t>(job.parts));
       job.partsStarted = 1;
       part = 0;
@@ -228,7 +231,7 @@ bool PicturePrefetch::waitFor(std::size_t at, std::unique_lock<std::mutex>& lock
     reached = at + 1;
     changed.notify_all();
   }
-  if (!job.started && workers.empty()) {
+  if (!job.started && threadCount == 0) {
     job.started = true;  // no one to decode it: the load does
     return false;
   }

@@ -141,6 +141,7 @@ private:
   std::size_t ahead;
   int currentBatch = 0;  // the batch whose loads run
   bool stopping = false;
+  unsigned threadCount = 0;  // the workers started
   std::vector<std::thread> workers;
 };
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <stdexcept>
 
@@ -174,4 +175,25 @@ TEST_F(Prefetch, AnAbandonedBatchStops) {
     PicturePrefetch prefetch(parcel, wanted, 4, 1);
     for (int k = 0; k < taken; ++k) EXPECT_TRUE(prefetch.takeCut(&owners[k]).has_value());
   }
+}
+
+// A large picture is cut in as many pieces as there are workers, counted
+// once they all exist: a worker that decoded it while the others were
+// still being started must not see fewer (or none: a cut in no pieces).
+TEST_F(Prefetch, PiecesCountEveryWorkerHoweverEarlyTheFirstIsDone) {
+  files["large.png"] = rendertest::solidPng(512, 512);
+  const kestrune::Parcel parcel = rendertest::parcel(files);
+  const int owner = 0;
+  std::vector<int> pieceCounts;
+  for (int round = 0; round < 5; ++round) {
+    std::atomic<int> parts{-1};
+    auto cut = [&parts](const std::uint32_t*, int, int, int part, int count) {
+      if (part == 0) parts = count;
+      return std::vector<kestrune::AtlasBitmap>(part == 0 ? 1 : 0);
+    };
+    PicturePrefetch prefetch(parcel, {{"large.png", D3DFMT_A8R8G8B8, cut, &owner}}, 200, 1);
+    ASSERT_TRUE(prefetch.takeCut(&owner).has_value()) << "round " << round;
+    pieceCounts.push_back(parts);
+  }
+  EXPECT_EQ(pieceCounts, std::vector<int>(5, 200));
 }
