@@ -7,11 +7,11 @@
 // to the load must leave it as it was.
 //
 // Both loads run with the allocator settings the game's host makes
-// (host/MallocSettings: every block of 1 MiB or more mapped afresh, on huge
-// pages), as the game loads its pack. BRINZEL_GLIBC_MALLOC=1 keeps glibc's
-// own, whose threshold rises as large blocks are freed: the driver's pages
-// and the decoded pictures of one pass then come out of memory the pass
-// before freed, which the game's single load never sees.
+// (host/MallocSettings: every block of 1 MiB or more mapped afresh), as the
+// game loads its pack. BRINZEL_GLIBC_MALLOC=1 keeps glibc's own, whose
+// threshold rises as large blocks are freed: the driver's pages and the
+// decoded pictures of one pass then come out of memory the pass before
+// freed, which the game's single load never sees.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -42,7 +42,6 @@ namespace {
 
 const bool hostAllocator = [] {
   if (std::getenv("BRINZEL_GLIBC_MALLOC")) return false;
-  brinzel::host::MallocSettings::restartWithHugePages();
   return brinzel::host::MallocSettings::apply();
 }();
 

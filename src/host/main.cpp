@@ -521,7 +521,6 @@ int runHost(const HostOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  MallocSettings::restartWithHugePages();
   MallocSettings::apply();
   HostOptions options;
   try {

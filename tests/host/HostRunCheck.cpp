@@ -1,6 +1,5 @@
 // Runs the host program twice for two seconds and checks that it stops
-// cleanly and leaves a log of valid JSON lines each time, and that it
-// restarted itself with glibc's huge-page tunable set.
+// cleanly and leaves a log of valid JSON lines each time.
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,7 +9,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <string>
 
 namespace {
@@ -104,29 +102,14 @@ bool validLine(const std::string& line) {
   return json.i == line.size() && line.rfind("{\"t_ms\": ", 0) == 0;
 }
 
-// Whether the running process's environment has the entry, looked at until
-// it has or the process ends.
-bool environmentGets(pid_t pid, const std::string& entry) {
-  for (int tries = 0; tries < 100; ++tries) {
-    std::ifstream file("/proc/" + std::to_string(pid) + "/environ", std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (('\0' + text).find('\0' + entry + '\0') != std::string::npos) return true;
-    if (text.empty()) return false;  // gone
-    usleep(20 * 1000);
-  }
-  return false;
-}
-
-int runOnce(const std::string& host, const std::string& log, bool& hugePages) {
+int runOnce(const std::string& host, const std::string& log) {
   const pid_t child = fork();
   if (child == 0) {
-    unsetenv("GLIBC_TUNABLES");
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("KESTRUNE_NONINTERACTIVE", "1", 1);
     execl(host.c_str(), host.c_str(), "--quit-after", "2", "--events", log.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
-  hugePages = child > 0 && environmentGets(child, "GLIBC_TUNABLES=glibc.malloc.hugetlb=1");
   int status = 0;
   if (child < 0 || waitpid(child, &status, 0) != child) return -1;
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
@@ -145,14 +128,9 @@ int main(int argc, char** argv) {
   for (int run = 1; run <= 2; ++run) {
     const std::string log = work + "/log" + std::to_string(run) + ".jsonl";
     std::remove(log.c_str());
-    bool hugePages = false;
-    const int status = runOnce(host, log, hugePages);
+    const int status = runOnce(host, log);
     if (status != 0) {
       std::cerr << "run " << run << ": exit status " << status << "\n";
-      return 1;
-    }
-    if (!hugePages) {
-      std::cerr << "run " << run << ": the host did not restart with the huge-page tunable\n";
       return 1;
     }
     std::ifstream in(log);

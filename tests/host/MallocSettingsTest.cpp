@@ -4,7 +4,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <string>
 
 #include "host/MallocSettings.h"
 
@@ -55,21 +54,6 @@ TEST(MallocSettings, BlocksFromTheThresholdOnAreMappedEveryTime) {
   void* small = touched(MallocSettings::mappedFrom / 4);
   EXPECT_EQ(mappedBlocks(), before);
   std::free(small);
-}
-
-}  // namespace
-
-namespace {
-
-// Whoever set glibc's tunables chose them: the host starts no second time.
-TEST(MallocSettings, TunablesSetAlreadyMeanNoRestart) {
-  const char* before = std::getenv("GLIBC_TUNABLES");
-  const std::string kept = before ? before : "";
-  setenv("GLIBC_TUNABLES", "glibc.malloc.hugetlb=0", 1);
-  EXPECT_FALSE(MallocSettings::restartWithHugePages());
-  EXPECT_STREQ(std::getenv("GLIBC_TUNABLES"), "glibc.malloc.hugetlb=0");
-  if (before) setenv("GLIBC_TUNABLES", kept.c_str(), 1);
-  else unsetenv("GLIBC_TUNABLES");
 }
 
 }  // namespace
