@@ -184,7 +184,7 @@ TEST_F(BatchCutTest, BatchesInOneQueueBuildAsLoadsOfTheirOwn) {
   const std::vector<std::vector<Sheet>> batches = {{{"edges.png", 30, 30, true}, {"big.png", 0, 0, false}},
                                                    {{"lit.png", 16, 16, true}, {"tiny.png", 0, 0, true}},
                                                    {{"wide.png", 1050, 60, true}, {"edges.png", 25, 35, false}}};
-  auto create = [this](Graphics2D& g, const Sheet& s) {
+  auto create = [](Graphics2D& g, const Sheet& s) {
     if (s.frameHeight == 0) g.createImage(s.name, 1)->setAlpha(s.alpha);
     else g.createFrameSet(s.name, 1, s.frameWidth, s.frameHeight)->setAlpha(s.alpha);
   };
