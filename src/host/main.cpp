@@ -79,6 +79,11 @@ void noticed(HostState& state, platform::WPARAM notice, platform::LPARAM value) 
       state.log->host(value != 0 ? "full screen" : "window");
       remember(state);
       break;
+    case kestrune::noticePatterns:
+      state.remembered.patterns = state.next.patterns = value != 0;
+      state.log->host(value != 0 ? "eel patterns on" : "eel patterns off");
+      remember(state);
+      break;
     case kestrune::noticeQuit:
       state.quitChosen = true;
       state.log->host("quit from the menu bar");
@@ -396,6 +401,7 @@ int runHost(const HostOptions& options) {
   state.replaying = replay.has_value();
   if (options.sfx) state.next.soundOn = *options.sfx == 1;
   if (options.fullScreen) state.next.fullScreen = options.fullScreen;
+  if (options.patterns) state.next.patterns = options.patterns;
   platform::WindowClass hostClass;
   hostClass.name = "brinzelHost";
   hostClass.procedure = &hostProcedure;
@@ -435,7 +441,7 @@ int runHost(const HostOptions& options) {
     settings.height = options.height;
     settings.serverAddress = toBstr(serverAddress);
     // Each game's own seed and level data, for a score verifier.
-    const std::string document = applyGameData(xml, seed, sfx, state.next.fullScreen);
+    const std::string document = applyGameData(xml, seed, sfx, state.next.fullScreen, state.next.patterns);
     log.host(gameDataLine(document));
     settings.xmlDocument = toBstr(document);
     game = create(&host, window, &settings);
