@@ -119,10 +119,18 @@ void LevelArt::queueBatch(Graphics2D& g, int batch) {
       eelTextures.middleOverlay = g.createTexture("moray_tex_middle_overlay.jpg", true);
       eelTextures.tail = g.createTexture("moray_tex_tail.jpg", true);
       eelTextures.tailOverlay = g.createTexture("moray_tex_tail_overlay.jpg", true);
-      eelTextures.stack = g.createStackedTexture(
-          {"moray_tex_head.jpg", "moray_tex_head_overlay.jpg", "moray_tex_headtail.jpg", "moray_tex_middle.jpg",
-           "moray_tex_middle_overlay.jpg", "moray_tex_tail.jpg", "moray_tex_tail_overlay.jpg"},
-          true);
+      {
+        // The seven parts, then the colour-blind mode's overlays: each of
+        // the head's, the middle's and the tail's for each eel colour.
+        std::vector<std::string> stacked{"moray_tex_head.jpg",          "moray_tex_head_overlay.jpg",
+                                         "moray_tex_headtail.jpg",      "moray_tex_middle.jpg",
+                                         "moray_tex_middle_overlay.jpg", "moray_tex_tail.jpg",
+                                         "moray_tex_tail_overlay.jpg"};
+        for (const char* role : {"head", "middle", "tail"})
+          for (int p = 0; p < 5; ++p)
+            stacked.push_back(std::string("moray_tex_") + role + "_overlay_p" + std::to_string(p) + ".jpg");
+        eelTextures.stack = g.createStackedTexture(std::move(stacked), true);
+      }
       break;
     }
 
