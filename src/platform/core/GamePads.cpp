@@ -64,6 +64,9 @@ void startPads() {
     std::lock_guard lock(pads().mutex);
     pads().started += 1;
   }
+  // Read in the background, as the keys are: a pad on the couch still plays
+  // while another window has the focus.
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
   // Without pad support the game still runs on keys and mouse.
   SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
