@@ -32,6 +32,7 @@
 #include "host/SoftwareRenderer.h"
 #include "kestrune/HostInterface.h"
 #include "kestrune/platform/FrameCapture.h"
+#include "kestrune/platform/GamePads.h"
 #include "kestrune/platform/Picture.h"
 #include "kestrune/platform/SdlWindow.h"
 
@@ -290,6 +291,20 @@ public:
   void quit() override {
     state.log->host("script quit");
     state.stop = true;
+  }
+  // Keys go where the game's event pump puts them; the virtual pad is seen
+  // by that pump as a pad plugged in.
+  void key(int code, bool down) override {
+    platform::pushKeyEvent(window(), platform::KeyEvent{code, down, platform::tickCount()});
+  }
+  void padPlugged(bool in) override {
+    const bool done = in ? platform::attachVirtualPad() : platform::detachVirtualPad();
+    state.log->host(std::string(in ? "virtual pad attached" : "virtual pad detached") + (done ? "" : " (refused)"));
+  }
+  void padButton(int button, bool down) override { platform::setVirtualPadButton(button, down); }
+  void padStick(int x, int y) override {
+    platform::setVirtualPadAxis(platform::PAD_AXIS_LEFT_X, x);
+    platform::setVirtualPadAxis(platform::PAD_AXIS_LEFT_Y, y);
   }
 
 private:
