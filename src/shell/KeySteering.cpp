@@ -72,12 +72,24 @@ int KeySteering::direction(int negative, int negativeAlt, int negativePad, int p
 }
 
 void KeySteering::press(int button, Actions& out) {
-  if (buttonHolders[button]++ == 0) out.push_back({Action::Kind::press, 0, 0, button});
+  if (buttonHolders[button]++ != 0) return;
+  // Pressed again before a held-back release went out: still held.
+  if (releaseDue[button]) {
+    releaseDue[button] = false;
+    return;
+  }
+  pressedAt[button] = ticks;
+  out.push_back({Action::Kind::press, 0, 0, button});
 }
 
 void KeySteering::release(int button, Actions& out) {
   if (buttonHolders[button] == 0) return;
-  if (--buttonHolders[button] == 0) out.push_back({Action::Kind::release, 0, 0, button});
+  if (--buttonHolders[button] != 0) return;
+  if (pressedAt[button] == ticks) {
+    releaseDue[button] = true;  // no tick has seen it held yet
+    return;
+  }
+  out.push_back({Action::Kind::release, 0, 0, button});
 }
 
 void KeySteering::keyDown(int code, const Screen& screen, Actions& out) {
@@ -116,6 +128,12 @@ void KeySteering::stickMoved(int axis, int value) {
 }
 
 void KeySteering::tick(const Screen& screen, int x, int y, Actions& out) {
+  for (int button = 0; button < 2; ++button) {
+    if (!releaseDue[button] || pressedAt[button] == ticks) continue;
+    releaseDue[button] = false;
+    out.push_back({Action::Kind::release, 0, 0, button});
+  }
+  ++ticks;
   if (!screen.level) return;
   const int keysX = direction(arrowLeft, keyA, platform::PAD_DPAD_LEFT, arrowRight, keyD, platform::PAD_DPAD_RIGHT);
   const int keysY = direction(arrowUp, keyW, platform::PAD_DPAD_UP, arrowDown, keyS, platform::PAD_DPAD_DOWN);
@@ -141,8 +159,9 @@ void KeySteering::clear(Actions& out) {
   pressedBy.clear();
   stickX = stickY = 0;
   for (int button = 0; button < 2; ++button) {
-    if (buttonHolders[button] == 0) continue;
+    if (buttonHolders[button] == 0 && !releaseDue[button]) continue;
     buttonHolders[button] = 0;
+    releaseDue[button] = false;
     out.push_back({Action::Kind::release, 0, 0, button});
   }
 }

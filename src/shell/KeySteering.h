@@ -13,7 +13,9 @@ namespace kestrune {
 // move the pointer at a steady speed each tick, within the play area; space
 // and the pad's A hold the left button (a torpedo), Enter, right Ctrl and the
 // pad's B the right one (the power-up). On the other screens space, Enter and
-// the pad's A and Start click where that screen takes its click.
+// the pad's A and Start click where that screen takes its click. A key let go
+// before the tick after its press has read it holds its button until that
+// tick: the screens read the buttons once a tick, and a tap must count.
 class KeySteering {
 public:
   struct Action {
@@ -42,7 +44,8 @@ public:
   void keyDown(int code, const Screen& screen, Actions& out);
   void keyUp(int code, Actions& out);
   void stickMoved(int axis, int value);
-  // One tick: in a level, the pointer moves from (x, y) by what is held.
+  // One tick, before the screen's: the releases held back since the last
+  // tick, then in a level the pointer's move from (x, y) by what is held.
   void tick(const Screen& screen, int x, int y, Actions& out);
   // Lets go of every key, stick and button (out gets the releases).
   void clear(Actions& out);
@@ -56,6 +59,9 @@ private:
   std::vector<int> held;          // direction keys and buttons down now
   std::map<int, int> pressedBy;   // key code -> the button its press holds
   int buttonHolders[2] = {0, 0};  // keys holding each button
+  int pressedAt[2] = {-1, -1};     // the tick count at each button's press
+  bool releaseDue[2] = {false, false};
+  int ticks = 0;
   int stickX = 0;
   int stickY = 0;
   double px = 0;  // the pointer with its fraction

@@ -139,12 +139,14 @@ TEST_F(Steering, FireKeysHoldTheButtons) {
     ASSERT_EQ(pressed.size(), 1u) << f.code;
     EXPECT_EQ(pressed[0], (KeySteering::Action{Kind::press, 0, 0, f.button})) << f.code;
     EXPECT_TRUE(down(f.code, level).empty()) << "a repeat is the same press";
+    tick(level);
     const auto released = up(f.code);
     ASSERT_EQ(released.size(), 1u) << f.code;
     EXPECT_EQ(released[0], (KeySteering::Action{Kind::release, 0, 0, f.button})) << f.code;
   }
   EXPECT_EQ(down(keySpace, level).size(), 1u);
   EXPECT_TRUE(down(platform::PAD_A, level).empty());
+  tick(level);
   EXPECT_TRUE(up(keySpace).empty());
   EXPECT_EQ(up(platform::PAD_A).size(), 1u);
   // Keys that do nothing, and a release never pressed.
@@ -162,13 +164,40 @@ TEST_F(Steering, OnOtherScreensTheConfirmKeysClick) {
     ASSERT_EQ(click.size(), 2u) << code;
     EXPECT_EQ(click[0], (KeySteering::Action{Kind::move, 504, 388, 0}));
     EXPECT_EQ(click[1], (KeySteering::Action{Kind::press, 0, 0, 0}));
+    tick(title);
     const auto release = up(code);
     ASSERT_EQ(release.size(), 1u);
     EXPECT_EQ(release[0].kind, Kind::release);
   }
   EXPECT_TRUE(down(keyRightCtrl, title).empty());
   down(keyEnter, title);
+  tick(level);
   EXPECT_EQ(up(keyEnter).size(), 1u);  // in a level by now: still its release
+}
+
+// The screens read the buttons once a tick: a key let go before any tick saw
+// it held keeps its button down until the next tick, so a tap always counts.
+TEST_F(Steering, ATapHoldsItsButtonForOneTick) {
+  EXPECT_EQ(down(keySpace, level).size(), 1u);
+  EXPECT_TRUE(up(keySpace).empty());
+  EXPECT_TRUE(tick(level).empty()) << "this tick sees it held";
+  const auto later = tick(level);
+  ASSERT_EQ(later.size(), 1u);
+  EXPECT_EQ(later[0], (KeySteering::Action{Kind::release, 0, 0, 0}));
+  // Tapped again before the held-back release went out: one long press.
+  down(keyEnter, level);
+  up(keyEnter);
+  EXPECT_TRUE(down(keyEnter, level).empty());
+  tick(level);
+  tick(level);
+  EXPECT_EQ(up(keyEnter).size(), 1u);
+  // Losing the focus lets go of a held-back release too.
+  down(keySpace, level);
+  up(keySpace);
+  KeySteering::Actions out;
+  steering.clear(out);
+  EXPECT_EQ(out.size(), 1u);
+  EXPECT_TRUE(tick(level).empty());
 }
 
 // Losing the focus lets go of everything held.

@@ -210,7 +210,13 @@ TEST_F(ScreenFlow, KeysBecomePointerMovesAndButtons) {
   started();
   app->keyDown(enter);
   app->keyUp(enter);
-  EXPECT_EQ(log.take(), (Lines{"0 pointer 504,388", "0 down 0", "0 up 0"}));
+  EXPECT_EQ(log.take(), (Lines{"0 pointer 504,388", "0 down 0"}));
+  app->tick(0);  // sees it held
+  app->tick(1);
+  Lines title;
+  for (const std::string& line : log.take())
+    if (line.find("up") != std::string::npos) title.push_back(line);
+  EXPECT_EQ(title, (Lines{"0 up 0"}));
   app->nextState();
   app->switchStates();
   app->nextState();
