@@ -1,11 +1,15 @@
-#include "render/BubbleParticle.h"
+#include "gameplay/draw/particles/BubbleParticle.h"
 
 #include <algorithm>
 
 #include "render/FrameSet.h"
 #include "render/RenderFraction.h"
 
-namespace kestrune {
+namespace brinzel {
+
+using kestrune::DrawParams;
+using kestrune::FrameSet;
+using kestrune::renderFraction;
 
 BubbleParticle::BubbleParticle(float x, float y, float vx, float vy, float scale, int life, FrameSet* picture)
     : Particle(x, y, picture), vx(vx), vy(vy), scale(scale), life(life) {
@@ -38,4 +42,4 @@ void BubbleParticle::draw() {
   picture->draw(p);
 }
 
-}  // namespace kestrune
+}  // namespace brinzel

@@ -3,18 +3,18 @@
 #include "common/IFloat.h"
 #include "render/Particle.h"
 
-namespace kestrune {
+namespace brinzel {
 
 // A wisp left behind a torpedo, drifting slowly right (back layer).
-class TrailParticle : public Particle {
+class TrailParticle : public kestrune::Particle {
 public:
-  TrailParticle(float x, float y, float rotation, FrameSet* picture);
+  TrailParticle(float x, float y, float rotation, kestrune::FrameSet* picture);
   bool update() override;
   void draw() override;
 
-  IFloat drawnX;
+  kestrune::IFloat drawnX;
   float rotation, scale;
   int age;
 };
 
-}  // namespace kestrune
+}  // namespace brinzel

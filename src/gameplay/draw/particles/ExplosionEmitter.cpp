@@ -1,11 +1,14 @@
-#include "render/ExplosionEmitter.h"
+#include "gameplay/draw/particles/ExplosionEmitter.h"
 
 #include <memory>
 
-#include "render/ExplosionParticle.h"
+#include "gameplay/draw/particles/ExplosionParticle.h"
 #include "render/ParticleSystem.h"
 
-namespace kestrune {
+namespace brinzel {
+
+using kestrune::particleRandom;
+using kestrune::ParticleSystem;
 
 bool ExplosionEmitter::update(int) {
   if (countdownBurst(4)) {
@@ -20,4 +23,4 @@ bool ExplosionEmitter::update(int) {
   return stillAlive();
 }
 
-}  // namespace kestrune
+}  // namespace brinzel

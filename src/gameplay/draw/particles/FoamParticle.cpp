@@ -1,11 +1,15 @@
-#include "render/FoamParticle.h"
+#include "gameplay/draw/particles/FoamParticle.h"
 
 #include <algorithm>
 
 #include "render/FrameSet.h"
 #include "render/RenderFraction.h"
 
-namespace kestrune {
+namespace brinzel {
+
+using kestrune::DrawParams;
+using kestrune::FrameSet;
+using kestrune::renderFraction;
 
 FoamParticle::FoamParticle(float x, float y, float vx, float vy, float scale, int life, FrameSet* picture)
     : Particle(x, y, picture), vx(vx), vy(vy), scale(scale), life(life) {
@@ -38,4 +42,4 @@ void FoamParticle::draw() {
   picture->draw(p);
 }
 
-}  // namespace kestrune
+}  // namespace brinzel

@@ -1,12 +1,15 @@
-#include "render/BubbleEmitter.h"
+#include "gameplay/draw/particles/BubbleEmitter.h"
 
 #include <cstdlib>
 #include <memory>
 
-#include "render/BubbleParticle.h"
+#include "gameplay/draw/particles/BubbleParticle.h"
 #include "render/ParticleSystem.h"
 
-namespace kestrune {
+namespace brinzel {
+
+using kestrune::particleRandom;
+using kestrune::ParticleSystem;
 
 bool BubbleEmitter::update(int) {
   if (countdownBurst(7)) {
@@ -20,4 +23,4 @@ bool BubbleEmitter::update(int) {
   return stillAlive();
 }
 
-}  // namespace kestrune
+}  // namespace brinzel

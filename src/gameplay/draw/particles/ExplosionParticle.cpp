@@ -1,8 +1,12 @@
-#include "render/ExplosionParticle.h"
+#include "gameplay/draw/particles/ExplosionParticle.h"
 
 #include "render/FrameSet.h"
 
-namespace kestrune {
+namespace brinzel {
+
+using kestrune::DrawParams;
+using kestrune::FrameSet;
+using kestrune::particleRandom;
 
 ExplosionParticle::ExplosionParticle(float x, float y, float size, FrameSet* picture) : Particle(x, y, picture) {
   rotation = particleRandom() * 3.14159f * 2.0f;
@@ -24,4 +28,4 @@ void ExplosionParticle::draw() {
   picture->draw(p);
 }
 
-}  // namespace kestrune
+}  // namespace brinzel

@@ -1,13 +1,16 @@
-#include "render/ScaleEmitter.h"
+#include "gameplay/draw/particles/ScaleEmitter.h"
 
 #include <cstdlib>
 #include <memory>
 
 #include "render/ParticleSystem.h"
-#include "render/ScaleParticle.h"
-#include "render/StarParticle.h"
+#include "gameplay/draw/particles/ScaleParticle.h"
+#include "gameplay/draw/particles/StarParticle.h"
 
-namespace kestrune {
+namespace brinzel {
+
+using kestrune::particleRandom;
+using kestrune::ParticleSystem;
 
 bool ScaleEmitter::update(int) {
   if (countdownBurst(2)) {
@@ -33,4 +36,4 @@ bool ScaleEmitter::update(int) {
   return stillAlive();
 }
 
-}  // namespace kestrune
+}  // namespace brinzel

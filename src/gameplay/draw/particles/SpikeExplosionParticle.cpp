@@ -1,8 +1,11 @@
-#include "render/SpikeExplosionParticle.h"
+#include "gameplay/draw/particles/SpikeExplosionParticle.h"
 
 #include "render/FrameSet.h"
 
-namespace kestrune {
+namespace brinzel {
+
+using kestrune::DrawParams;
+using kestrune::FrameSet;
 
 bool SpikeExplosionParticle::update() { return ++age < 20; }
 
@@ -15,4 +18,4 @@ void SpikeExplosionParticle::draw() {
   picture->draw(p);
 }
 
-}  // namespace kestrune
+}  // namespace brinzel

@@ -1,11 +1,16 @@
-#include "render/ScaleParticle.h"
+#include "gameplay/draw/particles/ScaleParticle.h"
 
 #include <algorithm>
 
 #include "render/FrameSet.h"
 #include "render/RenderFraction.h"
 
-namespace kestrune {
+namespace brinzel {
+
+using kestrune::DrawParams;
+using kestrune::FrameSet;
+using kestrune::particleRandom;
+using kestrune::renderFraction;
 
 ScaleParticle::ScaleParticle(float x, float y, float vx, float vy, std::uint32_t colour, FrameSet* picture)
     : Particle(x, y, picture), vx(vx), vy(vy), colour(colour) {
@@ -44,4 +49,4 @@ void ScaleParticle::draw() {
   picture->draw(p);
 }
 
-}  // namespace kestrune
+}  // namespace brinzel

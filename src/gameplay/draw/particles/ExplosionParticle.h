@@ -2,12 +2,12 @@
 
 #include "render/Particle.h"
 
-namespace kestrune {
+namespace brinzel {
 
 // One puff of an explosion, animated in place (back layer).
-class ExplosionParticle : public Particle {
+class ExplosionParticle : public kestrune::Particle {
 public:
-  ExplosionParticle(float x, float y, float size, FrameSet* picture);
+  ExplosionParticle(float x, float y, float size, kestrune::FrameSet* picture);
   bool update() override;
   void draw() override;
 
@@ -15,4 +15,4 @@ public:
   int age = 0;
 };
 
-}  // namespace kestrune
+}  // namespace brinzel

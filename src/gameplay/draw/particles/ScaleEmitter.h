@@ -4,17 +4,17 @@
 
 #include "render/Emitter.h"
 
-namespace kestrune {
+namespace brinzel {
 
 // The scales and sparkles of a destroyed eel segment, every third tick.
-class ScaleEmitter : public Emitter {
+class ScaleEmitter : public kestrune::Emitter {
 public:
   ScaleEmitter(int count, std::uint32_t colour, float x, float y) : Emitter(count), colour(colour), x(x), y(y) {}
   bool update(int tick) override;
 
-  FrameSet* sparkle = nullptr;
+  kestrune::FrameSet* sparkle = nullptr;
   std::uint32_t colour;  // 0xRRGGBB
   float x, y;
 };
 
-}  // namespace kestrune
+}  // namespace brinzel

@@ -1,9 +1,13 @@
-#include "render/BoneParticle.h"
+#include "gameplay/draw/particles/BoneParticle.h"
 
 #include "render/FrameSet.h"
 #include "render/RenderFraction.h"
 
-namespace kestrune {
+namespace brinzel {
+
+using kestrune::DrawParams;
+using kestrune::FrameSet;
+using kestrune::renderFraction;
 
 BoneParticle::BoneParticle(float x, float y, float vx, float vy, int frameCounter, FrameSet* picture)
     : Particle(x, y, picture), vx(vx), vy(vy), frameCounter(frameCounter) {
@@ -40,4 +44,4 @@ void BoneParticle::draw() {
   picture->draw(p);
 }
 
-}  // namespace kestrune
+}  // namespace brinzel

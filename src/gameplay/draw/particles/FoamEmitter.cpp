@@ -1,12 +1,15 @@
-#include "render/FoamEmitter.h"
+#include "gameplay/draw/particles/FoamEmitter.h"
 
 #include <cstdlib>
 #include <memory>
 
-#include "render/FoamParticle.h"
+#include "gameplay/draw/particles/FoamParticle.h"
 #include "render/ParticleSystem.h"
 
-namespace kestrune {
+namespace brinzel {
+
+using kestrune::particleRandom;
+using kestrune::ParticleSystem;
 
 bool FoamEmitter::update(int) {
   if (countdownBurst(2)) {
@@ -22,4 +25,4 @@ bool FoamEmitter::update(int) {
   return stillAlive();
 }
 
-}  // namespace kestrune
+}  // namespace brinzel

@@ -2,10 +2,10 @@
 
 #include "render/Emitter.h"
 
-namespace kestrune {
+namespace brinzel {
 
 // Throws ten specks of foam every third tick.
-class FoamEmitter : public Emitter {
+class FoamEmitter : public kestrune::Emitter {
 public:
   FoamEmitter(int count, float x, float y) : Emitter(count), x(x), y(y) {}
   bool update(int tick) override;
@@ -13,4 +13,4 @@ public:
   float x, y;
 };
 
-}  // namespace kestrune
+}  // namespace brinzel

@@ -2,10 +2,10 @@
 
 #include "render/Emitter.h"
 
-namespace kestrune {
+namespace brinzel {
 
 // Bursts int(size x 12) puffs every fifth tick around its centre.
-class ExplosionEmitter : public Emitter {
+class ExplosionEmitter : public kestrune::Emitter {
 public:
   ExplosionEmitter(int count, float size, float x, float y) : Emitter(count), size(size), x(x), y(y) {}
   bool update(int tick) override;
@@ -13,4 +13,4 @@ public:
   float size, x, y;
 };
 
-}  // namespace kestrune
+}  // namespace brinzel

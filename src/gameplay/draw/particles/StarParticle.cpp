@@ -1,4 +1,4 @@
-#include "render/StarParticle.h"
+#include "gameplay/draw/particles/StarParticle.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +8,14 @@
 #include "render/ParticleSystem.h"
 #include "render/RenderFraction.h"
 
-namespace kestrune {
+namespace brinzel {
+
+using kestrune::DrawParams;
+using kestrune::FrameSet;
+using kestrune::particleFraction;
+using kestrune::particleRandom;
+using kestrune::ParticleSystem;
+using kestrune::renderFraction;
 
 StarParticle::StarParticle(float x, float y, float vx, float vy, FrameSet* picture)
     : Particle(x, y, picture), vx(vx), vy(vy) {
@@ -46,4 +53,4 @@ void StarParticle::draw() {
   picture->draw(p);
 }
 
-}  // namespace kestrune
+}  // namespace brinzel

@@ -2,10 +2,10 @@
 
 #include "render/Emitter.h"
 
-namespace kestrune {
+namespace brinzel {
 
 // Releases a bubble every eighth tick.
-class BubbleEmitter : public Emitter {
+class BubbleEmitter : public kestrune::Emitter {
 public:
   BubbleEmitter(int count, float x, float y) : Emitter(count), x(x), y(y) {}
   bool update(int tick) override;
@@ -13,4 +13,4 @@ public:
   float x, y;
 };
 
-}  // namespace kestrune
+}  // namespace brinzel

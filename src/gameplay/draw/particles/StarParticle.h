@@ -3,19 +3,19 @@
 #include "common/IFloat.h"
 #include "render/Particle.h"
 
-namespace kestrune {
+namespace brinzel {
 
 // A sparkle circling along its path that flickers as it dies (front layer).
-class StarParticle : public Particle {
+class StarParticle : public kestrune::Particle {
 public:
-  StarParticle(float x, float y, float vx, float vy, FrameSet* picture);
+  StarParticle(float x, float y, float vx, float vy, kestrune::FrameSet* picture);
   bool update() override;
   void draw() override;
 
   float vx, vy;
-  IFloat drawnX, drawnY;
+  kestrune::IFloat drawnX, drawnY;
   int life, initialLife;
   float phase;
 };
 
-}  // namespace kestrune
+}  // namespace brinzel

@@ -1,4 +1,4 @@
-#include "render/TrailParticle.h"
+#include "gameplay/draw/particles/TrailParticle.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -6,7 +6,12 @@
 #include "render/FrameSet.h"
 #include "render/RenderFraction.h"
 
-namespace kestrune {
+namespace brinzel {
+
+using kestrune::DrawParams;
+using kestrune::FrameSet;
+using kestrune::particleRandom;
+using kestrune::renderFraction;
 
 TrailParticle::TrailParticle(float x, float y, float rotation, FrameSet* picture)
     : Particle(x, y, picture), rotation(rotation) {
@@ -33,4 +38,4 @@ void TrailParticle::draw() {
   picture->draw(p);
 }
 
-}  // namespace kestrune
+}  // namespace brinzel
