@@ -1,4 +1,4 @@
-#include "render/EaseOutQuadInterpolator16.h"
+#include "common/EaseOutQuadInterpolator16.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,8 +1,9 @@
-#include "common/TarnellException.h"
+#include "system/TarnellException.h"
 
 #include <new>
 
-#include "common/StringConversions.h"
+#include "common/Utf8.h"
+#include "system/BstrConversions.h"
 
 namespace kestrune {
 namespace {

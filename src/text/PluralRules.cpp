@@ -1,4 +1,4 @@
-#include "audio_input/PluralRules.h"
+#include "text/PluralRules.h"
 
 namespace kestrune {
 

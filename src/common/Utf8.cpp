@@ -1,6 +1,4 @@
-#include "common/StringConversions.h"
-
-#include <new>
+#include "common/Utf8.h"
 
 namespace kestrune {
 
@@ -88,21 +86,5 @@ std::u16string utf8ToUtf16(const std::string& text) {
 }
 
 std::string utf16ToAnsi(const std::u16string& text) { return utf16ToUtf8(text); }
-
-std::string bstrToString(platform::BSTR text) {
-  if (text == nullptr) return {};
-  std::u16string s;
-  std::uint32_t length = platform::sysStringLen(text);
-  for (std::uint32_t i = 0; i < length && text[i] != 0; ++i) s += text[i];
-  return utf16ToUtf8(s);
-}
-
-platform::BSTR bstrCopy(platform::BSTR text) {
-  if (text == nullptr) return nullptr;
-  platform::BSTR copy =
-      platform::sysAllocStringByteLen(reinterpret_cast<const char*>(text), platform::sysStringByteLen(text));
-  if (copy == nullptr) throw std::bad_alloc();
-  return copy;
-}
 
 }  // namespace kestrune

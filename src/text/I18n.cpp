@@ -1,11 +1,11 @@
-#include "audio_input/I18n.h"
+#include "text/I18n.h"
 
 #include <tinyxml2.h>
 
 #include <memory>
 
-#include "audio_input/PluralRules.h"
-#include "common/StringConversions.h"
+#include "text/PluralRules.h"
+#include "system/BstrConversions.h"
 #include "common/KestruneException.h"
 
 namespace kestrune {

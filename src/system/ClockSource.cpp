@@ -1,4 +1,4 @@
-#include "common/ClockSource.h"
+#include "system/ClockSource.h"
 
 #include "kestrune/platform/Api.h"
 

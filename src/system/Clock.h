@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "common/ClockSource.h"
+#include "system/ClockSource.h"
 
 namespace kestrune {
 

@@ -1,4 +1,4 @@
-#include "common/Clock.h"
+#include "system/Clock.h"
 
 namespace kestrune {
 

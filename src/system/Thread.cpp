@@ -1,6 +1,6 @@
-#include "common/Thread.h"
+#include "system/Thread.h"
 
-#include "common/Runnable.h"
+#include "system/Runnable.h"
 
 namespace kestrune {
 

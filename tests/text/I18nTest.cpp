@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "audio_input/I18n.h"
-#include "audio_input/PluralRules.h"
-#include "common/StringConversions.h"
+#include "text/I18n.h"
+#include "text/PluralRules.h"
+#include "common/Utf8.h"
 #include "common/KestruneException.h"
 
 namespace kestrune {

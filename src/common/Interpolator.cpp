@@ -1,4 +1,4 @@
-#include "render/Interpolator.h"
+#include "common/Interpolator.h"
 
 namespace kestrune {
 
