@@ -206,34 +206,35 @@ void markPath(cairo_t* cr, int pattern)
 {
     const double mid = ribbonWidth / 2;
     switch (pattern) {
-    case 0: // two bands across the body
-        for (double x : {9.0, 23.0}) {
-            cairo_move_to(cr, x, mid - 16);
-            cairo_line_to(cr, x, mid + 16);
-        }
-        break;
-    case 1: // five dots, as on a die
-        for (auto [x, y] : {std::pair{8.0, -8.5}, {24.0, -8.5}, {16.0, 0.0}, {8.0, 8.5}, {24.0, 8.5}}) {
+        case 0: // two bands across the body
+            for (double x : {9.0, 23.0}) {
+                cairo_move_to(cr, x, mid - 16);
+                cairo_line_to(cr, x, mid + 16);
+            }
+            break;
+        case 1: // five dots, as on a die
+            for (auto [x, y] :
+                 {std::pair{8.0, -8.5}, {24.0, -8.5}, {16.0, 0.0}, {8.0, 8.5}, {24.0, 8.5}}) {
+                cairo_new_sub_path(cr);
+                cairo_arc(cr, x, mid + y, 1.0, 0, 2 * pi);
+            }
+            break;
+        case 2: // a ring
             cairo_new_sub_path(cr);
-            cairo_arc(cr, x, mid + y, 1.0, 0, 2 * pi);
-        }
-        break;
-    case 2: // a ring
-        cairo_new_sub_path(cr);
-        cairo_arc(cr, 16, mid, 8.5, 0, 2 * pi);
-        break;
-    case 3: // a chevron pointing at the head
-        cairo_move_to(cr, 23, mid - 13);
-        cairo_line_to(cr, 10, mid);
-        cairo_line_to(cr, 23, mid + 13);
-        break;
-    default: // a solid diamond
-        cairo_move_to(cr, 16, mid - 11);
-        cairo_line_to(cr, 24, mid);
-        cairo_line_to(cr, 16, mid + 11);
-        cairo_line_to(cr, 8, mid);
-        cairo_close_path(cr);
-        break;
+            cairo_arc(cr, 16, mid, 8.5, 0, 2 * pi);
+            break;
+        case 3: // a chevron pointing at the head
+            cairo_move_to(cr, 23, mid - 13);
+            cairo_line_to(cr, 10, mid);
+            cairo_line_to(cr, 23, mid + 13);
+            break;
+        default: // a solid diamond
+            cairo_move_to(cr, 16, mid - 11);
+            cairo_line_to(cr, 24, mid);
+            cairo_line_to(cr, 16, mid + 11);
+            cairo_line_to(cr, 8, mid);
+            cairo_close_path(cr);
+            break;
     }
 }
 
@@ -282,7 +283,9 @@ Image marked(Image img, double (*width)(double), int pattern, double cx, double 
             const double r = width(u);
             const double body = r > 0 ? 1 - smoothstep(r - 0.05, r - 0.01, std::abs(v - 0.5)) : 0;
             // premultiplied: the mark, cut to the body, over the overlay
-            auto channel = [](std::uint32_t p, int shift) { return static_cast<double>((p >> shift) & 0xff); };
+            auto channel = [](std::uint32_t p, int shift) {
+                return static_cast<double>((p >> shift) & 0xff);
+            };
             const double ma = channel(m[x], 24) / 255 * body;
             std::uint32_t out = 0;
             for (int shift : {0, 8, 16, 24}) {

@@ -94,7 +94,7 @@ int parseButton(std::istringstream& words, const Line& line) {
 
 int parseKey(std::istringstream& words, const Line& line) {
   static const std::pair<const char*, int> keys[] = {
-      {"left", 0xCB}, {"right", 0xCD}, {"up", 0xC8},    {"down", 0xD0},  {"a", 0x1E}, {"d", 0x20},     {"w", 0x11},
+      {"left", 0xCB}, {"right", 0xCD}, {"up", 0xC8},    {"down", 0xD0},  {"a", 0x1E}, {"d", 0x20}, {"w", 0x11},
       {"s", 0x1F},    {"space", 0x39}, {"enter", 0x1C}, {"rctrl", 0x9D}, {"p", 0x19}, {"m", 0x32}, {"escape", 0x01}};
   std::string name;
   words >> name;
@@ -104,7 +104,7 @@ int parseKey(std::istringstream& words, const Line& line) {
 }
 
 int parsePadButton(std::istringstream& words, const Line& line) {
-  static const std::pair<const char*, int> buttons[] = {{"a", 0},   {"b", 1},     {"start", 6}, {"up", 11},
+  static const std::pair<const char*, int> buttons[] = {{"a", 0},     {"b", 1},     {"start", 6}, {"up", 11},
                                                         {"down", 12}, {"left", 13}, {"right", 14}};
   std::string name;
   words >> name;
@@ -185,8 +185,8 @@ HostScript HostScript::parse(std::istream& in, const std::string& name) {
     Command c;
     c.line = number;
     std::string action;
-    static const char* const actions[] = {"move",  "press", "release", "click", "screenshot",
-                                          "quit",  "pause", "close",   "key",   "pad"};
+    static const char* const actions[] = {"move", "press", "release", "click", "screenshot",
+                                          "quit", "pause", "close",   "key",   "pad"};
     if (std::find(std::begin(actions), std::end(actions), first) != std::end(actions) || watching) {
       // No mark: right after the previous command.
       c.mark = Mark::After;

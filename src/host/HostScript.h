@@ -41,7 +41,20 @@ namespace brinzel::host {
 class HostScript {
 public:
   enum class Mark { At, After, OnEvent };
-  enum class Action { Move, Press, Release, Screenshot, Quit, Pause, Close, Key, PadAttach, PadDetach, PadButton, PadStick };
+  enum class Action {
+    Move,
+    Press,
+    Release,
+    Screenshot,
+    Quit,
+    Pause,
+    Close,
+    Key,
+    PadAttach,
+    PadDetach,
+    PadButton,
+    PadStick
+  };
   struct Command {
     Mark mark = Mark::At;
     double ms = 0;       // At: since the start; After, OnEvent: the delay

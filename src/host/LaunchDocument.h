@@ -10,8 +10,7 @@ namespace brinzel::host {
 // if the document has none. Throws std::runtime_error when the document is
 // not well-formed XML.
 std::string applyGameData(const std::string& xml, std::optional<int> seed, std::optional<int> sfx,
-                          std::optional<bool> fullScreen = std::nullopt,
-                          std::optional<bool> patterns = std::nullopt);
+                          std::optional<bool> fullScreen = std::nullopt, std::optional<bool> patterns = std::nullopt);
 
 // The event log's record of what the game reads from the document, for a
 // replay to start from: "game data randomseed=<n> sfx=<n>", read as the game

@@ -122,8 +122,8 @@ void LevelArt::queueBatch(Graphics2D& g, int batch) {
       {
         // The seven parts, then the colour-blind mode's overlays: each of
         // the head's, the middle's and the tail's for each eel colour.
-        std::vector<std::string> stacked{"moray_tex_head.jpg",          "moray_tex_head_overlay.jpg",
-                                         "moray_tex_headtail.jpg",      "moray_tex_middle.jpg",
+        std::vector<std::string> stacked{"moray_tex_head.jpg",           "moray_tex_head_overlay.jpg",
+                                         "moray_tex_headtail.jpg",       "moray_tex_middle.jpg",
                                          "moray_tex_middle_overlay.jpg", "moray_tex_tail.jpg",
                                          "moray_tex_tail_overlay.jpg"};
         for (const char* role : {"head", "middle", "tail"})

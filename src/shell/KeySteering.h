@@ -59,7 +59,7 @@ private:
   std::vector<int> held;          // direction keys and buttons down now
   std::map<int, int> pressedBy;   // key code -> the button its press holds
   int buttonHolders[2] = {0, 0};  // keys holding each button
-  int pressedAt[2] = {-1, -1};     // the tick count at each button's press
+  int pressedAt[2] = {-1, -1};    // the tick count at each button's press
   bool releaseDue[2] = {false, false};
   int ticks = 0;
   int stickX = 0;

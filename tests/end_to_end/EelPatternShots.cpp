@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "audio_input/I18n.h"
+#include "text/I18n.h"
 #include "common/KestruneException.h"
-#include "common/WindowProcHandler.h"
+#include "system/WindowProcHandler.h"
 #include "gameplay/BubbleField.h"
 #include "gameplay/Eel.h"
 #include "gameplay/EelManager.h"
@@ -62,8 +62,10 @@ struct Vision {
 };
 constexpr Vision visions[] = {
     {"normal", {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}}},
-    {"deuteranopia", {{{0.367322, 0.860646, -0.227968}, {0.280085, 0.672501, 0.047413}, {-0.011820, 0.042940, 0.968881}}}},
-    {"protanopia", {{{0.152286, 1.052583, -0.204868}, {0.114503, 0.786281, 0.099216}, {-0.003882, -0.048116, 1.051998}}}},
+    {"deuteranopia",
+     {{{0.367322, 0.860646, -0.227968}, {0.280085, 0.672501, 0.047413}, {-0.011820, 0.042940, 0.968881}}}},
+    {"protanopia",
+     {{{0.152286, 1.052583, -0.204868}, {0.114503, 0.786281, 0.099216}, {-0.003882, -0.048116, 1.051998}}}},
 };
 
 double linear(double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); }
@@ -76,8 +78,7 @@ struct Lab {
 Lab seen(const Vision& v, int r8, int g8, int b8) {
   const double rgb[3] = {linear(r8 / 255.0), linear(g8 / 255.0), linear(b8 / 255.0)};
   double s[3];
-  for (int i = 0; i < 3; ++i)
-    s[i] = std::clamp(v.m[i][0] * rgb[0] + v.m[i][1] * rgb[1] + v.m[i][2] * rgb[2], 0.0, 1.0);
+  for (int i = 0; i < 3; ++i) s[i] = std::clamp(v.m[i][0] * rgb[0] + v.m[i][1] * rgb[1] + v.m[i][2] * rgb[2], 0.0, 1.0);
   const double x = (0.4124 * s[0] + 0.3576 * s[1] + 0.1805 * s[2]) / 0.95047;
   const double y = 0.2126 * s[0] + 0.7152 * s[1] + 0.0722 * s[2];
   const double z = (0.0193 * s[0] + 0.1192 * s[1] + 0.9505 * s[2]) / 1.08883;
@@ -218,8 +219,8 @@ int run(const std::string& site, const std::string& out) {
   brinzel::LevelObjects level(layout, {nullptr, &pictures, nullptr}, nullptr);
   for (int r = 0; r < 19; ++r)
     for (int c = 0; c < 23; ++c) level.field()->clear(c, r);
-  level.eels()->setMeshRenderer(std::make_unique<brinzel::DeviceEelRenderer>(graphics->renderDevice(), *graphics,
-                                                                             pictures.eel, [&game] { return game.patterns; }));
+  level.eels()->setMeshRenderer(std::make_unique<brinzel::DeviceEelRenderer>(
+      graphics->renderDevice(), *graphics, pictures.eel, [&game] { return game.patterns; }));
   // Five eels crawling right, one row of each colour, all segments of it.
   std::array<Eel*, 5> eels{};
   for (int c = 0; c < 5; ++c)
@@ -234,7 +235,9 @@ int run(const std::string& site, const std::string& out) {
   auto rowOf = [&](int c) { return eels[static_cast<std::size_t>(c)]->segments()[0]->row; };
   for (int c = 0; c < 5; ++c) {
     if (eels[static_cast<std::size_t>(c)]->segments()[0]->col != headColumn) {
-      std::fprintf(stderr, "eel patterns: eel %d did not come where it should (%d, %d)\n", c, eels[static_cast<std::size_t>(c)]->segments()[0]->col, eels[static_cast<std::size_t>(c)]->segments()[0]->row);
+      std::fprintf(stderr, "eel patterns: eel %d did not come where it should (%d, %d)\n", c,
+                   eels[static_cast<std::size_t>(c)]->segments()[0]->col,
+                   eels[static_cast<std::size_t>(c)]->segments()[0]->row);
       return 1;
     }
   }
@@ -279,8 +282,9 @@ int run(const std::string& site, const std::string& out) {
       for (int x = 0; x < w * zoom; ++x) {
         int r, g, b;
         f.at(x0 + x / zoom, y0 + y / zoom, r, g, b);
-        big[static_cast<std::size_t>(y * w * zoom + x)] =
-            0xFF000000u | static_cast<std::uint32_t>(r << 16) | static_cast<std::uint32_t>(g << 8) | static_cast<std::uint32_t>(b);
+        big[static_cast<std::size_t>(y * w * zoom + x)] = 0xFF000000u | static_cast<std::uint32_t>(r << 16) |
+                                                          static_cast<std::uint32_t>(g << 8) |
+                                                          static_cast<std::uint32_t>(b);
       }
     platform::writePng(out + "/eel_pattern_" + colourNames[c] + ".png", big.data(), static_cast<unsigned>(w * zoom),
                        static_cast<unsigned>(h * zoom), w * zoom * 4, false);
@@ -307,15 +311,17 @@ int run(const std::string& site, const std::string& out) {
             const bool apart = d.colour >= colourApart || d.structure >= structureApart;
             if (!apart) ++confused;
             if (!apart || std::getenv("BRINZEL_PRINT_PAIRS") != nullptr)
-              std::printf("  %s %s %s: %s / %s colour %.1f structure %.1f%s\n", v.name, mode == 1 ? "patterns" : "plain",
-                          role.name, colourNames[a], colourNames[b], d.colour, d.structure, apart ? "" : "  confused");
+              std::printf("  %s %s %s: %s / %s colour %.1f structure %.1f%s\n", v.name,
+                          mode == 1 ? "patterns" : "plain", role.name, colourNames[a], colourNames[b], d.colour,
+                          d.structure, apart ? "" : "  confused");
             // With patterns every pair is apart by its pattern alone.
             if (mode == 1 && d.structure < structureApart) ++failures;
           }
       }
-      std::printf("eel patterns: %-12s %-8s least colour difference %.1f, least structure difference %.1f, %d of 30 "
-                  "pairs confused\n",
-                  v.name, mode == 1 ? "patterns" : "plain", leastColour, leastStructure, confused);
+      std::printf(
+          "eel patterns: %-12s %-8s least colour difference %.1f, least structure difference %.1f, %d of 30 "
+          "pairs confused\n",
+          v.name, mode == 1 ? "patterns" : "plain", leastColour, leastStructure, confused);
       // The plain eels are what the mode is for: a simulated colour-blind
       // player confuses some of their colours (else this measure sees nothing).
       if (mode == 0 && colourBlind && confused == 0) {

@@ -169,10 +169,11 @@ TEST(HostScript, RepeatsBlocksAndKeepsMarksRelative) {
 
 // Keys by name as set-1 codes; the virtual pad plugged, pressed and pushed.
 TEST(HostScript, KeysAndThePad) {
-  Runner r{parse("key press space\nkey release rctrl\npad attach\npad press start\npad release right\n"
-                 "pad stick -32768 32767\npad detach\n")};
-  EXPECT_EQ(r.at(0), (Done{"key down 57", "key up 157", "pad in", "pad down 6", "pad up 14", "stick -32768 32767",
-                           "pad out"}));
+  Runner r{
+      parse("key press space\nkey release rctrl\npad attach\npad press start\npad release right\n"
+            "pad stick -32768 32767\npad detach\n")};
+  EXPECT_EQ(r.at(0),
+            (Done{"key down 57", "key up 157", "pad in", "pad down 6", "pad up 14", "stick -32768 32767", "pad out"}));
 }
 
 TEST(HostScript, RefusesBadLinesNamingFileAndLine) {

@@ -96,9 +96,9 @@ TEST_F(HostWindow, ThePatternAndSoundKeysAreToldToTheHost) {
   EXPECT_FALSE(app.soundIsOn());
   app.keyDown(0x19);
   EXPECT_FALSE(app.eelPatterns());
-  EXPECT_EQ(taken(), (Seen{{MSG_GAME_NOTICE, noticePatterns},
-                           {MSG_GAME_NOTICE, noticeSound},
-                           {MSG_GAME_NOTICE, noticePatterns}}));
+  EXPECT_EQ(
+      taken(),
+      (Seen{{MSG_GAME_NOTICE, noticePatterns}, {MSG_GAME_NOTICE, noticeSound}, {MSG_GAME_NOTICE, noticePatterns}}));
   EXPECT_EQ(values, (std::vector<platform::LPARAM>{1, 0, 0}));
 }
 

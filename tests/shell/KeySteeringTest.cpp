@@ -118,7 +118,8 @@ TEST_F(Steering, TheStickSteersInProportion) {
   tick(level);
   EXPECT_EQ(x, 368);
   // A tenth of the way past the dead zone: 1.4 pixels a tick.
-  steering.stickMoved(platform::PAD_AXIS_LEFT_X, KeySteering::stickDeadZone + (32767 - KeySteering::stickDeadZone) / 10);
+  steering.stickMoved(platform::PAD_AXIS_LEFT_X,
+                      KeySteering::stickDeadZone + (32767 - KeySteering::stickDeadZone) / 10);
   for (int t = 0; t < 10; ++t) tick(level);
   EXPECT_NEAR(x, 368 + KeySteering::stickSpeed, 1);
   steering.stickMoved(platform::PAD_AXIS_LEFT_X, 0);
