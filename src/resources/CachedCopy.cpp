@@ -30,6 +30,10 @@ bool CachedCopy::describedBy(const platform::HttpResponseHead& head) const {
   if (!intact || recorded.lastModified <= 0 || !head.lastModified(modified)) return false;
   long long length = head.contentLength();
   if (length < 0) length = 0;
+  // Where both sides have a tag, a different one means different content
+  // whatever the date says.
+  std::string tag;
+  if (!recorded.etag.empty() && head.entityTag(tag) && tag != recorded.etag) return false;
   return modified == recorded.lastModified && length == recorded.size;
 }
 

@@ -27,7 +27,8 @@ public:
   // (If-Modified-Since, If-None-Match); empty when there is nothing to ask.
   std::vector<std::string> conditions() const;
   // A full answer (200) describes the file we hold: the same size and the
-  // same Last-Modified as recorded. Any other date, older or newer, does not.
+  // same Last-Modified as recorded (and no other ETag). Any other date,
+  // older or newer, does not.
   bool describedBy(const platform::HttpResponseHead& head) const;
 
 private:
