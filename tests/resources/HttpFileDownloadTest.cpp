@@ -437,6 +437,8 @@ TEST_F(HttpFileDownloadTest, QuitDuringTheBodyReportsNothingAndKeepsTheFile) {
   std::ofstream(target, std::ios::binary) << "old copy";
   std::vector<Notification> seen = download("/f", {}, 0, [&] { return halfSent.load(); });
   release = true;
+  // The server's handler reads the two flags above: it ends before they go.
+  server.stop();
   EXPECT_TRUE(seen.empty());
   EXPECT_TRUE(job->wasInterrupted());
   EXPECT_EQ(job->errorText(), "HttpFileDownload (line 418) : download interrupted.");
