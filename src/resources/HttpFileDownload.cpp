@@ -87,8 +87,8 @@ HttpFileDownload::Result HttpFileDownload::request(const platform::Url& where, i
     const platform::HttpResponseHead& head = connection.head();
     int status = head.status();
     if (status == 304 && cached.conditions().empty())
-      throw KestruneException(unit, __LINE__, "304 Not Modified to a request without conditions for " + hostText +
-                                                  serverPath,
+      throw KestruneException(unit, __LINE__,
+                              "304 Not Modified to a request without conditions for " + hostText + serverPath,
                               KestruneException::Detail{where.text()});
     // A server that ignores the conditions may still describe our copy.
     if (status == 200 && cached.describedBy(head)) status = 304;
@@ -166,8 +166,7 @@ void HttpFileDownload::receiveBody(platform::HttpConnection& connection, const p
     if (state == platform::HttpConnection::Body::waiting) continue;
     if (state == platform::HttpConnection::Body::failed) {
       // A body that stops coming is a server that went away half way.
-      throw ServerAway(unit, 433,
-                       "error from InternetReadFile() value = " + std::to_string(connection.errorCode()),
+      throw ServerAway(unit, 433, "error from InternetReadFile() value = " + std::to_string(connection.errorCode()),
                        KestruneException::Detail{url + ": " + connection.errorText()});
     }
     if (state == platform::HttpConnection::Body::end) break;
@@ -195,9 +194,9 @@ void HttpFileDownload::receiveBody(platform::HttpConnection& connection, const p
     position = after;
   }
   if (length >= 0 && position != length)
-    throw KestruneException(unit, __LINE__, "body shorter than its Content-Length",
-                            KestruneException::Detail{url + ": " + std::to_string(position) + " of " +
-                                                      std::to_string(length) + " bytes"});
+    throw KestruneException(
+        unit, __LINE__, "body shorter than its Content-Length",
+        KestruneException::Detail{url + ": " + std::to_string(position) + " of " + std::to_string(length) + " bytes"});
   file.finish();
   // Only a file that opens and reads as its user will read it replaces the
   // cached copy; the old copy stays otherwise.

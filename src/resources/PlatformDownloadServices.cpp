@@ -18,7 +18,8 @@ void PlatformDownloadServices::sleepMs(int ms) {
 void PlatformDownloadServices::notice(platform::HWND window, const std::string& text) {
   // Sent, so the text lives until every window on the way has read it.
   if (window != nullptr)
-    platform::sendMessage(window, MSG_GAME_NOTICE, noticePlayingFromCache, reinterpret_cast<platform::LPARAM>(text.c_str()));
+    platform::sendMessage(window, MSG_GAME_NOTICE, noticePlayingFromCache,
+                          reinterpret_cast<platform::LPARAM>(text.c_str()));
 }
 
 std::uint32_t PlatformDownloadServices::nowMs() { return platform::tickCount(); }

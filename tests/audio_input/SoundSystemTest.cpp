@@ -261,8 +261,7 @@ TEST_F(SoundSystemTest, TheCachedLibraryPlaysWhenTheServerIsAwayAndTheHostIsTold
   EXPECT_FALSE(result.failed) << result.message;
   EXPECT_TRUE(SoundSystem::instance().isInitialised());
   ASSERT_EQ(noticesSeen.size(), 1u);
-  EXPECT_EQ(noticesSeen[0].rfind("playing from the cache: HttpFileDownload (line 273) : bad http response 503", 0),
-            0u)
+  EXPECT_EQ(noticesSeen[0].rfind("playing from the cache: HttpFileDownload (line 273) : bad http response 503", 0), 0u)
       << noticesSeen[0];
 }
 

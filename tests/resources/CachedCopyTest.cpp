@@ -44,9 +44,9 @@ TEST_F(CachedCopyTest, RecordsWrittenBeforeTheTagStillRead) {
   // A record as the game wrote it before it kept tags, and one with a tag
   // that is not a header value: both read, neither has a tag.
   for (const std::string& tail : {std::string(), std::string("etag \"bad\r\n\"\n")}) {
-    std::ofstream(IntegrityRecord::pathOf(file)) << "kestrune-integrity 1\nsize 10\nmodified 1445412480\nblake2b "
-                                                 << measured.hash << "\n"
-                                                 << tail;
+    std::ofstream(IntegrityRecord::pathOf(file))
+        << "kestrune-integrity 1\nsize 10\nmodified 1445412480\nblake2b " << measured.hash << "\n"
+        << tail;
     IntegrityRecord read;
     ASSERT_TRUE(IntegrityRecord::load(file, read)) << tail;
     EXPECT_EQ(read.lastModified, 1445412480);
@@ -59,8 +59,8 @@ TEST_F(CachedCopyTest, RecordsWrittenBeforeTheTagStillRead) {
   commit(1445412480, "W/\"7-x\"");
   std::ifstream in(IntegrityRecord::pathOf(file));
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  EXPECT_EQ(text, "kestrune-integrity 1\nsize 10\nmodified 1445412480\nblake2b " + measured.hash +
-                      "\netag W/\"7-x\"\n");
+  EXPECT_EQ(text,
+            "kestrune-integrity 1\nsize 10\nmodified 1445412480\nblake2b " + measured.hash + "\netag W/\"7-x\"\n");
 }
 
 TEST_F(CachedCopyTest, ConditionsOnlyForACopyThatMatchesItsRecord) {
@@ -88,12 +88,10 @@ TEST_F(CachedCopyTest, AFullAnswerDescribesOurCopyOnlyWithItsSizeDateAndTag) {
     bool describes;
   };
   const Case cases[] = {
-      {"10", "Wed, 21 Oct 2015 07:28:00 GMT", "\"7-x\"", true},
-      {"10", "Wed, 21 Oct 2015 07:28:00 GMT", nullptr, true},
+      {"10", "Wed, 21 Oct 2015 07:28:00 GMT", "\"7-x\"", true},  {"10", "Wed, 21 Oct 2015 07:28:00 GMT", nullptr, true},
       {"10", "Wed, 21 Oct 2015 07:27:59 GMT", "\"7-x\"", false},  // older
       {"10", "Wed, 21 Oct 2015 07:28:01 GMT", "\"7-x\"", false},  // newer
-      {"11", "Wed, 21 Oct 2015 07:28:00 GMT", "\"7-x\"", false},
-      {"10", nullptr, "\"7-x\"", false},
+      {"11", "Wed, 21 Oct 2015 07:28:00 GMT", "\"7-x\"", false}, {"10", nullptr, "\"7-x\"", false},
       {"10", "Wed, 21 Oct 2015 07:28:00 GMT", "\"8-y\"", false},
   };
   for (const Case& c : cases) {
@@ -102,8 +100,8 @@ TEST_F(CachedCopyTest, AFullAnswerDescribesOurCopyOnlyWithItsSizeDateAndTag) {
     head.addField("Content-Length", c.length);
     if (c.modified != nullptr) head.addField("Last-Modified", c.modified);
     if (c.etag != nullptr) head.addField("ETag", c.etag);
-    EXPECT_EQ(copy.describedBy(head), c.describes) << c.length << " " << (c.modified ? c.modified : "-") << " "
-                                                   << (c.etag ? c.etag : "-");
+    EXPECT_EQ(copy.describedBy(head), c.describes)
+        << c.length << " " << (c.modified ? c.modified : "-") << " " << (c.etag ? c.etag : "-");
   }
 }
 

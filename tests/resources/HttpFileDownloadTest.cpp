@@ -253,9 +253,9 @@ TEST_F(HttpFileDownloadTest, ACurrentCopyCostsAConditionalRequestAndNoBody) {
   // As a real server does: 304 when every condition sent holds.
   server.routes().Get("/f", [&](const httplib::Request& request, httplib::Response& r) {
     bool conditional = request.has_header("If-Modified-Since") || request.has_header("If-None-Match");
-    bool current = (!request.has_header("If-Modified-Since") ||
-                    request.get_header_value("If-Modified-Since") == modified) &&
-                   (!request.has_header("If-None-Match") || request.get_header_value("If-None-Match") == etag);
+    bool current =
+        (!request.has_header("If-Modified-Since") || request.get_header_value("If-Modified-Since") == modified) &&
+        (!request.has_header("If-None-Match") || request.get_header_value("If-None-Match") == etag);
     r.set_header("Last-Modified", modified);
     if (!etag.empty()) r.set_header("ETag", etag);
     if (conditional && current) {
@@ -320,8 +320,8 @@ TEST_F(HttpFileDownloadTest, ThreeFailedAttemptsAtZeroFiveAndFifteenSeconds) {
   server.routes().Get("/f", [](const httplib::Request&, httplib::Response& r) { r.status = 500; });
   server.start();
   EXPECT_EQ(download("/f"), std::vector<Notification>{failedReport});
-  EXPECT_EQ(job->errorText(), "HttpFileDownload (line 273) : bad http response 500 for " + server.host() + "/f [" +
-                                  server.url() + "/f]");
+  EXPECT_EQ(job->errorText(),
+            "HttpFileDownload (line 273) : bad http response 500 for " + server.host() + "/f [" + server.url() + "/f]");
   std::vector<TestHttpServer::Seen> seen = server.requests();
   ASSERT_EQ(seen.size(), 3u);
   EXPECT_EQ(seen[0].atMs, 0u);
@@ -382,8 +382,7 @@ TEST_F(HttpFileDownloadTest, RedirectFailures) {
   server.start();
 
   EXPECT_EQ(download("/loop/0"), std::vector<Notification>{failedReport});
-  EXPECT_EQ(job->errorText(),
-            "HttpFileDownload (line 159) : redirect limit (3) reached [" + server.url() + "/loop/4]");
+  EXPECT_EQ(job->errorText(), "HttpFileDownload (line 159) : redirect limit (3) reached [" + server.url() + "/loop/4]");
   EXPECT_EQ(server.requests().size(), 4u);
 
   download("/nowhere");
@@ -395,9 +394,9 @@ TEST_F(HttpFileDownloadTest, RedirectFailures) {
 
   // A failure after a redirect names the server it came from, with the job's path.
   EXPECT_EQ(download("/away"), std::vector<Notification>{failedReport});
-  EXPECT_EQ(job->errorText(), "HttpFileDownload (line 273) : bad http response 500 for localhost:" +
-                                  std::to_string(server.port) + "/away [http://localhost:" +
-                                  std::to_string(server.port) + "/broken]");
+  EXPECT_EQ(job->errorText(),
+            "HttpFileDownload (line 273) : bad http response 500 for localhost:" + std::to_string(server.port) +
+                "/away [http://localhost:" + std::to_string(server.port) + "/broken]");
 }
 
 TEST_F(HttpFileDownloadTest, SendsCookieAndAuthorizationOnlyWhenSet) {

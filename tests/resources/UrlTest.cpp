@@ -96,10 +96,8 @@ TEST(Url, TheSameOriginIsTheSameSchemeHostAndPort) {
   const Case cases[] = {
       {"http://game.example/other/path", true},  // host names know no letter case
       {"http://game.example:80/x", true},        // the default port written out
-      {"https://game.example/x", false},
-      {"http://game.example:8080/x", false},
-      {"http://cdn.game.example/x", false},
-      {"http://127.0.0.2/x", false},
+      {"https://game.example/x", false},        {"http://game.example:8080/x", false},
+      {"http://cdn.game.example/x", false},     {"http://127.0.0.2/x", false},
   };
   for (const Case& c : cases) {
     Url other;
