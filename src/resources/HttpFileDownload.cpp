@@ -127,7 +127,9 @@ void HttpFileDownload::sendWithRetries(platform::HttpConnection& connection, con
     if (connection.interrupted()) throwInterrupted();
     int status = sent ? connection.head().status() : 0;
     if (sent && (status == 200 || status == 304 || isRedirect(status))) return;
-    if (attempt < 2) continue;
+    // With a verified copy on disk the player is not kept waiting through
+    // the pauses: the first failure already lets the copy stand in.
+    if (attempt < 2 && !cached.verified()) continue;
     if (!sent) {
       throw ServerAway(unit, 245,
                        "error from HttpSendRequest(...): \nError code: " + std::to_string(connection.errorCode()) +

@@ -779,7 +779,12 @@ TEST_F(HttpFileDownloadTest, AVerifiedCopyPlaysWhenTheServerIsAway) {
   timeoutMs = 300;
   for (const Case& c : cases) {
     const std::string url = c.serverUrl();
+    const std::size_t asked = server.requests().size();
     EXPECT_EQ(download("/f", {"", "", url}), std::vector<Notification>{finished}) << c.name << job->errorText();
+    // One attempt, no retry pauses: the verified copy stands in at once.
+    if (std::string(c.name) == "error status") {
+      EXPECT_EQ(server.requests().size(), asked + 1);
+    }
     ASSERT_EQ(notices.size(), 1u) << c.name;
     EXPECT_EQ(notices[0], job->notice());
     EXPECT_EQ(notices[0].rfind("playing from the cache: HttpFileDownload (line ", 0), 0u) << notices[0];
