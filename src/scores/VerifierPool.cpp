@@ -2,7 +2,7 @@
 
 namespace brinzel::scores {
 
-VerifierPool::VerifierPool(unsigned workers, std::size_t queueLimit) : limit(queueLimit) {
+VerifierPool::VerifierPool(unsigned workers, std::size_t queueLimit, Job job) : limit(queueLimit), job(std::move(job)) {
   if (workers == 0) workers = 1;
   for (unsigned i = 0; i < workers; ++i) threads.emplace_back([this] { work(); });
 }
@@ -17,7 +17,7 @@ VerifierPool::~VerifierPool() {
 }
 
 std::optional<std::future<Verdict>> VerifierPool::submit(std::string log) {
-  std::packaged_task<Verdict()> task([text = std::move(log)] { return GameVerifier::verify(text); });
+  std::packaged_task<Verdict()> task([this, text = std::move(log)] { return job(text); });
   std::future<Verdict> result = task.get_future();
   {
     std::lock_guard<std::mutex> guard(lock);

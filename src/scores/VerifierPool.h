@@ -18,7 +18,10 @@ namespace brinzel::scores {
 // (the server answers 503), so a burst cannot pile up memory or time.
 class VerifierPool {
 public:
-  VerifierPool(unsigned workers, std::size_t queueLimit);
+  using Job = std::function<Verdict(const std::string& log)>;
+
+  // job: what a worker does with a log (GameVerifier::verify but in tests).
+  VerifierPool(unsigned workers, std::size_t queueLimit, Job job = &GameVerifier::verify);
   ~VerifierPool();
   VerifierPool(const VerifierPool&) = delete;
   VerifierPool& operator=(const VerifierPool&) = delete;
@@ -34,6 +37,7 @@ private:
   std::condition_variable ready;
   std::deque<std::packaged_task<Verdict()>> queue;
   std::size_t limit;
+  Job job;
   bool stopping = false;
   std::vector<std::thread> threads;
 };

@@ -7,7 +7,7 @@ reported as file:line. The separately built binaries (the platform library,
 the host, the sound library) see only include/ and their own folder.
 
     platform <- common <- resources <- render, audio_input <- gameplay
-             <- screens <- shell, replay
+             <- screens <- shell, replay <- scores
 """
 import os
 import re
@@ -23,6 +23,8 @@ FLOORS = {
     "screens": 5,
     "shell": 6,
     "replay": 6,
+    # The score server, a program of its own on top of the verifier.
+    "scores": 7,
 }
 # Binaries of their own: only include/ and themselves.
 SEALED = {"platform", "host", "soundlib"}
