@@ -46,6 +46,13 @@ Result run(PGconn* c, const char* sql, const std::vector<std::string>& params = 
   return r;
 }
 
+// Several statements, no parameters: the schema's steps.
+void script(PGconn* c, const char* sql) {
+  const Result r(PQexec(c, sql), &PQclear);
+  if (PQresultStatus(r.get()) != PGRES_COMMAND_OK)
+    throw std::runtime_error(std::string("scores database: ") + PQerrorMessage(c));
+}
+
 std::string value(const Result& r, int row, int column) {
   return std::string(PQgetvalue(r.get(), row, column), static_cast<std::size_t>(PQgetlength(r.get(), row, column)));
 }
@@ -107,7 +114,7 @@ void PostgresScoreDatabase::migrate(PGconn* c) {
       throw std::runtime_error("the scores database has schema " + std::to_string(at) + ", newer than this program's " +
                                std::to_string(schemaVersion));
     for (int v = at; v < schemaVersion; ++v) {
-      run(c, migrations[v]);
+      script(c, migrations[v]);
       run(c, "INSERT INTO schema_version (version) VALUES ($1)", {std::to_string(v + 1)});
     }
     run(c, "COMMIT");

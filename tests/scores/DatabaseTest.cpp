@@ -16,7 +16,8 @@ NewGame game(const std::string& hash, long long score) {
 }
 
 TEST(SqliteScoreDatabase, MakesItsSchemaKeepsLogsOnceAndRanksBestFirst) {
-  const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / ("sqlite-" + std::to_string(getpid()));
+  const std::filesystem::path dir =
+      std::filesystem::path(::testing::TempDir()) / ("sqlite-" + std::to_string(getpid()));
   std::filesystem::remove_all(dir);
   const std::string path = (dir / "deeper" / "scores.sqlite").string();
   {

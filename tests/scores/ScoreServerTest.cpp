@@ -36,8 +36,9 @@ std::string percent(const std::string& text) {
 class ScoreServerTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    folder = std::filesystem::path(::testing::TempDir()) /
-             ("scores-" + std::to_string(getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    folder =
+        std::filesystem::path(::testing::TempDir()) /
+        ("scores-" + std::to_string(getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     start();
