@@ -6,6 +6,7 @@
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <sodium.h>
+#include <sys/socket.h>
 #include <thread>
 
 #include "scores/LeaderboardPage.h"
@@ -88,12 +89,25 @@ ScoreServer::ScoreServer(ScoreDatabase& database, const Settings& settings)
 ScoreServer::~ScoreServer() { stop(); }
 
 bool ScoreServer::bind(const std::string& host, int port) {
+  // The HTTP library listens with a backlog of 5: a burst of clients would
+  // wait a second for the kernel to retry their connection. A second
+  // listen() on the bound socket gives it the system's backlog.
+  int socket = -1;
+  http->set_socket_options([&socket](int s) {
+    httplib::default_socket_options(s);
+    socket = s;
+  });
+  bool bound = false;
   if (port == 0) {
     boundPort = http->bind_to_any_port(host.c_str());
-    return boundPort > 0;
+    bound = boundPort > 0;
+  } else {
+    boundPort = port;
+    bound = http->bind_to_port(host.c_str(), port);
   }
-  boundPort = port;
-  return http->bind_to_port(host.c_str(), port);
+  http->set_socket_options(httplib::default_socket_options);
+  if (bound && socket >= 0) ::listen(socket, SOMAXCONN);
+  return bound;
 }
 
 void ScoreServer::run() { http->listen_after_bind(); }
