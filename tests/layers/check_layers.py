@@ -30,7 +30,9 @@ FLOORS = {
 SEALED = {"platform", "host", "soundlib"}
 # Besides: the host reads a recording to play it back with the score
 # verifier's reader (its own small library, on the floor of common).
-OPENINGS = {("host", "replay/PlayLogReader.h"), ("host", "replay/RecordedGame.h")}
+OPENINGS = {("host", "replay/PlayLogReader.h"), ("host", "replay/RecordedGame.h"),
+            # and keeps its hall of fame with the score server's verifier and schema.
+            ("host", "scores/GameVerifier.h"), ("host", "scores/ScoreDatabase.h")}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 
