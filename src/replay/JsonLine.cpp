@@ -1,6 +1,6 @@
 #include "replay/JsonLine.h"
 
-#include "common/StringConversions.h"
+#include "common/Utf8.h"
 
 namespace brinzel::replay {
 
