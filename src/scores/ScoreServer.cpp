@@ -129,6 +129,14 @@ void ScoreServer::routes() {
       return reply(res, 503, {{"error", "every verifier is busy; try again"}});
     }
     const Verdict v = pending->get();
+    // One line per game for the operator; the name goes in as JSON text so
+    // that no byte of it can forge a line.
+    std::cout << "brinzel-scores: game from " << req.remote_addr << " player "
+              << json(player).dump(-1, ' ', false, json::error_handler_t::replace) << ": "
+              << (v.kind == Verdict::Kind::Match      ? "match, score " + std::to_string(v.score)
+                  : v.kind == Verdict::Kind::Diverges ? "diverges at tick " + std::to_string(v.tick) + ": " + v.reason
+                                                      : "unreadable: " + v.reason)
+              << std::endl;
     if (v.kind == Verdict::Kind::Unreadable)
       return reply(res, 400, {{"verdict", "unreadable"}, {"line", v.line}, {"reason", v.reason}});
     if (v.kind == Verdict::Kind::Diverges)
