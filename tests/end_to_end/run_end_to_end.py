@@ -47,6 +47,8 @@ def host_env(cache, config):
         "KESTRUNE_NONINTERACTIVE": "1",
         "XDG_CACHE_HOME": cache,
         "XDG_CONFIG_HOME": config,
+        # The hall of fame and the score outbox stay in the test's folders.
+        "XDG_DATA_HOME": os.path.join(os.path.dirname(os.path.normpath(cache)), "data"),
         "LANG": "en_GB.UTF-8",
     })
     return env
@@ -459,7 +461,8 @@ def case_player(args, work):
                                ("dead_display", ":987", "x11")):
         env = {k: v for k, v in os.environ.items()
                if k not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "XDG_RUNTIME_DIR")}
-        env.update({"XDG_CACHE_HOME": cache, "XDG_CONFIG_HOME": config, "KESTRUNE_NONINTERACTIVE": "1"})
+        env.update({"XDG_CACHE_HOME": cache, "XDG_CONFIG_HOME": config, "KESTRUNE_NONINTERACTIVE": "1",
+                    "XDG_DATA_HOME": os.path.join(os.path.dirname(os.path.normpath(cache)), "data")})
         if display:
             env["DISPLAY"] = display
         log_path = os.path.join(work, name + ".jsonl")
