@@ -197,6 +197,7 @@ inline constexpr std::array textIds{
     "level_complete",
     "game_complete",
     "game_over",
+    "game_over_start",
     "current_score",
     "best_chain",
     "defense_bonus",

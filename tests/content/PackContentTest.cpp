@@ -355,7 +355,8 @@ TEST_F(PackContent, TextsFitWhereTheScreensPutThem) {
   };
   const Wrapped wrapped[] = {
       {"instructions_1", medium, 244, 11},  // from y 260 down to the countdown at 440
-      {"instructions_1_time", medium, 400, 2},
+      // one line, clear of the demonstration's submarine swaying down to x 389
+      {"instructions_1_time", medium, 300, 1},
       {"instructions_2", medium, 580, 4},  // from y 248, above the headings at 310
       {"seashell", small, 134, 3},         // icon labels, 50 units apart
       {"depthcharge", small, 134, 3},
@@ -375,9 +376,15 @@ TEST_F(PackContent, TextsFitWhereTheScreensPutThem) {
       {"instructions_title", large, 244},  {"btn_play", large, 250},
       {"play_normal", title, 250},         {"play_fullscreen", title, 250},
       {"level_complete", large, 440},      {"game_complete", large, 440},
-      {"game_over", large, 440},           {"best_chain", medium, 210},
+      {"game_over", large, 440},           {"game_over_start", large, 440},
+      {"best_chain", medium, 210},
       {"defense_bonus", medium, 210},      {"current_score", medium, 210},
-      {"end_level_countdown", small, 400}, {"next_level_countdown", small, 400},
+      {"end_level_countdown", small, 400},
+      // on its tab of the panel, clear of the first island beside it
+      {"next_level_countdown", small, 120},
+      // the menu bar's labels, right-aligned from x 696
+      {"sound_on", medium, 160}, {"sound_off", medium, 160}, {"quit_game", medium, 160},
+      {"sure_quit_game", medium, 160},
       {"download_prepare", large, 700},    {"downloading", large, 700},
       {"download_ready", large, 700},      {"time_up", large, 360},  // drawn at scale 2
   };
