@@ -633,7 +633,35 @@ Image instructionScreen()
     cairo_curve_to(cr, 40, 185, 10, 110, 40, 80);
     cairo_curve_to(cr, 55, 62, 62, 48, 66, 30);
     moray(cr, 64, 36);
-    logo(cr, 62, 80, 168);
+    // No name here: the whole picture fades out over the first level. Up at
+    // the surface on the right, the hull of the boat the dive starts from,
+    // its anchor line hanging down past the page-2 title's height; on page
+    // 1 the brass band covers the hull's keel.
+    cairo_move_to(cr, 430, 0);
+    cairo_curve_to(cr, 470, 30, 560, 38, 640, 36);
+    cairo_curve_to(cr, 690, 34, 720, 22, 736, 12);
+    cairo_line_to(cr, 736, 0);
+    cairo_close_path(cr);
+    verticalFill(cr, 0, 38, hex(0x0c3450), hex(0x05182a), 0.9);
+    cairo_set_line_width(cr, 2.5);
+    cairo_move_to(cr, 700, 24);
+    cairo_curve_to(cr, 704, 80, 698, 130, 702, 168);
+    set(cr, hex(0x6a8090), 0.7);
+    cairo_stroke(cr);
+    cairo_save(cr);
+    cairo_translate(cr, 702, 176);
+    cairo_set_line_width(cr, 3.5);
+    set(cr, hex(0x50606e), 0.85);
+    cairo_arc(cr, 0, -12, 4, 0, 2 * pi);
+    cairo_stroke(cr);
+    cairo_move_to(cr, 0, -8);
+    cairo_line_to(cr, 0, 14);
+    cairo_move_to(cr, -9, -2);
+    cairo_line_to(cr, 9, -2);
+    cairo_stroke(cr);
+    cairo_arc(cr, 0, 2, 13, 0.15 * pi, 0.85 * pi);
+    cairo_stroke(cr);
+    cairo_restore(cr);
     grain(img, 0.02, 11);
     return img;
 }

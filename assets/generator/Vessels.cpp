@@ -354,6 +354,12 @@ void surfaceFrame(cairo_t* cr, int f, int n, double w, double h)
 
 } // namespace
 
+void surfacedSubmarine(cairo_t* cr, double w, double h)
+{
+    bigSubmarineFrame(cr, 10, 11, w, h);
+    surfaceFrame(cr, 4, 8, w, h);
+}
+
 void addVessels(PictureBook& book)
 {
     book.addFrames("submarine.jpg", submarineFrame);

@@ -304,8 +304,8 @@ def case_screenshots(args, work):
     script = os.path.join(args.scripts, "screenshots.script")
     _, log, _ = run_host(args, out, "screenshots", args.site, script, cache)
     check(errors(log) == [], "no error report: %r" % errors(log))
-    for name in ("title", "title_leaving", "instructions_1", "instructions_2") + tuple("icons_%d" % k
-                                                                                      for k in range(1, 5)):
+    for name in ("title", "title_leaving", "page1_arriving", "instructions_1", "instructions_2",
+                 "instructions_leaving", "level1_arriving") + tuple("icons_%d" % k for k in range(1, 5)):
         check(os.path.exists(os.path.join(out, name + ".png")), name + ".png written")
     check(any(f.startswith("level_") for f in os.listdir(out)), "level screenshots written")
     # The quiet spells are the maps between levels and, last, the end; each
