@@ -610,7 +610,7 @@ Image introScreen()
 // Behind the instruction pages. Page 1 runs its demonstration on the right
 // (the field from x 334, y 64, under the brass band at the top right) beside
 // a column of text from x 76, y 220; page 2 writes across the middle from
-// y 210 to 470. So the name sits small above the text column, nothing stands
+// y 186 to 470 (over a darker band). Nothing stands
 // in the demo's water, and the coral stays low and dim under deeper water
 // where the texts run.
 Image instructionScreen()
@@ -627,7 +627,7 @@ Image instructionScreen()
     coralProps(cr, fullWidth, fullHeight);
     cairo_pop_group_to_source(cr);
     cairo_paint_with_alpha(cr, 0.8);
-    darkBand(cr, 190, 490, 0.45);
+    darkBand(cr, 140, 500, 0.5);
     bubblesRising(cr, fullWidth, fullHeight, 12, 5);
     cairo_move_to(cr, -20, 200);
     cairo_curve_to(cr, 40, 185, 10, 110, 40, 80);

@@ -36,11 +36,12 @@ MenuBar::Click MenuBar::click(const Labels& labels, int quitArmed, int x, int y)
 }
 
 // A label over any screen: the black shadow one unit down and right, as
-// ever, and a black ring around the white so it reads on light sand too.
+// ever, within a black ring two units wide around the white, so it reads on
+// light sand and coral too.
 void MenuBar::drawLabel(const Text& font, const std::string& label, float x, float y) {
-  for (int dy = -1; dy <= 1; ++dy)
-    for (int dx = -1; dx <= 1; ++dx)
-      if (dx != 0 || dy != 0)
+  for (int dy = -2; dy <= 2; ++dy)
+    for (int dx = -2; dx <= 2; ++dx)
+      if ((dx != 0 || dy != 0) && dx * dx + dy * dy <= 5)
         font.drawText(label, x - 1.0f + static_cast<float>(dx), y - 1.0f + static_cast<float>(dy), 0.0f, 0.0f, 0.0f,
                       1.0f);
   font.drawText(label, x - 1.0f, y - 1.0f, 1.0f, 1.0f, 1.0f, 1.0f);
