@@ -9,7 +9,7 @@
 #include "resources/DownloadServices.h"
 #include "resources/PlatformDownloadServices.h"
 #include "kestrune/platform/Url.h"
-#include "common/Runnable.h"
+#include "system/Runnable.h"
 
 namespace platform {
 class HttpConnection;
