@@ -192,14 +192,14 @@ void loadingPip(cairo_t* cr, int, int, double w, double h)
 // Dark glass with a brass rim, cut close around what the panel writes: in
 // panel units the title baseline is at 128 (titles up to 440 wide, centred
 // on 252), the rows' baselines at 198/233/268 from x 88 to 418, the
-// countdown's at 338 (up to 120 wide). The rest of the frame stays clear,
+// countdown's at 338 (up to 116 wide). The rest of the frame stays clear,
 // so the sea map's islands and route to the right and below it, and the
 // level sign's board above it, show beside the panel.
 void panelShape(cairo_t* cr)
 {
     cairo_new_path(cr);
     roundedRect(cr, 64, 86, 376, 214, 18);  // the body
-    roundedRect(cr, 184, 280, 136, 74, 14); // the countdown's tab below it
+    roundedRect(cr, 192, 280, 120, 74, 14); // the countdown's tab below it
 }
 
 void scoreboard(cairo_t* cr, int, int, double, double)
@@ -385,33 +385,33 @@ void levelSign(cairo_t* cr, double w, double h, int level)
     set(cr, hex(0x5a3a18), 1);
     cairo_fill(cr);
     // The board high on the post: the sign lands with its foot at y 310, so
-    // frame row r shows at y r - 18, and the results panel's ribbon starts
-    // at y 136. A wide, low board from rows 22 to 148 stays above it, also
-    // while the sign rocks.
+    // frame row r shows at y r - 18, rocking lifts or drops its far corners
+    // by up to 12 rows, and the results panel's ribbon starts at y 136. A
+    // wide, low board from rows 31 to 147 stays between the two.
     const std::uint32_t seed = 100 + static_cast<std::uint32_t>(level);
     cairo_save(cr);
-    cairo_translate(cr, 4, 5);
-    cardboard(cr, 22, 22, 292, 124, seed);
+    cairo_translate(cr, 4, 4);
+    cardboard(cr, 22, 34, 292, 110, seed);
     set(cr, hex(0x000000), 0.35);
     cairo_fill(cr);
     cairo_restore(cr);
-    cardboard(cr, 22, 22, 292, 124, seed);
-    verticalFill(cr, 22, 146, hex(0xdcb57c), hex(0xb08850));
+    cardboard(cr, 22, 34, 292, 110, seed);
+    verticalFill(cr, 34, 144, hex(0xdcb57c), hex(0xb08850));
     set(cr, hex(0x8a6030), 0.12);
-    for (double x = 28; x < 310; x += 7) cairo_rectangle(cr, x, 26, 2, 116);
+    for (double x = 28; x < 310; x += 7) cairo_rectangle(cr, x, 38, 2, 102);
     cairo_fill(cr);
-    // the picture at a little over half its full size, kept in proportion
+    // the picture at half its full size, kept in proportion
     cairo_save(cr);
-    cairo_translate(cr, 40, 30);
-    cairo_scale(cr, 0.56, 0.56);
+    cairo_translate(cr, 42, 41);
+    cairo_scale(cr, 0.5, 0.5);
     signPicture(cr, level, 0, 0, 196, 190);
     cairo_restore(cr);
     DisplayFont::use(cr);
-    cairo_set_font_size(cr, 92);
+    cairo_set_font_size(cr, 84);
     std::string n = std::to_string(level);
     cairo_text_extents_t e;
     cairo_text_extents(cr, n.c_str(), &e);
-    double tx = 234 - e.width / 2 - e.x_bearing, ty = 84 - e.height / 2 - e.y_bearing;
+    double tx = 226 - e.width / 2 - e.x_bearing, ty = 89 - e.height / 2 - e.y_bearing;
     cairo_move_to(cr, tx, ty);
     cairo_text_path(cr, n.c_str());
     cairo_set_line_width(cr, 8);
@@ -420,8 +420,8 @@ void levelSign(cairo_t* cr, double w, double h, int level)
     cairo_stroke_preserve(cr);
     set(cr, hex(0xffd030), 1);
     cairo_fill(cr);
-    for (auto [x, y] : {std::pair{30.0, 30.0}, std::pair{306.0, 30.0}, std::pair{30.0, 138.0},
-                        std::pair{306.0, 138.0}, std::pair{170.0, 140.0}}) {
+    for (auto [x, y] : {std::pair{30.0, 41.0}, std::pair{306.0, 41.0}, std::pair{30.0, 137.0},
+                        std::pair{306.0, 137.0}, std::pair{170.0, 139.0}}) {
         cairo_arc(cr, x, y, 3, 0, 2 * pi);
         set(cr, hex(0x6a6a6a), 1);
         cairo_fill(cr);

@@ -283,7 +283,7 @@ const Table polish{
     {"best_chain", "Najlepszy łańcuch"},
     {"defense_bonus", "Premia obrony"},
     {"end_level_countdown", "Zamknięcie za {0}"},
-    {"next_level_countdown", "Nurkowanie za {0}"},
+    {"next_level_countdown", "Dalej za {0}"},
 };
 
 const Table& table(std::string_view language)

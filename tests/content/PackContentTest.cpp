@@ -233,13 +233,13 @@ TEST(LocalisedDocuments, CountingTextsAgreeWithTheirCount) {
   };
   const Case cases[] = {
       {"en", 1, "in 1 second -"},    {"en", 0, "in 0 seconds"},    {"en", 15, "in 15 seconds"},
-      {"de", 1, "in 1 Sekunde -"},   {"de", 2, "in 2 Sekunden"},   {"fr", 0, "dans 0 seconde -"},
-      {"fr", 1, "dans 1 seconde -"}, {"fr", 2, "dans 2 secondes"}, {"es", 1, "en 1 segundo:"},
+      {"de", 1, "in 1 Sekunde oder"},   {"de", 2, "in 2 Sekunden"},   {"fr", 0, "dans 0 seconde ou"},
+      {"fr", 1, "dans 1 seconde ou"}, {"fr", 2, "dans 2 secondes"}, {"es", 1, "en 1 segundo o"},
       {"es", 0, "en 0 segundos"},    {"es", 14, "en 14 segundos"}, {"sv", 1, "om 1 sekund -"},
       {"sv", 3, "om 3 sekunder"},    {"pl", 1, "za 1 sekundę"},    {"pl", 2, "za 2 sekundy"},
-      {"pl", 4, "za 4 sekundy"},     {"pl", 5, "za 5 sekund -"},   {"pl", 12, "za 12 sekund -"},
-      {"pl", 14, "za 14 sekund -"},  {"pl", 22, "za 22 sekundy"},  {"pl", 0, "za 0 sekund -"},
-      {"pl", 15, "za 15 sekund -"},
+      {"pl", 4, "za 4 sekundy"},     {"pl", 5, "za 5 sekund lub"},   {"pl", 12, "za 12 sekund lub"},
+      {"pl", 14, "za 14 sekund lub"},  {"pl", 22, "za 22 sekundy"},  {"pl", 0, "za 0 sekund lub"},
+      {"pl", 15, "za 15 sekund lub"},
   };
   for (const Case& c : cases) {
     kestrune::I18n texts(readText(site / "xml" / ("brinzel_" + std::string(c.lang) + ".xml")));
@@ -381,7 +381,7 @@ TEST_F(PackContent, TextsFitWhereTheScreensPutThem) {
       {"defense_bonus", medium, 210},      {"current_score", medium, 210},
       {"end_level_countdown", small, 400},
       // on its tab of the panel, clear of the first island beside it
-      {"next_level_countdown", small, 120},
+      {"next_level_countdown", small, 116},
       // the menu bar's labels, right-aligned from x 696
       {"sound_on", medium, 160}, {"sound_off", medium, 160}, {"quit_game", medium, 160},
       {"sure_quit_game", medium, 160},
