@@ -643,15 +643,16 @@ Image instructionScreen()
     cairo_line_to(cr, 736, 0);
     cairo_close_path(cr);
     verticalFill(cr, 0, 38, hex(0x0c3450), hex(0x05182a), 0.9);
-    cairo_set_line_width(cr, 2.5);
+    cairo_set_line_width(cr, 3);
     cairo_move_to(cr, 700, 24);
-    cairo_curve_to(cr, 704, 80, 698, 130, 702, 168);
-    set(cr, hex(0x6a8090), 0.7);
+    cairo_curve_to(cr, 704, 80, 698, 130, 702, 160);
+    set(cr, hex(0x8aa4b4), 0.85);
     cairo_stroke(cr);
     cairo_save(cr);
     cairo_translate(cr, 702, 176);
+    cairo_scale(cr, 1.3, 1.3);
     cairo_set_line_width(cr, 3.5);
-    set(cr, hex(0x50606e), 0.85);
+    set(cr, hex(0x7a90a0), 0.95);
     cairo_arc(cr, 0, -12, 4, 0, 2 * pi);
     cairo_stroke(cr);
     cairo_move_to(cr, 0, -8);
@@ -662,6 +663,24 @@ Image instructionScreen()
     cairo_arc(cr, 0, 2, 13, 0.15 * pi, 0.85 * pi);
     cairo_stroke(cr);
     cairo_restore(cr);
+    // a small shoal passing above the text column, left of the demo's water
+    Dice d(23);
+    for (int k = 0; k < 9; ++k) {
+        double x = 150 + k * 20 + d.range(-6, 6), y = 70 + (k % 3) * 22 + d.range(-5, 5);
+        double len = d.range(13, 20);
+        cairo_save(cr);
+        cairo_translate(cr, x, y);
+        cairo_scale(cr, len / 2, len / 5);
+        cairo_arc(cr, 0, 0, 1, 0, 2 * pi);
+        cairo_restore(cr);
+        cairo_move_to(cr, x - len * 0.45, y);
+        cairo_line_to(cr, x - len * 0.75, y - len * 0.22);
+        cairo_line_to(cr, x - len * 0.75, y + len * 0.22);
+        cairo_close_path(cr);
+        set(cr, hex(0x0a3a5a), 0.8);
+        cairo_fill(cr);
+        glow(cr, x + len * 0.25, y - len * 0.05, 1.2, hex(0xb0e0f0), 0.7);
+    }
     grain(img, 0.02, 11);
     return img;
 }
