@@ -167,6 +167,8 @@ void StateTitle::downloadFinished() {
     fullScreenButton->setPivot(128, 29);
     progressTrough = graphics->createFrameSet("loading_bar.jpg", loadGroup, 304, 28);
     progressPip = graphics->createFrameSet("loading_pip.jpg", loadGroup, 8, 16);
+    progressTrough->setPivot(152, 14);
+    progressPip->setPivot(4, 8);
     largeFont = graphics->createText("ERB_____.PFB", 40, loadGroup);
     smallFont = graphics->createText("ERB_____.PFB", 18, loadGroup);
     graphics->loadQueued();

@@ -122,6 +122,7 @@ TEST_F(TitleTest, ProgressTextShowsTheWholePercentage) {
 // The gauge under the status line: one pip per 28th of the game pack, all
 // of them while it is prepared, none once the buttons are up.
 TEST_F(TitleTest, TheDownloadGaugeFollowsTheGamePack) {
+  float pipsFrom = 1e9f, pipsTo = -1e9f, troughFrom = 0.0f, troughTo = 0.0f;
   const auto pips = [&](int t) {
     game().recorder.flush();
     game().device.clearRecord();
@@ -137,7 +138,14 @@ TEST_F(TitleTest, TheDownloadGaugeFollowsTheGamePack) {
           top = std::min(top, draw.vertices[k].y);
           bottom = std::max(bottom, draw.vertices[k].y);
         }
-        if (right - left == 10.0f && bottom - top == 18.0f) ++count;  // 8 x 16 and the atlas's border
+        if (right - left == 10.0f && bottom - top == 18.0f) {  // 8 x 16 and the atlas's border
+          ++count;
+          pipsFrom = std::min(pipsFrom, left);
+          pipsTo = std::max(pipsTo, right);
+        } else if (right - left == 306.0f && bottom - top == 30.0f) {
+          troughFrom = left;
+          troughTo = right;
+        }
       }
     }
     return count;
@@ -151,6 +159,10 @@ TEST_F(TitleTest, TheDownloadGaugeFollowsTheGamePack) {
   EXPECT_EQ(pips(1), 27);
   title().downloadFinished();
   EXPECT_EQ(pips(1), 28);
+  // all of them in the trough, centred under the status line
+  EXPECT_GT(pipsFrom, troughFrom + 4.0f);
+  EXPECT_LT(pipsTo, troughTo - 4.0f);
+  EXPECT_NEAR(troughFrom + troughTo, 2.0f * 368.0f, 1.5f);
   game().loadMs = 0;
   title().render(1, 0.0f);
   run(1, 3);
