@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "host/DisplayLossReport.h"
 #include "host/EventLog.h"
 #include "host/GameTimeline.h"
 #include "host/HostGame.h"
@@ -352,6 +353,7 @@ int runHost(const HostOptions& options) {
   // Before SDL probes the sound devices; a missing device is told once, below.
   quietAlsa();
   if (!displayAvailable(log)) return 1;
+  const DisplayLossReport displayLoss(log);
   showIdentity(siteDir, exeDir);
 
   SiteServer site(siteDir);

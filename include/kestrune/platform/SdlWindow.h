@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,13 @@ KPLATFORM_API bool requestWindowClose(HWND window);
 // driver SDL chose ("x11", "wayland", "offscreen", ...), or empty with SDL's
 // reason in `error`.
 KPLATFORM_API std::string probeVideoDriver(std::string& error);
+// The connection to the display was lost for good (the X server went away,
+// the session ended): called once, on the thread that found out, which
+// cannot go on. The process then ends with status 1 at once, without the
+// exit handlers, which would talk to the dead display. `why` names the
+// display. Without a handler the layer prints one line of its own.
+using DisplayLostHandler = std::function<void(const std::string& why)>;
+KPLATFORM_API void setDisplayLostHandler(DisplayLostHandler handler);
 // Maps an SDL scancode to a set-1 scan code (Escape = 1); 0 if it has none.
 KPLATFORM_API int scanCodeFromSdlScancode(int sdlScancode);
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "DisplayLoss.h"
 #include "PlatformState.h"
 #include "../device/Letterbox.h"
 #include "kestrune/platform/VideoDriverChoice.h"
@@ -192,7 +193,9 @@ bool startVideo() {
   // SDL would turn SIGINT/SIGTERM into quit events that no one here reads;
   // leave the signals to the process.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  return chooseVideoDrivers() && SDL_InitSubSystem(kSubsystems) == 0;
+  if (!chooseVideoDrivers() || SDL_InitSubSystem(kSubsystems) != 0) return false;
+  watchForDisplayLoss();
+  return true;
 }
 
 void applyIdentity(SDL_Window* sdl) {
