@@ -20,6 +20,7 @@
 
 #include "host/DisplayLossReport.h"
 #include "host/EventLog.h"
+#include "host/FreshSeed.h"
 #include "host/GameTimeline.h"
 #include "host/HostGame.h"
 #include "host/HostOptions.h"
@@ -437,7 +438,8 @@ int runHost(const HostOptions& options) {
     settings.height = options.height;
     settings.serverAddress = toBstr(serverAddress);
     // Each game's own seed and level data, for a score verifier.
-    const std::string document = applyGameData(xml, seed, sfx, state.next.fullScreen);
+    // Without --seed or a replay, every game gets a fresh one.
+    const std::string document = applyGameData(xml, seed ? *seed : FreshSeed().next(), sfx, state.next.fullScreen);
     log.host(gameDataLine(document));
     settings.xmlDocument = toBstr(document);
     game = create(&host, window, &settings);
