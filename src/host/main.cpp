@@ -429,6 +429,8 @@ int runHost(const HostOptions& options) {
       if (state.stop) return 0;  // closed or signalled meanwhile: no new game
       // The new game counts its ticks from 0 again; the script's clock goes on.
       state.timeline.nextGame();
+      // It starts by itself: the player may be busy elsewhere by now.
+      platform::setViewportsTakeFocus(false);
     }
     state.gameQuit = state.quitChosen = state.failed = state.silent = false;
     std::optional<int> sfx;

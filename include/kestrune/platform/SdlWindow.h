@@ -20,8 +20,14 @@ KPLATFORM_API SDL_Window* sdlWindow(HWND window);
 // Desktop full screen (no mode switch) or back to a normal window.
 KPLATFORM_API bool setWindowFullScreen(HWND window, bool fullScreen);
 KPLATFORM_API bool setWindowClientSize(HWND window, int width, int height);
-// Showing also raises the window and gives it the keyboard focus.
+// Showing also raises the window and gives it the keyboard focus, except
+// the first time for a window made while viewports take no focus.
 KPLATFORM_API bool showWindow(HWND window, bool visible);
+// Whether viewport windows made from now on come to the front and take the
+// focus when first shown (the default), or appear where the window manager
+// puts a window the player did not ask for, leaving the focus where it is:
+// a game that starts by itself while the player is elsewhere.
+KPLATFORM_API void setViewportsTakeFocus(bool take);
 // Keeps the mouse inside the window (full screen) or lets it go.
 KPLATFORM_API bool confineCursor(HWND window, bool confine);
 // The device tells the pump how big its back buffer is; mouse positions are

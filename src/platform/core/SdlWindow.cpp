@@ -12,6 +12,7 @@
 
 #include "DisplayLoss.h"
 #include "PlatformState.h"
+#include "UnfocusedShow.h"
 #include "../device/Letterbox.h"
 #include "kestrune/platform/VideoDriverChoice.h"
 
@@ -243,7 +244,15 @@ bool createSdlWindow(HWND window, int width, int height) {
   }
   pinDriverLibraries();
   applyIdentity(sdl);
+  bool unfocused = false;
+  {
+    std::lock_guard lock(state().mutex);
+    unfocused = !state().viewportsTakeFocus;
+  }
+  // Before the window is mapped, or the window manager has decided.
+  if (unfocused) askNotToFocusOnMap(sdl);
   std::lock_guard lock(state().mutex);
+  window->firstShowUnfocused = unfocused;
   window->sdl = sdl;
   window->sdlId = SDL_GetWindowID(sdl);
   window->owner->sdlWindows++;
@@ -288,8 +297,18 @@ bool showWindow(HWND window, bool visible) {
   HWND w = checkedSdlWindow(window);
   if (w == nullptr) return false;
   if (visible) {
+    bool raise = true;
+    {
+      std::lock_guard lock(state().mutex);
+      raise = !w->firstShowUnfocused;
+      w->firstShowUnfocused = false;
+    }
     SDL_ShowWindow(w->sdl);
-    SDL_RaiseWindow(w->sdl);
+    if (raise) {
+      SDL_RaiseWindow(w->sdl);
+    } else {
+      stackBelowFocused(w->sdl);
+    }
   } else {
     SDL_HideWindow(w->sdl);
   }
@@ -336,6 +355,11 @@ void setViewportIdentity(const std::string& title, const std::vector<std::uint8_
   state().iconPixels = iconFits ? iconPixels : std::vector<std::uint8_t>();
   state().iconWidth = iconFits ? iconWidth : 0;
   state().iconHeight = iconFits ? iconHeight : 0;
+}
+
+void setViewportsTakeFocus(bool take) {
+  std::lock_guard lock(state().mutex);
+  state().viewportsTakeFocus = take;
 }
 
 bool requestWindowClose(HWND window) {
