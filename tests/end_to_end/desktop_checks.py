@@ -10,8 +10,14 @@
   focus         under Xvfb with openbox: the first game's window comes to the
                 front with the focus; the next game, which starts by itself
                 while the player is in another window, leaves it there
+  sound         a PulseAudio server of its own with a null sink, recorded from
+                its monitor: the level is heard, the sound server killed and
+                started again comes back within 2 s with the game playing on,
+                and with the sound switched off there is silence
 """
 import argparse
+import array
+import math
 import os
 import re
 import shutil
@@ -297,9 +303,149 @@ def case_focus(args, work):
     return None
 
 
+class SoundServer:
+    """PulseAudio of its own: a runtime folder in the work folder, a null sink
+    named "game", no system daemon, no autospawn. Works as root too (CI)."""
+
+    def __init__(self, work):
+        self.dir = e2e.fresh(os.path.join(work, "pulse"))
+        self.socket = os.path.join(self.dir, "native")
+        with open(os.path.join(self.dir, "server.pa"), "w") as f:
+            f.write("load-module module-native-protocol-unix socket=%s auth-anonymous=1\n"
+                    "load-module module-null-sink sink_name=game rate=44100\n"
+                    "set-default-sink game\n" % self.socket)
+        with open(os.path.join(self.dir, "client.conf"), "w") as f:
+            f.write("autospawn = no\n")
+        self.log = open(os.path.join(work, "pulseaudio.log"), "a")
+        self.server = None
+
+    def env(self):
+        """What a client needs to find this server and no other."""
+        return {"PULSE_SERVER": "unix:" + self.socket, "PULSE_RUNTIME_PATH": self.dir, "XDG_RUNTIME_DIR": self.dir,
+                "PULSE_CLIENTCONFIG": os.path.join(self.dir, "client.conf"), "PULSE_COOKIE": os.path.join(self.dir,
+                                                                                                          "cookie")}
+
+    def start(self):
+        env = dict(os.environ)
+        env.update(self.env())
+        env.update({"HOME": self.dir, "PULSE_STATE_PATH": os.path.join(self.dir, "state")})
+        env.pop("PULSE_SERVER")
+        self.server = subprocess.Popen(["pulseaudio", "-n", "--daemonize=no", "--system=no", "--exit-idle-time=-1",
+                                        "--disallow-exit", "--use-pid-file=no", "-F",
+                                        os.path.join(self.dir, "server.pa")],
+                                       env=env, stdout=self.log, stderr=self.log)
+        deadline = time.monotonic() + 30
+        while time.monotonic() < deadline and self.server.poll() is None:
+            if self.pactl("info").returncode == 0:
+                return True
+            time.sleep(0.05)
+        return False
+
+    def pactl(self, *words):
+        env = dict(os.environ)
+        env.update(self.env())
+        return subprocess.run(["pactl"] + list(words), env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                              text=True, timeout=30)
+
+    def kill(self):
+        if self.server is not None and self.server.poll() is None:
+            self.server.kill()
+            self.server.wait()
+        if os.path.exists(self.socket):
+            os.remove(self.socket)
+
+    def level(self, seconds=1.0):
+        """RMS level in dBFS of what the sink plays over the next `seconds` of
+        sound (counted in samples, not wall time)."""
+        env = dict(os.environ)
+        env.update(self.env())
+        recorder = subprocess.Popen(["parec", "--device=game.monitor", "--format=s16le", "--rate=44100",
+                                     "--channels=2", "--raw", "--latency-msec=20"], env=env, stdout=subprocess.PIPE,
+                                    stderr=subprocess.DEVNULL)
+        wanted = int(44100 * seconds) * 4
+        data = b""
+        try:
+            while len(data) < wanted:
+                chunk = recorder.stdout.read(wanted - len(data))
+                if not chunk:
+                    break
+                data += chunk
+        finally:
+            recorder.kill()
+            recorder.wait()
+        samples = array.array("h", data[:len(data) // 2 * 2])
+        if len(data) < wanted or not samples:
+            return None
+        rms = math.sqrt(sum(v * v for v in samples) / len(samples))
+        return 20 * math.log10(rms / 32768) if rms > 0 else -200.0
+
+    def close(self):
+        self.kill()
+        self.log.close()
+
+
+def case_sound(args, work):
+    missing = [tool for tool in ("pulseaudio", "pactl", "parec") if shutil.which(tool) is None]
+    if missing:
+        print("SKIP: %s not installed" % ", ".join(missing))
+        return 77
+    sound = SoundServer(work)
+    if not check(sound.start(), "PulseAudio starts (see pulseaudio.log)"):
+        sound.close()
+        return None
+    cache = e2e.fresh(os.path.join(work, "cache"))
+    try:
+        for name, sfx in (("sound_on", "1"), ("sound_off", "0")):
+            env = e2e.host_env(cache, e2e.fresh(os.path.join(work, name + "_config")))
+            env.update(sound.env())
+            env["SDL_AUDIODRIVER"] = "pulseaudio"
+            # At the real pace: the sound is what a player hears.
+            host = Host(args, work, name, "level_stay.script", env, ["--time-scale", "1", "--seed", "7", "--sfx", sfx,
+                                                                     "--one-game"])
+            try:
+                if not host.wait_for(name + ": the level with sound",
+                                     lambda: {"scene level1", "sound ready"} <= set(host.lines())):
+                    continue
+                level = sound.level()
+                print("%s: %s dBFS during the level" % (name, level), flush=True)
+                if sfx == "0":
+                    check(level is not None and level < -70, "sound off: near silence (%s dBFS)" % level)
+                    continue
+                check(level is not None and level > -40, "the level is heard (%s dBFS)" % level)
+
+                # The sound server dies and comes back: the game plays on and
+                # the sound with it.
+                sound.kill()
+                check(host.wait_for("the loss noticed", lambda: "sound: the output device went away" in
+                                    host.stderr(), seconds=30), "the loss is logged")
+                batches = recorder_batches(host.records())
+                check("is back" not in host.stderr(), "no sound without a server")
+                back_from = time.monotonic()
+                if not check(sound.start(), "PulseAudio starts again"):
+                    continue
+                back = host.wait_for("the sound back", lambda: "sound: the output device is back" in host.stderr(),
+                                     seconds=30)
+                took = time.monotonic() - back_from
+                print("sound back %.2f s after the server was started" % took, flush=True)
+                check(back and took < 2, "the sound is back within 2 s (%.2f s)" % took)
+                level = sound.level()
+                print("%s dBFS after the server came back" % level, flush=True)
+                check(level is not None and level > -40, "the level is heard again (%s dBFS)" % level)
+                check(host.process.poll() is None and recorder_batches(host.records()) > batches,
+                      "the game played on meanwhile")
+                said = [line for line in host.stderr().splitlines() if line.startswith("sound: ")]
+                check(len(said) == 2, "the log says so once each way: %r" % said)
+            finally:
+                host.close()
+            check(e2e.errors(host.records()) == [], "%s: no error report: %r" % (name, e2e.errors(host.records())))
+    finally:
+        sound.close()
+    return None
+
+
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("case", choices=["display-loss", "fresh-seed", "focus"])
+    parser.add_argument("case", choices=["display-loss", "fresh-seed", "focus", "sound"])
     parser.add_argument("--host", required=True)
     parser.add_argument("--replay")
     parser.add_argument("--site", required=True)
@@ -307,7 +453,8 @@ def main():
     parser.add_argument("--work", required=True)
     args = parser.parse_args()
     os.makedirs(args.work, exist_ok=True)
-    cases = {"display-loss": case_display_loss, "fresh-seed": case_fresh_seed, "focus": case_focus}
+    cases = {"display-loss": case_display_loss, "fresh-seed": case_fresh_seed, "focus": case_focus,
+             "sound": case_sound}
     skipped = cases[args.case](args, args.work)
     if skipped is not None:
         return skipped
