@@ -156,7 +156,7 @@ void handleEvent(const SDL_Event& e) {
       pushKeyEvent(window, KeyEvent{code, e.type == SDL_KEYDOWN, tickCount()});
       break;
     }
-    default: break;
+    default: handlePadEvent(e, windowForSdlId(0)); break;
   }
 }
 
@@ -244,6 +244,7 @@ bool createSdlWindow(HWND window, int width, int height) {
   }
   pinDriverLibraries();
   applyIdentity(sdl);
+  startPads();
   bool unfocused = false;
   {
     std::lock_guard lock(state().mutex);
@@ -266,6 +267,7 @@ void destroySdlWindow(HWND window) {
   window->sdl = nullptr;
   window->sdlId = 0;
   window->owner->sdlWindows--;
+  stopPads();
   SDL_QuitSubSystem(kSubsystems);
 }
 
