@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "kestrune/platform/RecordingDevice.h"
+#include "support/RecordingDevice.h"
 #include "platform/device/Letterbox.h"
 
 using namespace platform;

@@ -8,6 +8,7 @@
 
 #include "TestWindow.h"
 #include "kestrune/platform/SdlWindow.h"
+#include "platform/core/SdlHandles.h"
 
 using namespace platform;
 

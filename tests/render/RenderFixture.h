@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "kestrune/platform/FrameCapture.h"
-#include "kestrune/platform/RecordingDevice.h"
+#include "kestrune/platform/PngWriter.h"
+#include "support/RecordingDevice.h"
 #include "resources/Parcel.h"
 
 namespace rendertest {

@@ -11,8 +11,9 @@
 #include <vector>
 
 #include "PlatformState.h"
+#include "SdlHandles.h"
 #include "../device/Letterbox.h"
-#include "kestrune/platform/VideoDriverChoice.h"
+#include "VideoDriverChoice.h"
 
 namespace platform {
 

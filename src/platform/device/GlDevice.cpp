@@ -6,7 +6,8 @@
 
 #include "DeviceRegistry.h"
 #include "Letterbox.h"
-#include "kestrune/platform/FrameCapture.h"
+#include "../core/SdlHandles.h"
+#include "kestrune/platform/PngWriter.h"
 #include "kestrune/platform/SdlWindow.h"
 
 namespace platform {
