@@ -7,7 +7,6 @@
 #include "gameplay/draw/particles/BoneParticle.h"
 #include "gameplay/draw/particles/BubbleParticle.h"
 #include "gameplay/draw/particles/ExplosionParticle.h"
-#include "gameplay/draw/particles/FoamParticle.h"
 #include "gameplay/draw/particles/ScaleParticle.h"
 #include "gameplay/draw/particles/SpikeExplosionParticle.h"
 #include "gameplay/draw/particles/TrailParticle.h"
@@ -122,8 +121,9 @@ TEST(GameParticles, LifetimesAndFirstStepOfEachKind) {
     int updates;
   };
   Case cases[] = {
-      {"bubble", std::make_unique<BubbleParticle>(0.0f, 0.0f, 1.0f, 1.0f, 0.33f, 10, nullptr), 10},
-      {"foam", std::make_unique<FoamParticle>(0.0f, 0.0f, 1.0f, 1.0f, 0.33f, 12, nullptr), 12},
+      {"bubble", std::make_unique<BubbleParticle>(BubbleParticle::bubble, 0.0f, 0.0f, 1.0f, 1.0f, 0.33f, 10, nullptr),
+       10},
+      {"foam", std::make_unique<BubbleParticle>(BubbleParticle::foam, 0.0f, 0.0f, 1.0f, 1.0f, 0.33f, 12, nullptr), 12},
       {"explosion", std::make_unique<ExplosionParticle>(0.0f, 0.0f, 1.0f, nullptr), 20},
       {"trail", std::move(trail), trailLife},
       {"scale", std::make_unique<ScaleParticle>(0.0f, 0.0f, 1.0f, 1.0f, 0xFFFFFFu, nullptr), 15},
@@ -135,7 +135,7 @@ TEST(GameParticles, LifetimesAndFirstStepOfEachKind) {
     EXPECT_EQ(updates, c.updates) << c.kind;
   }
 
-  BubbleParticle bubble(100.0f, 50.0f, -0.5f, -0.25f, 0.33f, 10, nullptr);
+  BubbleParticle bubble(BubbleParticle::bubble, 100.0f, 50.0f, -0.5f, -0.25f, 0.33f, 10, nullptr);
   bubble.update();
   EXPECT_FLOAT_EQ(bubble.x, 99.5f);
   EXPECT_FLOAT_EQ(bubble.vx, -0.495f);
@@ -143,7 +143,7 @@ TEST(GameParticles, LifetimesAndFirstStepOfEachKind) {
   bubble.update();
   EXPECT_FLOAT_EQ(bubble.scale, 0.33f + 1.0f / 7.0f + 0.9f / 7.0f);
 
-  FoamParticle foam(0.0f, 0.0f, 3.0f, 0.0f, 0.33f, 12, nullptr);
+  BubbleParticle foam(BubbleParticle::foam, 0.0f, 0.0f, 3.0f, 0.0f, 0.33f, 12, nullptr);
   foam.update();
   EXPECT_FLOAT_EQ(foam.vx, 2.94f);
   EXPECT_FLOAT_EQ(foam.scale, 0.33f + 12.0f / 60.0f);

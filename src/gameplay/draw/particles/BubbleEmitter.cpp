@@ -18,7 +18,8 @@ bool BubbleEmitter::update(int) {
     const float py = y + static_cast<float>(std::rand() % 9 + 8);
     const float vx = particleRandom() - 1.0f;
     const float vy = particleRandom() - 1.0f;
-    system->addParticle(std::make_unique<BubbleParticle>(px, py, vx, vy, 0.33f, 10, picture), ParticleSystem::Back);
+    system->addParticle(std::make_unique<BubbleParticle>(BubbleParticle::bubble, px, py, vx, vy, 0.33f, 10, picture),
+                        ParticleSystem::Back);
   }
   return stillAlive();
 }

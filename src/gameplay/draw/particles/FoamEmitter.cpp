@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "gameplay/draw/particles/FoamParticle.h"
+#include "gameplay/draw/particles/BubbleParticle.h"
 #include "render/ParticleSystem.h"
 
 namespace brinzel {
@@ -19,7 +19,8 @@ bool FoamEmitter::update(int) {
       const float py = y + static_cast<float>(std::rand() % 5 + 2);
       const float vx = (2.0f * particleRandom() - 1.0f) * 3.0f;
       const float vy = (2.0f * particleRandom() - 1.0f) * 3.0f;
-      system->addParticle(std::make_unique<FoamParticle>(px, py, vx, vy, 0.33f, 12, picture), ParticleSystem::Back);
+      system->addParticle(std::make_unique<BubbleParticle>(BubbleParticle::foam, px, py, vx, vy, 0.33f, 12, picture),
+                          ParticleSystem::Back);
     }
   }
   return stillAlive();
