@@ -5,6 +5,7 @@
 #include <sstream>
 #include <vector>
 
+#include "replay/EventLogFormat.h"
 #include "replay/JsonLine.h"
 
 namespace brinzel::replay {
@@ -81,33 +82,34 @@ bool PlayLogReader::line(const std::string& text, RecordedGame& game) {
   JsonLine json;
   std::string reason;
   if (!json.parse(text, reason)) return fail("not an event log line: " + reason);
-  if (json.has("host")) {
-    const std::string& what = json.get("host");
-    if (what.rfind(gameDataPrefix, 0) != 0) return true;
+  if (json.has(eventlog::hostKey)) {
+    const std::string& what = json.get(eventlog::hostKey);
+    if (what.rfind(eventlog::gameDataPrefix, 0) != 0) return true;
     if (started) return fail("the log holds more than one game");
-    std::istringstream words(what.substr(std::char_traits<char>::length(gameDataPrefix)));
+    std::istringstream words(what.substr(sizeof eventlog::gameDataPrefix - 1));
     std::string word;
     while (words >> word) {
-      if (word.rfind("randomseed=", 0) != 0) continue;
+      if (word.rfind(eventlog::seedField, 0) != 0) continue;
       long long seed = 0;
-      if (!integer(word.substr(11), seed) || seed < INT32_MIN || seed > INT32_MAX)
+      if (!integer(word.substr(sizeof eventlog::seedField - 1), seed) || seed < INT32_MIN || seed > INT32_MAX)
         return fail("the game data's randomseed is not an integer");
       game.seed = static_cast<int>(seed);
     }
     if (!game.seed) return fail("the game data line has no randomseed");
     return true;
   }
-  if (!json.has("event")) return true;
-  const std::string& name = json.get("event");
-  if (!json.isString("event") || !json.isString("payload")) return fail("an event without a text payload");
-  const std::string& payload = json.get("payload");
-  if (name == "gameStart") {
+  if (!json.has(eventlog::eventKey)) return true;
+  const std::string& name = json.get(eventlog::eventKey);
+  if (!json.isString(eventlog::eventKey) || !json.isString(eventlog::payloadKey))
+    return fail("an event without a text payload");
+  const std::string& payload = json.get(eventlog::payloadKey);
+  if (name == eventlog::gameStart) {
     if (started) return fail("the log holds more than one game");
     started = true;
     return true;
   }
-  if (name == "playData") return playData(payload, game);
-  if (name == "gameEnd") {
+  if (name == eventlog::playData) return playData(payload, game);
+  if (name == eventlog::gameEnd) {
     long long score = 0;
     if (!integer(payload, score)) return fail("gameEnd carries no score");
     if (game.gameEnd) return fail("gameEnd reported twice");

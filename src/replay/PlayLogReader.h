@@ -21,9 +21,6 @@ public:
   bool read(const std::string& text, RecordedGame& game);
   const Error& error() const { return failure; }
 
-  // The host's line: "game data randomseed=<seed> ...".
-  static constexpr const char* gameDataPrefix = "game data ";
-
 private:
   bool line(const std::string& text, RecordedGame& game);
   bool playData(const std::string& text, RecordedGame& game);

@@ -41,8 +41,14 @@ NARROW = {
 # Binaries of their own: only include/ and themselves.
 SEALED = {"platform", "host", "soundlib"}
 # Besides: the host reads a recording to play it back with the score
-# verifier's reader (its own small library, on the floor of common).
-OPENINGS = {("host", "replay/PlayLogReader.h"), ("host", "replay/RecordedGame.h")}
+# verifier's reader (its own small library, on the floor of common), and
+# writes its event log in the format that reader reads.
+OPENINGS = {
+    ("host", "replay/PlayLogReader.h"),
+    ("host", "replay/RecordedGame.h"),
+    # The log the host writes is the one the verifier reads: one format.
+    ("host", "replay/EventLogFormat.h"),
+}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 
