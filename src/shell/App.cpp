@@ -557,6 +557,7 @@ platform::LRESULT App::handleMessage(platform::HWND window, platform::UINT messa
       handleMouse(message, lParam);
       break;
     case MSG_DOWNLOAD: notifyDownload(wParam, lParam); break;
+    case MSG_GAME_NOTICE: return hostWindow != nullptr ? platform::sendMessage(hostWindow, message, wParam, lParam) : 0;
     default: break;
   }
   return defWindowProc(window, message, wParam, lParam);
