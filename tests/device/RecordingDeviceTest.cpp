@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "support/RecordingDevice.h"
-#include "platform/device/Letterbox.h"
+#include "platform/core/Letterbox.h"
 
 using namespace platform;
 

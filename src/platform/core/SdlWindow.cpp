@@ -12,7 +12,7 @@
 
 #include "PlatformState.h"
 #include "SdlHandles.h"
-#include "../device/Letterbox.h"
+#include "Letterbox.h"
 #include "VideoDriverChoice.h"
 
 namespace platform {

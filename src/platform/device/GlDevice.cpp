@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "DeviceRegistry.h"
-#include "Letterbox.h"
+#include "../core/Letterbox.h"
 #include "../core/SdlHandles.h"
 #include "kestrune/platform/PngWriter.h"
 #include "kestrune/platform/SdlWindow.h"
