@@ -13,7 +13,6 @@
 #include "gameplay/draw/particles/BubbleEmitter.h"
 #include "render/DrawBuffer.h"
 #include "gameplay/draw/particles/ExplosionEmitter.h"
-#include "gameplay/draw/particles/FoamEmitter.h"
 #include "render/FrameSet.h"
 #include "render/Graphics2D.h"
 #include "render/ParticleSystem.h"
@@ -29,7 +28,7 @@ namespace {
 TEST(GameParticles, BubbleEmitterBurstsEveryEighthTickForItsCount) {
   std::srand(1);
   ParticleSystem system;
-  system.addEmitter(BubbleEmitter(12, 100.0f, 100.0f));
+  system.addEmitter(BubbleEmitter(BubbleEmitter::bubbles, 12, 100.0f, 100.0f));
   std::vector<int> counts;
   for (int tick = 1; tick <= 12; ++tick) {
     system.update(tick);
@@ -50,7 +49,8 @@ TEST(GameParticles, BurstSizesOfEachEmitterKind) {
     ParticleSystem::Layer layer;
   };
   const Case cases[] = {
-      {[](ParticleSystem& s) { s.addEmitter(FoamEmitter(2, 0.0f, 0.0f)); }, 10, 0, ParticleSystem::Back},
+      {[](ParticleSystem& s) { s.addEmitter(BubbleEmitter(BubbleEmitter::foam, 2, 0.0f, 0.0f)); }, 10, 0,
+       ParticleSystem::Back},
       {[](ParticleSystem& s) { s.addEmitter(ExplosionEmitter(3, 0.33f, 0.0f, 0.0f)); }, 3, 1, ParticleSystem::Back},
       {[](ParticleSystem& s) { s.addEmitter(ExplosionEmitter(3, 1.5f, 0.0f, 0.0f)); }, 18, 1, ParticleSystem::Back},
       {[](ParticleSystem& s) { s.addEmitter(ScaleEmitter(3, 0xFF8040u, 0.0f, 0.0f)); }, 24, 1, ParticleSystem::Front},
