@@ -155,7 +155,7 @@ void handleEvent(const SDL_Event& e) {
       pushKeyEvent(window, KeyEvent{code, e.type == SDL_KEYDOWN, tickCount()});
       break;
     }
-    default: break;
+    default: handlePadEvent(e, windowForSdlId(0)); break;
   }
 }
 
@@ -241,6 +241,7 @@ bool createSdlWindow(HWND window, int width, int height) {
   }
   pinDriverLibraries();
   applyIdentity(sdl);
+  startPads();
   std::lock_guard lock(state().mutex);
   window->sdl = sdl;
   window->sdlId = SDL_GetWindowID(sdl);
@@ -255,6 +256,7 @@ void destroySdlWindow(HWND window) {
   window->sdl = nullptr;
   window->sdlId = 0;
   window->owner->sdlWindows--;
+  stopPads();
   SDL_QuitSubSystem(kSubsystems);
 }
 
