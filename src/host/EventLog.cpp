@@ -34,10 +34,16 @@ void EventLog::error(int code, const std::string& text) {
 
 void EventLog::host(const std::string& what) { write(key(eventlog::hostKey) + "\"" + escape(what) + "\""); }
 
+void EventLog::setTap(std::function<void(const std::string& line)> next) {
+  std::lock_guard<std::mutex> guard(lock);
+  tap = std::move(next);
+}
+
 void EventLog::write(const std::string& fields) {
   const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
   const std::string line = "{" + key(eventlog::timeKey) + std::to_string(ms.count()) + ", " + fields + "}\n";
   std::lock_guard<std::mutex> guard(lock);
+  if (tap) tap(line);
   if (out == nullptr) return;
   std::fwrite(line.data(), 1, line.size(), out);
   std::fflush(out);

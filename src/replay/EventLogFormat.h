@@ -26,5 +26,6 @@ inline constexpr char soundField[] = "sfx=";
 inline constexpr char gameStart[] = "gameStart";
 inline constexpr char playData[] = "playData";
 inline constexpr char gameEnd[] = "gameEnd";
+inline constexpr char gameQuit[] = "gameQuit";
 
 }  // namespace brinzel::eventlog
