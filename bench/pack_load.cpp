@@ -30,7 +30,7 @@
 #include "kestrune/platform/Api.h"
 #include "kestrune/platform/Device.h"
 #include "kestrune/platform/Picture.h"
-#include "kestrune/platform/RecordingDevice.h"
+#include "support/RecordingDevice.h"
 #include "render/Graphics2D.h"
 #include "render/MD5Digest.h"
 #include "render/Quad.h"

@@ -8,7 +8,7 @@
 
 #include "kestrune/platform/Api.h"
 #include "kestrune/platform/Device.h"
-#include "kestrune/platform/RecordingDevice.h"
+#include "support/RecordingDevice.h"
 #include "render/DrawBuffer.h"
 #include "render/TextureRepository.h"
 

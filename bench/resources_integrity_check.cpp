@@ -13,7 +13,7 @@
 #include <string>
 
 #include "kestrune/platform/Api.h"
-#include "kestrune/platform/RecordingDevice.h"
+#include "support/RecordingDevice.h"
 #include "render/Graphics2D.h"
 #include "resources/IntegrityRecord.h"
 #include "resources/Parcel.h"

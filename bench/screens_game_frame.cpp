@@ -13,7 +13,7 @@
 
 #include "gameplay/EelManager.h"
 #include "kestrune/platform/Api.h"
-#include "kestrune/platform/RecordingDevice.h"
+#include "support/RecordingDevice.h"
 #include "render/Graphics2D.h"
 #include "resources/Parcel.h"
 #include "screens/LevelArt.h"

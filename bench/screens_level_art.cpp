@@ -10,7 +10,7 @@
 #include <string>
 
 #include "kestrune/platform/Api.h"
-#include "kestrune/platform/RecordingDevice.h"
+#include "support/RecordingDevice.h"
 #include "render/Graphics2D.h"
 #include "resources/Parcel.h"
 #include "screens/LevelArt.h"

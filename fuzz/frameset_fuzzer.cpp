@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "StoredZip.h"
-#include "kestrune/platform/RecordingDevice.h"
+#include "support/RecordingDevice.h"
 #include "render/FrameSet.h"
 #include "render/Graphics2D.h"
 #include "render/Image.h"

@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "StoredZip.h"
-#include "kestrune/platform/FrameCapture.h"
+#include "kestrune/platform/PngWriter.h"
 #include "kestrune/platform/Picture.h"
 
 namespace fs = std::filesystem;

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "kestrune/platform/Picture.h"
-#include "kestrune/platform/RecordingDevice.h"
+#include "support/RecordingDevice.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "StoredZip.h"
-#include "kestrune/platform/RecordingDevice.h"
+#include "support/RecordingDevice.h"
 #include "render/Graphics2D.h"
 #include "render/Text.h"
 #include "resources/Parcel.h"

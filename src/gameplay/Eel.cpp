@@ -14,6 +14,17 @@ namespace {
 
 EelPoint centreOf(const kestrune::Rectangle2D& b) { return {b.left() + b.width / 2, b.top() + b.height / 2}; }
 
+// A segment steps onto a cell of the path; where it stood is its previous step.
+void stepOnto(EelSegment& s, const PathCell& cell) {
+  s.prevCol = s.col;
+  s.prevRow = s.row;
+  s.prevDir = s.dir;
+  s.col = cell.col;
+  s.row = cell.row;
+  s.dir = cell.dir;
+  s.nextDir = cell.nextDir;
+}
+
 // The pull-back starts at 0.7 of the step interval and speeds up to 0.2.
 constexpr int rampStart = 45875;
 constexpr int rampEnd = 13107;
@@ -204,14 +215,7 @@ void Eel::advance() {
     trail.push_front({h.col, h.row, h.dir, h.nextDir});
     for (std::size_t i = 1; i < body.size(); ++i) {
       EelSegment& s = *body[i];
-      const PathCell& e = trail[std::min<std::size_t>(static_cast<std::size_t>(s.pathIndex), trail.size() - 1)];
-      s.prevCol = s.col;
-      s.prevRow = s.row;
-      s.prevDir = s.dir;
-      s.col = e.col;
-      s.row = e.row;
-      s.dir = e.dir;
-      s.nextDir = e.nextDir;
+      stepOnto(s, trail[std::min<std::size_t>(static_cast<std::size_t>(s.pathIndex), trail.size() - 1)]);
       s.moved = true;
       if (s.row == rows) s.escaped = true;
       if (!s.escaped) isFinished = false;
@@ -350,13 +354,7 @@ void Eel::contractStep() {
     const PathCell& e = trail[static_cast<std::size_t>(k)];
     EelSegment& s = *body[static_cast<std::size_t>(k)];
     s.moved = !s.on(e);
-    s.prevCol = s.col;
-    s.prevRow = s.row;
-    s.prevDir = s.dir;
-    s.col = e.col;
-    s.row = e.row;
-    s.dir = e.dir;
-    s.nextDir = e.nextDir;
+    stepOnto(s, e);
     s.backward = true;
   }
   for (std::size_t i = static_cast<std::size_t>(g) + 1; i < body.size(); ++i) body[i]->held = true;

@@ -1,6 +1,14 @@
 #include "host/EventLog.h"
 
+#include "replay/EventLogFormat.h"
+
 namespace brinzel::host {
+
+namespace {
+
+std::string key(const char* name) { return std::string("\"") + name + "\": "; }
+
+}  // namespace
 
 EventLog::EventLog(const std::string& path) : start(std::chrono::steady_clock::now()) {
   if (path.empty()) {
@@ -16,14 +24,15 @@ EventLog::~EventLog() {
 }
 
 void EventLog::event(const std::string& name, const std::string& payload) {
-  write("\"event\": \"" + escape(name) + "\", \"payload\": \"" + escape(payload) + "\"");
+  write(key(eventlog::eventKey) + "\"" + escape(name) + "\", " + key(eventlog::payloadKey) + "\"" + escape(payload) +
+        "\"");
 }
 
 void EventLog::error(int code, const std::string& text) {
-  write("\"error\": " + std::to_string(code) + ", \"text\": \"" + escape(text) + "\"");
+  write(key(eventlog::errorKey) + std::to_string(code) + ", " + key(eventlog::textKey) + "\"" + escape(text) + "\"");
 }
 
-void EventLog::host(const std::string& what) { write("\"host\": \"" + escape(what) + "\""); }
+void EventLog::host(const std::string& what) { write(key(eventlog::hostKey) + "\"" + escape(what) + "\""); }
 
 void EventLog::setTap(std::function<void(const std::string& line)> next) {
   std::lock_guard<std::mutex> guard(lock);
@@ -32,7 +41,7 @@ void EventLog::setTap(std::function<void(const std::string& line)> next) {
 
 void EventLog::write(const std::string& fields) {
   const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
-  const std::string line = "{\"t_ms\": " + std::to_string(ms.count()) + ", " + fields + "}\n";
+  const std::string line = "{" + key(eventlog::timeKey) + std::to_string(ms.count()) + ", " + fields + "}\n";
   std::lock_guard<std::mutex> guard(lock);
   if (tap) tap(line);
   if (out == nullptr) return;

@@ -1,6 +1,19 @@
 #include "host/GameLogCollector.h"
 
+#include "replay/EventLogFormat.h"
+
 namespace brinzel::host {
+
+namespace {
+
+// A string field as the event log writes it: "key": "value.
+std::string field(const char* key, const char* value) { return std::string("\"") + key + "\": \"" + value; }
+
+const std::string gameData = field(eventlog::hostKey, eventlog::gameDataPrefix);
+const std::string gameEnd = field(eventlog::eventKey, eventlog::gameEnd) + "\"";
+const std::string gameQuit = field(eventlog::eventKey, eventlog::gameQuit) + "\"";
+
+}  // namespace
 
 void GameLogCollector::hand() {
   if (open && ended && !tooLong) finished(std::move(game));
@@ -9,7 +22,7 @@ void GameLogCollector::hand() {
 }
 
 void GameLogCollector::line(const std::string& text) {
-  if (text.find("\"host\": \"game data ") != std::string::npos) {
+  if (text.find(gameData) != std::string::npos) {
     hand();  // a game that never quit is over when the next begins
     open = true;
   }
@@ -19,8 +32,8 @@ void GameLogCollector::line(const std::string& text) {
     game.clear();
   }
   if (!tooLong) game += text;
-  if (text.find("\"event\": \"gameEnd\"") != std::string::npos) ended = true;
-  if (text.find("\"event\": \"gameQuit\"") != std::string::npos) hand();
+  if (text.find(gameEnd) != std::string::npos) ended = true;
+  if (text.find(gameQuit) != std::string::npos) hand();
 }
 
 }  // namespace brinzel::host

@@ -4,6 +4,8 @@
 
 #include <tinyxml2.h>
 
+#include "replay/EventLogFormat.h"
+
 namespace brinzel::host {
 
 std::string applyGameData(const std::string& xml, std::optional<int> seed, std::optional<int> sfx,
@@ -49,7 +51,8 @@ std::string gameDataLine(const std::string& xml) {
       if (gamedata->QueryIntAttribute("sfx", &sfx) != tinyxml2::XML_SUCCESS) sfx = 1;
     }
   }
-  return "game data randomseed=" + std::to_string(seed) + " sfx=" + std::to_string(sfx);
+  return std::string(eventlog::gameDataPrefix) + eventlog::seedField + std::to_string(seed) + " " +
+         eventlog::soundField + std::to_string(sfx);
 }
 
 }  // namespace brinzel::host

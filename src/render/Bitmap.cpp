@@ -51,10 +51,9 @@ bool fillFrom(Surface& surface, platform::DecodedPicture& picture) {
   return succeeded(surface.unlockRect());
 }
 
-std::optional<platform::DecodedPicture> prefetched(const std::string& name, D3DFORMAT format) {
-  PicturePrefetch* prefetch = PicturePrefetch::active();
-  if (!prefetch) return std::nullopt;
-  return prefetch->take(name, format == D3DFMT_X8R8G8B8 ? D3DFMT_A8R8G8B8 : format);
+std::optional<platform::DecodedPicture> prefetched(PicturePrefetch* ahead, const std::string& name, D3DFORMAT format) {
+  if (!ahead) return std::nullopt;
+  return ahead->take(name, format == D3DFMT_X8R8G8B8 ? D3DFMT_A8R8G8B8 : format);
 }
 
 }  // namespace
@@ -64,20 +63,20 @@ std::string Bitmap::companionName(const std::string& name) {
   return (dot == std::string::npos ? name : name.substr(0, dot)) + "_alpha.png";
 }
 
-Bitmap::Bitmap(Device& device, const Parcel& parcel, const std::string& name, D3DFORMAT format)
+Bitmap::Bitmap(Device& device, const Parcel& parcel, const std::string& name, D3DFORMAT format, PicturePrefetch* ahead)
     : device(device), format(format) {
   const std::string companion = companionName(name);
   D3DCAPS caps;
   HRESULT hr = device.getDeviceCaps(caps);
   if (failed(hr)) throw KestruneException("Bitmap", 33, "cannot get caps", hr);
-  std::optional<platform::DecodedPicture> ahead = prefetched(name, format);
+  std::optional<platform::DecodedPicture> decodedAhead = prefetched(ahead, name, format);
   // The decoder bounds a picture's size as a surface would.
-  if (ahead && ahead->width > 0 && ahead->height > 0 &&
-      ahead->pixels.size() == static_cast<std::size_t>(ahead->width) * ahead->height * 4) {
-    if (format == D3DFMT_X8R8G8B8) makeOpaque(ahead->pixels.data(), ahead->pixels.size());
-    pictureWidth = static_cast<int>(ahead->width);
-    pictureHeight = static_cast<int>(ahead->height);
-    decoded = std::move(ahead->pixels);
+  if (decodedAhead && decodedAhead->width > 0 && decodedAhead->height > 0 &&
+      decodedAhead->pixels.size() == static_cast<std::size_t>(decodedAhead->width) * decodedAhead->height * 4) {
+    if (format == D3DFMT_X8R8G8B8) makeOpaque(decodedAhead->pixels.data(), decodedAhead->pixels.size());
+    pictureWidth = static_cast<int>(decodedAhead->width);
+    pictureHeight = static_cast<int>(decodedAhead->height);
+    decoded = std::move(decodedAhead->pixels);
   } else {
     DataBuffer<unsigned char> bytes = parcel.read(name);
     const PictureInfo info = pictureInfo(bytes.data(), static_cast<std::size_t>(bytes.size()));
@@ -93,7 +92,7 @@ Bitmap::Bitmap(Device& device, const Parcel& parcel, const std::string& name, D3
   if (format != D3DFMT_A8R8G8B8 || !parcel.contains(companion)) return;
   const auto w = static_cast<UINT>(pictureWidth);
   const auto h = static_cast<UINT>(pictureHeight);
-  std::optional<platform::DecodedPicture> alphaAhead = prefetched(companion, D3DFMT_L8);
+  std::optional<platform::DecodedPicture> alphaAhead = prefetched(ahead, companion, D3DFMT_L8);
   // A companion decoded ahead at the picture's size is read where it lies.
   if (!pixels && alphaAhead && alphaAhead->width == w && alphaAhead->height == h &&
       alphaAhead->pixels.size() == static_cast<std::size_t>(w) * h) {

@@ -10,13 +10,17 @@
 namespace kestrune {
 
 class Parcel;
+class PicturePrefetch;
 
 // One picture from a parcel as 32-bit pixels in a system-memory surface. An
 // A8R8G8B8 picture takes its alpha from "<name>_alpha.png" when the parcel
 // holds one.
 class Bitmap {
 public:
-  Bitmap(platform::Device& device, const Parcel& parcel, const std::string& name, platform::D3DFORMAT format);
+  // ahead: pictures decoded ahead by the loader, taken from it when there
+  // (null: none); the bytes are read and decoded here otherwise.
+  Bitmap(platform::Device& device, const Parcel& parcel, const std::string& name, platform::D3DFORMAT format,
+         PicturePrefetch* ahead = nullptr);
   virtual ~Bitmap();
   Bitmap(const Bitmap&) = delete;
   Bitmap& operator=(const Bitmap&) = delete;

@@ -40,19 +40,19 @@ FrameSet::Cutter FrameSet::cutter() const {
   };
 }
 
-void FrameSet::load() {
+void FrameSet::loadFrom(PicturePrefetch* ahead) {
   if (!parcel) throw KestruneException("FrameSet", 90, "no parcel");
   const SheetCut cut(frameW, frameH, static_cast<int>(caps.maxTextureWidth), static_cast<int>(caps.maxTextureHeight));
   // Cut on a worker already, or decoded and cut here.
   std::optional<PicturePrefetch::CutPicture> ready;
-  if (PicturePrefetch* prefetch = PicturePrefetch::active()) ready = prefetch->takeCut(this);
+  if (ahead) ready = ahead->takeCut(this);
   if (ready && static_cast<int>(ready->bitmaps.size()) != cut.bitmapCount(ready->width, ready->height)) ready.reset();
   std::optional<Bitmap> bitmap;
   if (ready) {
     sheetW = ready->width;
     sheetH = ready->height;
   } else {
-    bitmap.emplace(device, *parcel, name, D3DFMT_A8R8G8B8);
+    bitmap.emplace(device, *parcel, name, D3DFMT_A8R8G8B8, ahead);
     sheetW = bitmap->width();
     sheetH = bitmap->height();
   }

@@ -39,7 +39,6 @@ public:
   void setAlpha(bool on) { alpha = on; }
   void setUploadNow(bool on) { uploadNow = on; }
 
-  void load() override;
   void draw(const DrawParams& p) const;
   void drawFrame(int frame, float x, float y, float rotation, float alpha, float scale, float depth) const;
 
@@ -77,6 +76,9 @@ public:
   // Bitmap ids, for the atlas lookups of tests and tools.
   const std::vector<int>& frameBitmaps() const { return frameIds; }
   const std::map<int, std::vector<int>>& tileBitmaps() const { return tiledFrames; }
+
+protected:
+  void loadFrom(PicturePrefetch* ahead) override;
 
 private:
   void emit(const Quad& tmpl, const DrawParams& p, float c, float s) const;

@@ -150,12 +150,10 @@ void Graphics2D::loadQueued(const std::function<void(int)>& afterBatch) {
     const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
     prefetch = std::make_unique<PicturePrefetch>(*parcel, wanted, threads, threads);
   }
-  std::optional<PicturePrefetch::Scope> scope;
-  if (prefetch) scope.emplace(*prefetch);
   int batch = 0;
   do {
     if (prefetch) prefetch->enterBatch(batch);
-    loadBatch();
+    loadBatch(prefetch.get());
     textures->build();
     // What the build freed goes back before the next batch's large blocks
     // are mapped: kept in the workers' arenas it would sit beside them.
@@ -163,7 +161,6 @@ void Graphics2D::loadQueued(const std::function<void(int)>& afterBatch) {
     ++batch;
     if (afterBatch) afterBatch(batch);
   } while (!queue.empty());
-  scope.reset();
   if (prefetch) {
     prefetch.reset();
     trimArenas();
@@ -178,7 +175,7 @@ void Graphics2D::trimArenas() {
   trimmer = std::thread([] { malloc_trim(0); });
 }
 
-void Graphics2D::loadBatch() {
+void Graphics2D::loadBatch(PicturePrefetch* ahead) {
   float total = 0.0f;
   for (auto it = queue.begin(); it != queue.end() && it->object; ++it) total += weightOf(it->kind);
   float done = 0.0f;
@@ -186,7 +183,7 @@ void Graphics2D::loadBatch() {
     const LoadRequest request = queue.front();
     queue.pop_front();
     if (!request.object) return;
-    request.object->load();
+    request.object->load(ahead);
     done += weightOf(request.kind);
     for (RepositoryListener* l : listeners) l->onProgress(done / total * 0.5f);
   }

@@ -19,6 +19,7 @@ class DrawBuffer;
 class FrameSet;
 class Image;
 class Parcel;
+class PicturePrefetch;
 class StackedTexture;
 class Text;
 class Texture;
@@ -95,7 +96,7 @@ private:
 
   void requireParcel(int line) const;
   // Runs the loads up to the next batch end (and takes that off the queue).
-  void loadBatch();
+  void loadBatch(PicturePrefetch* ahead);
   void trimArenas();
   void enqueue(int kind, int first, int second, int group, bool flag, const std::string& name,
                Graphics2DObject* object);

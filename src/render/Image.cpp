@@ -31,14 +31,14 @@ FrameSet::Cutter Image::cutter() const {
   };
 }
 
-void Image::load() {
+void Image::loadFrom(PicturePrefetch* ahead) {
   D3DCAPS caps;
   const HRESULT hr = device.getDeviceCaps(caps);
   if (failed(hr)) throw KestruneException("Image", 37, "cannot get caps", hr);
   if (!parcel) throw KestruneException("Image", 40, "no parcel");
   // Cut on a worker already, or decoded and cut here.
   std::optional<PicturePrefetch::CutPicture> ready;
-  if (PicturePrefetch* prefetch = PicturePrefetch::active()) ready = prefetch->takeCut(this);
+  if (ahead) ready = ahead->takeCut(this);
   if (ready) {
     const SheetCut::Tiles expected = SheetCut::imageTiles(
         ready->width, ready->height, static_cast<int>(caps.maxTextureWidth), static_cast<int>(caps.maxTextureHeight));
@@ -51,7 +51,7 @@ void Image::load() {
     imageWidth = ready->width;
     imageHeight = ready->height;
   } else {
-    bitmap.emplace(device, *parcel, name, alpha ? D3DFMT_A8R8G8B8 : D3DFMT_X8R8G8B8);
+    bitmap.emplace(device, *parcel, name, alpha ? D3DFMT_A8R8G8B8 : D3DFMT_X8R8G8B8, ahead);
     bitmap->lock(pitch, pixels);
     imageWidth = bitmap->width();
     imageHeight = bitmap->height();

@@ -31,7 +31,6 @@ public:
   bool isAlpha() const { return alpha; }
   void setUploadNow(bool on) { uploadNow = on; }
 
-  void load() override;
   // Cuts a picture (A8R8G8B8 words, tightly packed) into the tiles load()
   // registers, in the same order, with the settings this image has now; on
   // any thread. Empty when the device has no capabilities.
@@ -42,6 +41,9 @@ public:
   int width() const { return imageWidth; }
   int height() const { return imageHeight; }
   const FrameSet* tileSet() const { return tiles.get(); }
+
+protected:
+  void loadFrom(PicturePrefetch* ahead) override;
 
 private:
   DrawBuffer* drawBuffer;

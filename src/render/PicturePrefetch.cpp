@@ -7,7 +7,6 @@
 namespace kestrune {
 
 namespace {
-thread_local PicturePrefetch* current = nullptr;
 
 // A picture this large is cut in as many pieces as there are workers.
 constexpr std::size_t kPiecedPixels = 512 * 512;
@@ -260,10 +259,5 @@ std::optional<PicturePrefetch::CutPicture> PicturePrefetch::takeCut(const void* 
   if (!waitFor(found->second, lock)) return std::nullopt;
   return std::move(jobs[found->second].cutPicture);
 }
-
-PicturePrefetch* PicturePrefetch::active() { return current; }
-
-PicturePrefetch::Scope::Scope(PicturePrefetch& prefetch) : previous(current) { current = &prefetch; }
-PicturePrefetch::Scope::~Scope() { current = previous; }
 
 }  // namespace kestrune

@@ -75,19 +75,6 @@ public:
   // The same for the picture owner wanted cut.
   std::optional<CutPicture> takeCut(const void* owner);
 
-  // The prefetch Bitmaps on this thread consult, for the life of a Scope.
-  static PicturePrefetch* active();
-  class Scope {
-  public:
-    explicit Scope(PicturePrefetch& prefetch);
-    ~Scope();
-    Scope(const Scope&) = delete;
-    Scope& operator=(const Scope&) = delete;
-
-  private:
-    PicturePrefetch* previous;
-  };
-
 private:
   struct Job {
     std::string name;

@@ -14,14 +14,14 @@ StackedTexture::StackedTexture(std::vector<std::string> names, const Parcel* par
 
 StackedTexture::~StackedTexture() = default;
 
-void StackedTexture::load() {
+void StackedTexture::loadFrom(PicturePrefetch* ahead) {
   if (!parcel) throw KestruneException("StackedTexture", 20, "no parcel");
   const D3DFORMAT format = alpha ? D3DFMT_A8R8G8B8 : D3DFMT_X8R8G8B8;
   std::vector<std::unique_ptr<Bitmap>> bitmaps;
   int width = -1;
   int height = 0;
   for (const std::string& name : names) {
-    bitmaps.push_back(std::make_unique<Bitmap>(device, *parcel, name, format));
+    bitmaps.push_back(std::make_unique<Bitmap>(device, *parcel, name, format, ahead));
     if (width >= 0 && bitmaps.back()->width() != width) return;
     width = bitmaps.back()->width();
     height += bitmaps.back()->height() + 2;

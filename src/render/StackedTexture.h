@@ -24,12 +24,14 @@ public:
 
   // Pictures of different widths cannot be stacked: no texture then, and
   // loaded stays false.
-  void load() override;
   platform::Texture* deviceTexture() const { return texture.get(); }
   std::size_t parts() const { return names.size(); }
   // A part's own v (0 top, 1 bottom) is offset + v * scale in the stack.
   float vOffset(std::size_t part) const { return offsets.at(part); }
   float vScale(std::size_t part) const { return scales.at(part); }
+
+protected:
+  void loadFrom(PicturePrefetch* ahead) override;
 
 private:
   std::unique_ptr<platform::Texture> texture;

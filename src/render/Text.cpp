@@ -59,7 +59,7 @@ Text::~Text() {
   if (library) FT_Done_FreeType(lib(library));
 }
 
-void Text::load() {
+void Text::loadFrom(PicturePrefetch* ahead) {
   if (!parcel) throw KestruneException("Text", 50, "no parcel");
   fontBytes = parcel->read(fontName);
   FT_Face face = nullptr;

@@ -35,7 +35,6 @@ public:
   Text(const Text&) = delete;
   Text& operator=(const Text&) = delete;
 
-  void load() override;
   // -1 restores the font's own advances.
   void setFixedAdvance(int advance) { fixedAdvance = advance; }
   // Width of the widest line (lines split at line feeds).
@@ -50,6 +49,9 @@ public:
   const FrameSet* glyphFrames() const { return frames.get(); }
   // The characters every font loads, in load order.
   static const std::u16string& characterSet();
+
+protected:
+  void loadFrom(PicturePrefetch* ahead) override;
 
 private:
   std::string fontName;

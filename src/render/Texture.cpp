@@ -14,10 +14,10 @@ Texture::Texture(const std::string& name, const Parcel* parcel, Device& device, 
 
 Texture::~Texture() = default;
 
-void Texture::load() {
+void Texture::loadFrom(PicturePrefetch* ahead) {
   if (!parcel) throw KestruneException("Texture", 20, "no parcel");
   const D3DFORMAT format = alpha ? D3DFMT_A8R8G8B8 : D3DFMT_X8R8G8B8;
-  Bitmap bitmap(device, *parcel, name, format);
+  Bitmap bitmap(device, *parcel, name, format, ahead);
   std::unique_ptr<platform::Texture> created;
   HRESULT hr = device.createTexture(static_cast<UINT>(bitmap.width()), static_cast<UINT>(bitmap.height()), 0, 0, format,
                                     D3DPOOL_MANAGED, created);

@@ -17,8 +17,10 @@ public:
   Texture(const std::string& name, const Parcel* parcel, platform::Device& device, bool alpha);
   ~Texture() override;
 
-  void load() override;
   platform::Texture* deviceTexture() const { return texture.get(); }
+
+protected:
+  void loadFrom(PicturePrefetch* ahead) override;
 
 private:
   std::unique_ptr<platform::Texture> texture;

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <sstream>
 
+#include "replay/EventLogFormat.h"
+
 namespace brinzel::replay {
 
 namespace {
@@ -138,10 +140,10 @@ void PlayLogReader::lineEnd() {
 }
 
 void PlayLogReader::valueStart(const std::string& key, bool quoted) {
-  field = key == "event"     ? Field::Event
-          : key == "host"    ? Field::Host
-          : key == "payload" ? Field::Payload
-                             : Field::Other;
+  field = key == eventlog::eventKey     ? Field::Event
+          : key == eventlog::hostKey    ? Field::Host
+          : key == eventlog::payloadKey ? Field::Payload
+                                        : Field::Other;
   if (field == Field::Event) {
     hasEvent = true;
     eventQuoted = quoted;
@@ -150,7 +152,7 @@ void PlayLogReader::valueStart(const std::string& key, bool quoted) {
   } else if (field == Field::Payload) {
     hasPayload = true;
     payloadQuoted = quoted;
-    if (quoted && eventQuoted && !eventLong && eventName == "playData") {
+    if (quoted && eventQuoted && !eventLong && eventName == eventlog::playData) {
       textActive = true;
       text.begin();
     }
@@ -185,19 +187,20 @@ void PlayLogReader::valueEnd() { field = Field::None; }
 
 void PlayLogReader::jsonLineEnd() {
   if (hasHost) {
-    if (hostText.rfind(gameDataPrefix, 0) != 0) return;
+    if (hostText.rfind(eventlog::gameDataPrefix, 0) != 0) return;
     if (hostLong) {
       fail("the game data line is longer than " + std::to_string(textLimit) + " bytes");
       return;
     }
     std::optional<int> seed;
     std::string error;
-    std::istringstream words(hostText.substr(std::char_traits<char>::length(gameDataPrefix)));
+    std::istringstream words(hostText.substr(sizeof eventlog::gameDataPrefix - 1));
     std::string word;
     while (words >> word && error.empty()) {
-      if (word.rfind("randomseed=", 0) != 0) continue;
+      if (word.rfind(eventlog::seedField, 0) != 0) continue;
       long long value = 0;
-      if (!PlayDataText::integer(word.substr(11), value) || value < INT32_MIN || value > INT32_MAX)
+      if (!PlayDataText::integer(word.substr(sizeof eventlog::seedField - 1), value) || value < INT32_MIN ||
+          value > INT32_MAX)
         error = "the game data's randomseed is not an integer";
       else seed = static_cast<int>(value);
     }
@@ -221,7 +224,7 @@ void PlayLogReader::jsonLineEnd() {
     return;
   }
   if (eventLong) return;
-  if (eventName == "gameStart") {
+  if (eventName == eventlog::gameStart) {
     if (state.started || state.begun) {
       openNext(std::nullopt, true);
     } else {
@@ -229,7 +232,7 @@ void PlayLogReader::jsonLineEnd() {
     }
     return;
   }
-  if (eventName == "playData") {
+  if (eventName == eventlog::playData) {
     if (!textActive) {
       // The payload came before the event's name: short texts only.
       if (payloadLong) {
@@ -247,7 +250,7 @@ void PlayLogReader::jsonLineEnd() {
     playDataDone();
     return;
   }
-  if (eventName == "gameEnd") {
+  if (eventName == eventlog::gameEnd) {
     long long score = 0;
     if (payloadLong || !PlayDataText::integer(payloadText, score)) {
       fail("gameEnd carries no score");

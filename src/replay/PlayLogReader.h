@@ -50,9 +50,6 @@ public:
   // The number of the game next() last returned, from 1.
   int gameNumber() const { return games; }
 
-  // The host's line: "game data randomseed=<seed> ...".
-  static constexpr const char* gameDataPrefix = "game data ";
-
 private:
   enum class Field { None, Event, Host, Payload, Other };
   struct GameState {

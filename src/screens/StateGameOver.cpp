@@ -4,6 +4,7 @@
 #include "render/DrawParams.h"
 #include "render/FrameSet.h"
 #include "render/Image.h"
+#include "screens/DrawFrame.h"
 #include "screens/Fireworks.h"
 #include "screens/GameProgress.h"
 #include "screens/LevelArt.h"
@@ -19,15 +20,6 @@ namespace {
 
 constexpr int launchCycle = 90;
 constexpr int puffCycle = 50;
-
-void drawFrame(const kestrune::FrameSet* frames, int frame, float x, float y) {
-  if (frames == nullptr) return;
-  kestrune::DrawParams p;
-  p.frame = frame;
-  p.x = x;
-  p.y = y;
-  frames->draw(p);
-}
 
 }  // namespace
 

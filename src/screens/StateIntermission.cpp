@@ -4,11 +4,11 @@
 #include <cmath>
 #include <memory>
 
-#include "render/DrawParams.h"
 #include "render/FrameSet.h"
 #include "render/Graphics2D.h"
 #include "render/ParticleSystem.h"
 #include "render/WaterMesh.h"
+#include "screens/DrawFrame.h"
 #include "screens/GameProgress.h"
 #include "screens/LevelArt.h"
 #include "screens/LevelSign.h"
@@ -17,20 +17,6 @@
 #include "screens/IGame.h"
 
 namespace brinzel {
-
-namespace {
-
-void drawFrame(const kestrune::FrameSet* frames, int frame, float x, float y, float scaleX = 1.0f) {
-  if (frames == nullptr) return;
-  kestrune::DrawParams p;
-  p.frame = frame;
-  p.x = x;
-  p.y = y;
-  p.scaleX = scaleX;
-  frames->draw(p);
-}
-
-}  // namespace
 
 StateIntermission::StateIntermission(kestrune::IGame* app) : State(app, 3) {}
 

@@ -2,8 +2,6 @@
 // of the built sound libraries, and zip packs.
 #pragma once
 
-#include <zip.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +11,7 @@
 #include <vector>
 
 #include "kestrune/platform/SignedFile.h"
+#include "support/ZipWriter.h"
 
 namespace testsupport {
 
@@ -52,15 +51,5 @@ struct TestPublisher {
     return out;
   }
 };
-
-inline void writeZip(const std::string& path, const std::map<std::string, std::vector<unsigned char>>& entries) {
-  int error = 0;
-  zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-  for (const auto& [name, bytes] : entries) {
-    zip_source_t* source = zip_source_buffer(archive, bytes.data(), bytes.size(), 0);
-    zip_file_add(archive, name.c_str(), source, ZIP_FL_OVERWRITE);
-  }
-  zip_close(archive);
-}
 
 }  // namespace testsupport

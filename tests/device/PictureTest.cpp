@@ -7,7 +7,7 @@
 
 #include "PictureFixtures.h"
 #include "kestrune/platform/Picture.h"
-#include "kestrune/platform/RecordingDevice.h"
+#include "support/RecordingDevice.h"
 
 using namespace platform;
 using devicetest::Rgba;

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <vector>
 
-#include "kestrune/platform/RecordingDevice.h"
-#include "platform/device/Letterbox.h"
+#include "support/RecordingDevice.h"
+#include "platform/core/Letterbox.h"
 
 using namespace platform;
 

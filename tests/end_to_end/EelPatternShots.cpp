@@ -29,6 +29,7 @@
 #include "gameplay/draw/DeviceEelRenderer.h"
 #include "kestrune/platform/Device.h"
 #include "kestrune/platform/FrameCapture.h"
+#include "kestrune/platform/PngWriter.h"
 #include "kestrune/platform/Picture.h"
 #include "render/Graphics2D.h"
 #include "render/ScreenFit.h"

@@ -6,7 +6,7 @@
 #include "GameplayFixture.h"
 #include "gameplay/EelMesh.h"
 #include "gameplay/EelMeshBuffers.h"
-#include "kestrune/platform/RecordingDevice.h"
+#include "support/RecordingDevice.h"
 #include "common/KestruneException.h"
 
 using namespace brinzel;

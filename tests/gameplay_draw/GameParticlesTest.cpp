@@ -7,14 +7,12 @@
 #include "gameplay/draw/particles/BoneParticle.h"
 #include "gameplay/draw/particles/BubbleParticle.h"
 #include "gameplay/draw/particles/ExplosionParticle.h"
-#include "gameplay/draw/particles/FoamParticle.h"
 #include "gameplay/draw/particles/ScaleParticle.h"
 #include "gameplay/draw/particles/SpikeExplosionParticle.h"
 #include "gameplay/draw/particles/TrailParticle.h"
 #include "gameplay/draw/particles/BubbleEmitter.h"
 #include "render/DrawBuffer.h"
 #include "gameplay/draw/particles/ExplosionEmitter.h"
-#include "gameplay/draw/particles/FoamEmitter.h"
 #include "render/FrameSet.h"
 #include "render/Graphics2D.h"
 #include "render/ParticleSystem.h"
@@ -30,7 +28,7 @@ namespace {
 TEST(GameParticles, BubbleEmitterBurstsEveryEighthTickForItsCount) {
   std::srand(1);
   ParticleSystem system;
-  system.addEmitter(BubbleEmitter(12, 100.0f, 100.0f));
+  system.addEmitter(BubbleEmitter(BubbleEmitter::bubbles, 12, 100.0f, 100.0f));
   std::vector<int> counts;
   for (int tick = 1; tick <= 12; ++tick) {
     system.update(tick);
@@ -51,7 +49,8 @@ TEST(GameParticles, BurstSizesOfEachEmitterKind) {
     ParticleSystem::Layer layer;
   };
   const Case cases[] = {
-      {[](ParticleSystem& s) { s.addEmitter(FoamEmitter(2, 0.0f, 0.0f)); }, 10, 0, ParticleSystem::Back},
+      {[](ParticleSystem& s) { s.addEmitter(BubbleEmitter(BubbleEmitter::foam, 2, 0.0f, 0.0f)); }, 10, 0,
+       ParticleSystem::Back},
       {[](ParticleSystem& s) { s.addEmitter(ExplosionEmitter(3, 0.33f, 0.0f, 0.0f)); }, 3, 1, ParticleSystem::Back},
       {[](ParticleSystem& s) { s.addEmitter(ExplosionEmitter(3, 1.5f, 0.0f, 0.0f)); }, 18, 1, ParticleSystem::Back},
       {[](ParticleSystem& s) { s.addEmitter(ScaleEmitter(3, 0xFF8040u, 0.0f, 0.0f)); }, 24, 1, ParticleSystem::Front},
@@ -122,8 +121,9 @@ TEST(GameParticles, LifetimesAndFirstStepOfEachKind) {
     int updates;
   };
   Case cases[] = {
-      {"bubble", std::make_unique<BubbleParticle>(0.0f, 0.0f, 1.0f, 1.0f, 0.33f, 10, nullptr), 10},
-      {"foam", std::make_unique<FoamParticle>(0.0f, 0.0f, 1.0f, 1.0f, 0.33f, 12, nullptr), 12},
+      {"bubble", std::make_unique<BubbleParticle>(BubbleParticle::bubble, 0.0f, 0.0f, 1.0f, 1.0f, 0.33f, 10, nullptr),
+       10},
+      {"foam", std::make_unique<BubbleParticle>(BubbleParticle::foam, 0.0f, 0.0f, 1.0f, 1.0f, 0.33f, 12, nullptr), 12},
       {"explosion", std::make_unique<ExplosionParticle>(0.0f, 0.0f, 1.0f, nullptr), 20},
       {"trail", std::move(trail), trailLife},
       {"scale", std::make_unique<ScaleParticle>(0.0f, 0.0f, 1.0f, 1.0f, 0xFFFFFFu, nullptr), 15},
@@ -135,7 +135,7 @@ TEST(GameParticles, LifetimesAndFirstStepOfEachKind) {
     EXPECT_EQ(updates, c.updates) << c.kind;
   }
 
-  BubbleParticle bubble(100.0f, 50.0f, -0.5f, -0.25f, 0.33f, 10, nullptr);
+  BubbleParticle bubble(BubbleParticle::bubble, 100.0f, 50.0f, -0.5f, -0.25f, 0.33f, 10, nullptr);
   bubble.update();
   EXPECT_FLOAT_EQ(bubble.x, 99.5f);
   EXPECT_FLOAT_EQ(bubble.vx, -0.495f);
@@ -143,7 +143,7 @@ TEST(GameParticles, LifetimesAndFirstStepOfEachKind) {
   bubble.update();
   EXPECT_FLOAT_EQ(bubble.scale, 0.33f + 1.0f / 7.0f + 0.9f / 7.0f);
 
-  FoamParticle foam(0.0f, 0.0f, 3.0f, 0.0f, 0.33f, 12, nullptr);
+  BubbleParticle foam(BubbleParticle::foam, 0.0f, 0.0f, 3.0f, 0.0f, 0.33f, 12, nullptr);
   foam.update();
   EXPECT_FLOAT_EQ(foam.vx, 2.94f);
   EXPECT_FLOAT_EQ(foam.scale, 0.33f + 12.0f / 60.0f);

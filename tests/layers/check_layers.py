@@ -45,10 +45,16 @@ NARROW = {
 # Binaries of their own: only include/ and themselves.
 SEALED = {"platform", "host", "soundlib"}
 # Besides: the host reads a recording to play it back with the score
-# verifier's reader (its own small library, on the floor of common).
-OPENINGS = {("host", "replay/PlayLogReader.h"), ("host", "replay/RecordedGame.h"),
-            # and keeps its hall of fame with the score server's verifier and schema.
-            ("host", "scores/GameVerifier.h"), ("host", "scores/ScoreDatabase.h")}
+# verifier's reader (its own small library, on the floor of common), writes
+# its event log in the format that reader reads, and keeps its hall of fame
+# with the score server's verifier and schema.
+OPENINGS = {
+    ("host", "replay/PlayLogReader.h"),
+    ("host", "replay/RecordedGame.h"),
+    ("host", "replay/EventLogFormat.h"),
+    ("host", "scores/GameVerifier.h"),
+    ("host", "scores/ScoreDatabase.h"),
+}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 

@@ -3,6 +3,7 @@
 
 #include "TestWindow.h"
 #include "kestrune/platform/SdlWindow.h"
+#include "platform/core/SdlHandles.h"
 
 using namespace platform;
 

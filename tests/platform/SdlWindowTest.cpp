@@ -9,6 +9,7 @@
 #include "TestWindow.h"
 #include "kestrune/platform/GamePads.h"
 #include "kestrune/platform/SdlWindow.h"
+#include "platform/core/SdlHandles.h"
 
 using namespace platform;
 

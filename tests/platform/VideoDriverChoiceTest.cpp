@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "kestrune/platform/VideoDriverChoice.h"
+#include "platform/core/VideoDriverChoice.h"
 
 using platform::videoDriversToTry;
 

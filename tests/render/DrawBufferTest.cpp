@@ -4,7 +4,7 @@
 #include <string>
 
 #include "RenderFixture.h"
-#include "kestrune/platform/RecordingDevice.h"
+#include "support/RecordingDevice.h"
 #include "render/DrawBuffer.h"
 #include "common/KestruneException.h"
 

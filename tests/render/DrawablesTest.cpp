@@ -274,8 +274,7 @@ TEST_F(DrawablesTest, CompanionPicturesGiveTheAlphaChannel) {
     SCOPED_TRACE(ahead ? "decoded ahead" : "decoded by the bitmap");
     auto bitmap = [&](D3DFORMAT format) {
       PicturePrefetch prefetch(*pack, {{"a.b.png", D3DFMT_A8R8G8B8}, {"a.b_alpha.png", D3DFMT_L8}}, ahead ? 2 : 0, 2);
-      PicturePrefetch::Scope scope(prefetch);
-      return std::make_unique<Bitmap>(device, *pack, "a.b.png", format);
+      return std::make_unique<Bitmap>(device, *pack, "a.b.png", format, &prefetch);
     };
     auto alphaAt = [&](D3DFORMAT format, int x, int y) {
       auto b = bitmap(format);
@@ -304,9 +303,8 @@ TEST_F(DrawablesTest, CompanionPicturesGiveTheAlphaChannel) {
   for (bool ahead : {false, true}) {
     SCOPED_TRACE(ahead ? "decoded ahead" : "decoded by the bitmap");
     PicturePrefetch prefetch(*pack, {{"c.png", D3DFMT_A8R8G8B8}, {"c_alpha.png", D3DFMT_L8}}, ahead ? 2 : 0, 2);
-    PicturePrefetch::Scope scope(prefetch);
     device.clearRecord();
-    Bitmap b(device, *pack, "c.png", D3DFMT_A8R8G8B8);
+    Bitmap b(device, *pack, "c.png", D3DFMT_A8R8G8B8, &prefetch);
     EXPECT_EQ(device.countOf("createImageSurface"), ahead ? 0 : 2);
     int pitch;
     std::uint32_t* px;
@@ -348,10 +346,9 @@ TEST_F(DrawablesTest, TexturesLoadIntoTheirOwnDeviceTexture) {
     for (bool alpha : {true, false}) {
       SCOPED_TRACE(std::string(ahead ? "decoded ahead" : "decoded by the texture") + (alpha ? ", alpha" : ""));
       PicturePrefetch prefetch(*pack, {{"t.png", D3DFMT_A8R8G8B8}}, ahead ? 1 : 0, 1);
-      PicturePrefetch::Scope scope(prefetch);
       kestrune::Texture own("t.png", pack.get(), device, alpha);
       device.clearRecord();
-      own.load();
+      own.load(&prefetch);
       EXPECT_EQ(device.countOf("updateTextureRect"), 1);
       EXPECT_EQ(device.countOf("createImageSurface"), ahead ? 0 : 1);
       const auto bytes = device.contents(own.deviceTexture());

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <zip.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -13,9 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "kestrune/platform/FrameCapture.h"
-#include "kestrune/platform/RecordingDevice.h"
+#include "kestrune/platform/PngWriter.h"
+#include "support/RecordingDevice.h"
 #include "resources/Parcel.h"
+#include "support/ZipWriter.h"
 
 namespace rendertest {
 
@@ -56,13 +55,7 @@ inline std::vector<unsigned char> solidPng(int w, int h, std::uint32_t argb = 0x
 inline kestrune::Parcel parcel(const std::map<std::string, std::vector<unsigned char>>& entries) {
   static int serial = 0;
   const std::string path = tempDir() + "/parcel" + std::to_string(++serial) + ".zip";
-  int error = 0;
-  zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-  for (const auto& [name, bytes] : entries) {
-    zip_source_t* source = zip_source_buffer(archive, bytes.data(), bytes.size(), 0);
-    zip_file_add(archive, name.c_str(), source, ZIP_FL_OVERWRITE);
-  }
-  zip_close(archive);
+  testsupport::writeZip(path, entries);
   auto data = fileBytes(path);
   std::filesystem::remove(path);
   return kestrune::Parcel::fromMemory(data.data(), data.size());

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "kestrune/platform/RecordingDevice.h"
+#include "support/RecordingDevice.h"
 #include "render/ScreenFit.h"
 
 using namespace kestrune;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "RenderFixture.h"
-#include "kestrune/platform/RecordingDevice.h"
+#include "support/RecordingDevice.h"
 #include "render/DrawBuffer.h"
 #include "render/TextureRepository.h"
 #include "common/KestruneException.h"

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "kestrune/platform/RecordingDevice.h"
+#include "support/RecordingDevice.h"
 #include "kestrune/platform/SdlWindow.h"
 #include "render/Viewport.h"
 #include "common/KestruneException.h"

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <zip.h>
-
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -10,12 +8,11 @@
 #include <string>
 #include <vector>
 
-// Builds small zip archives on disk for the parcel tests.
-struct ZipEntry {
-  std::string name;
-  std::string content;
-  bool deflate = true;
-};
+#include "support/ZipWriter.h"
+
+// Small zip archives on disk for the parcel tests.
+using testsupport::writeZip;
+using testsupport::ZipEntry;
 
 inline std::vector<unsigned char> readBytes(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -25,20 +22,6 @@ inline std::vector<unsigned char> readBytes(const std::filesystem::path& path) {
 inline void writeBytes(const std::filesystem::path& path, const std::vector<unsigned char>& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-inline void writeZip(const std::filesystem::path& path, const std::vector<ZipEntry>& entries) {
-  int error = 0;
-  zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-  if (archive == nullptr) throw std::runtime_error("zip_open failed");
-  for (const ZipEntry& entry : entries) {
-    zip_source_t* source = zip_source_buffer(archive, entry.content.data(), entry.content.size(), 0);
-    zip_int64_t index = zip_file_add(archive, entry.name.c_str(), source, ZIP_FL_ENC_RAW);
-    if (index < 0) throw std::runtime_error("zip_file_add failed");
-    zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), entry.deflate ? ZIP_CM_DEFLATE : ZIP_CM_STORE,
-                             9);
-  }
-  if (zip_close(archive) != 0) throw std::runtime_error("zip_close failed");
 }
 
 // Rewrites the declared uncompressed size of every entry, in the local

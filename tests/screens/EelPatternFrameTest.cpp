@@ -8,7 +8,7 @@
 #include <string>
 
 #include "gameplay/EelManager.h"
-#include "kestrune/platform/RecordingDevice.h"
+#include "support/RecordingDevice.h"
 #include "render/Graphics2D.h"
 #include "render/StackedTexture.h"
 #include "resources/Parcel.h"

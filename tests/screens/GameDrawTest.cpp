@@ -6,7 +6,7 @@
 #include "GameFixture.h"
 #include "PackDrawing.h"
 #include "text/I18n.h"
-#include "kestrune/platform/RecordingDevice.h"
+#include "support/RecordingDevice.h"
 #include "render/Graphics2D.h"
 #include "render/RenderFixture.h"
 #include "render/WaterMesh.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "kestrune/platform/RecordingDevice.h"
+#include "support/RecordingDevice.h"
 #include "render/FrameSet.h"
 #include "render/Graphics2D.h"
 #include "render/Image.h"

@@ -2,8 +2,6 @@
 // screens ask of it is recorded, and they draw on a recording device.
 #pragma once
 
-#include <zip.h>
-
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -12,7 +10,7 @@
 #include <vector>
 
 #include "text/I18n.h"
-#include "kestrune/platform/RecordingDevice.h"
+#include "support/RecordingDevice.h"
 #include "render/Graphics2D.h"
 #include "render/RenderFixture.h"
 #include "resources/Parcel.h"
@@ -73,15 +71,7 @@ public:
   ~Strings() { kestrune::I18n::destroy(); }
 };
 
-inline void writeZip(const std::string& path, const std::map<std::string, std::vector<unsigned char>>& entries) {
-  int error = 0;
-  zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-  for (const auto& [name, bytes] : entries) {
-    zip_source_t* source = zip_source_buffer(archive, bytes.data(), bytes.size(), 0);
-    zip_file_add(archive, name.c_str(), source, ZIP_FL_OVERWRITE);
-  }
-  zip_close(archive);
-}
+using testsupport::writeZip;
 
 inline const char* textFontFile() { return "/usr/share/fonts/X11/Type1/NimbusSans-Bold.pfb"; }
 

@@ -12,7 +12,7 @@
 #include "common/KestruneException.h"
 #include "system/BstrConversions.h"
 #include "kestrune/HostInterface.h"
-#include "kestrune/platform/RecordingDevice.h"
+#include "support/RecordingDevice.h"
 #include "screens/State.h"
 #include "shell/App.h"
 #include "support/RecordingDirect3D.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "kestrune/platform/Device.h"
-#include "kestrune/platform/RecordingDevice.h"
+#include "support/RecordingDevice.h"
 
 namespace testsupport {
 

@@ -21,9 +21,4 @@ KPLATFORM_API bool requestFrameCapture(HWND window, const std::string& path);
 KPLATFORM_API bool requestWindowCapture(Device& device, const std::string& path);
 KPLATFORM_API bool requestWindowCapture(HWND window, const std::string& path);
 
-// Writes 32-bit pixels (little-endian 0xAARRGGBB, rows top first, pitch in
-// bytes) as an RGBA PNG, or an RGB one when keepAlpha is false.
-KPLATFORM_API bool writePng(const std::string& path, const void* pixels, unsigned width, unsigned height, int pitch,
-                            bool keepAlpha);
-
 }  // namespace platform

@@ -1,7 +1,8 @@
 // The SDL side of the platform layer: windows created with WS_EX_VIEWPORT
 // are backed by an SDL window (with SDL_WINDOW_OPENGL) made on the creating
 // thread. That thread's peekMessage/getMessage turn SDL events into window
-// messages. Call these on the window's own thread.
+// messages. Call these on the window's own thread. What hands out SDL's own
+// types is the platform's alone (src/platform/core/SdlHandles.h).
 #pragma once
 
 #include <cstdint>
@@ -11,12 +12,8 @@
 
 #include "kestrune/platform/Api.h"
 
-struct SDL_Window;
-
 namespace platform {
 
-// The SDL window behind a viewport window; null for any other window.
-KPLATFORM_API SDL_Window* sdlWindow(HWND window);
 // Desktop full screen (no mode switch) or back to a normal window.
 KPLATFORM_API bool setWindowFullScreen(HWND window, bool fullScreen);
 KPLATFORM_API bool setWindowClientSize(HWND window, int width, int height);
@@ -34,10 +31,6 @@ KPLATFORM_API bool confineCursor(HWND window, bool confine);
 // then reported in back-buffer pixels, through the same letterbox that
 // present uses when the window is larger (full screen). 0 x 0: window pixels.
 KPLATFORM_API void setBackBufferSize(HWND window, int width, int height);
-// The size of the window's drawable in pixels as it really is. Without a
-// window manager, a switch to full screen leaves the window as it was while
-// SDL reports the display's size; on X11 the server is asked instead.
-KPLATFORM_API void windowDrawableSize(SDL_Window* window, int& width, int& height);
 // Counts the times the window was shown, exposed or resized, which may
 // have lost what it showed: a device that keeps a frame on screen instead
 // of drawing it again draws it again when this moved. Any thread.
@@ -65,7 +58,5 @@ KPLATFORM_API std::string probeVideoDriver(std::string& error);
 // display. Without a handler the layer prints one line of its own.
 using DisplayLostHandler = std::function<void(const std::string& why)>;
 KPLATFORM_API void setDisplayLostHandler(DisplayLostHandler handler);
-// Maps an SDL scancode to a set-1 scan code (Escape = 1); 0 if it has none.
-KPLATFORM_API int scanCodeFromSdlScancode(int sdlScancode);
 
 }  // namespace platform

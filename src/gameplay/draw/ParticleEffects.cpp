@@ -5,7 +5,6 @@
 #include "gameplay/draw/particles/BoneParticle.h"
 #include "gameplay/draw/particles/BubbleEmitter.h"
 #include "gameplay/draw/particles/ExplosionEmitter.h"
-#include "gameplay/draw/particles/FoamEmitter.h"
 #include "render/ParticleSystem.h"
 #include "gameplay/draw/particles/ScaleEmitter.h"
 #include "gameplay/draw/particles/SpikeExplosionParticle.h"
@@ -30,9 +29,13 @@ void ParticleEffects::scales(float x, float y, std::uint32_t colour, int ticks) 
   emit(particles, ScaleEmitter(ticks, colour, x, y));
 }
 
-void ParticleEffects::bubbles(float x, float y, int ticks) { emit(particles, BubbleEmitter(ticks, x, y)); }
+void ParticleEffects::bubbles(float x, float y, int ticks) {
+  emit(particles, BubbleEmitter(BubbleEmitter::bubbles, ticks, x, y));
+}
 
-void ParticleEffects::foam(float x, float y, int ticks) { emit(particles, FoamEmitter(ticks, x, y)); }
+void ParticleEffects::foam(float x, float y, int ticks) {
+  emit(particles, BubbleEmitter(BubbleEmitter::foam, ticks, x, y));
+}
 
 void ParticleEffects::explosion(float x, float y, int ticks, float size) {
   emit(particles, ExplosionEmitter(ticks, size, x, y));

@@ -3,7 +3,7 @@
 #include <array>
 #include <utility>
 
-#include "kestrune/platform/SdlWindow.h"
+#include "SdlHandles.h"
 #include "PlatformState.h"
 
 namespace platform {

@@ -12,9 +12,10 @@
 
 #include "DisplayLoss.h"
 #include "PlatformState.h"
+#include "SdlHandles.h"
 #include "UnfocusedShow.h"
-#include "../device/Letterbox.h"
-#include "kestrune/platform/VideoDriverChoice.h"
+#include "Letterbox.h"
+#include "VideoDriverChoice.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "kestrune/platform/VideoDriverChoice.h"
+#include "VideoDriverChoice.h"
 
 namespace platform {
 

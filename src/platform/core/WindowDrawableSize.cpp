@@ -5,7 +5,7 @@
 #include <dlfcn.h>
 #include <epoxy/egl.h>
 
-#include "kestrune/platform/SdlWindow.h"
+#include "SdlHandles.h"
 
 namespace platform {
 

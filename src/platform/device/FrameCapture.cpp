@@ -1,42 +1,9 @@
 #include "kestrune/platform/FrameCapture.h"
 
-#include <map>
-#include <mutex>
-
 #include "DeviceRegistry.h"
 #include "GlDevice.h"
-#include "kestrune/platform/DeviceStatistics.h"
 
 namespace platform {
-
-namespace {
-
-std::mutex registryMutex;
-std::map<HWND, GlDevice*>& registry() {
-  static std::map<HWND, GlDevice*> devices;
-  return devices;
-}
-
-}  // namespace
-
-void registerDevice(HWND window, GlDevice* device) {
-  if (!window) return;
-  std::lock_guard lock(registryMutex);
-  registry()[window] = device;
-}
-
-void unregisterDevice(GlDevice* device) {
-  std::lock_guard lock(registryMutex);
-  for (auto it = registry().begin(); it != registry().end();) {
-    it = it->second == device ? registry().erase(it) : std::next(it);
-  }
-}
-
-GlDevice* deviceForWindow(HWND window) {
-  std::lock_guard lock(registryMutex);
-  auto it = registry().find(window);
-  return it == registry().end() ? nullptr : it->second;
-}
 
 namespace {
 
@@ -48,14 +15,10 @@ bool request(Device& device, const std::string& path, bool wholeWindow) {
 }
 
 bool request(HWND window, const std::string& path, bool wholeWindow) {
-  // Asked from any thread: the registry lock keeps the device from being
-  // destroyed between the lookup and the request.
+  // Asked from any thread: the registry keeps the device from being
+  // destroyed while it is asked.
   if (path.empty()) return false;
-  std::lock_guard lock(registryMutex);
-  auto it = registry().find(window);
-  if (it == registry().end()) return false;
-  it->second->requestCapture(path, wholeWindow);
-  return true;
+  return withDeviceOf(window, [&](GlDevice& device) { device.requestCapture(path, wholeWindow); });
 }
 
 }  // namespace
@@ -64,16 +27,5 @@ bool requestFrameCapture(Device& device, const std::string& path) { return reque
 bool requestFrameCapture(HWND window, const std::string& path) { return request(window, path, false); }
 bool requestWindowCapture(Device& device, const std::string& path) { return request(device, path, true); }
 bool requestWindowCapture(HWND window, const std::string& path) { return request(window, path, true); }
-
-bool deviceStatistics(const Device& device, DeviceStatistics& out) {
-  const auto* gl = dynamic_cast<const GlDevice*>(&device);
-  if (!gl) return false;
-  out.drawCalls = gl->drawCalls();
-  out.drawsIntoWindow = gl->drawsIntoWindow();
-  out.shaderVariants = gl->shaderVariants();
-  out.framesPresented = gl->framesPresented();
-  out.framesRepeated = gl->framesRepeated();
-  return true;
-}
 
 }  // namespace platform

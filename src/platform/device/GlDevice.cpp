@@ -5,8 +5,9 @@
 #include <cstring>
 
 #include "DeviceRegistry.h"
-#include "Letterbox.h"
-#include "kestrune/platform/FrameCapture.h"
+#include "../core/Letterbox.h"
+#include "../core/SdlHandles.h"
+#include "kestrune/platform/PngWriter.h"
 #include "kestrune/platform/SdlWindow.h"
 
 namespace platform {

@@ -1,6 +1,7 @@
 // The Direct3D object of the GL device and the device factories.
 #include <SDL.h>
 
+#include "../core/SdlHandles.h"
 #include "GlDevice.h"
 #include "kestrune/platform/SdlWindow.h"
 

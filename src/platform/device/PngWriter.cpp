@@ -4,7 +4,7 @@
 
 #include <png.h>
 
-#include "kestrune/platform/FrameCapture.h"
+#include "kestrune/platform/PngWriter.h"
 
 namespace platform {
 

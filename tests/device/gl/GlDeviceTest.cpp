@@ -16,6 +16,7 @@
 #include "kestrune/platform/FrameCapture.h"
 #include "kestrune/platform/Picture.h"
 #include "kestrune/platform/SdlWindow.h"
+#include "platform/core/SdlHandles.h"
 
 using namespace platform;
 

@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <memory>
 
-#include "gameplay/draw/particles/BubbleParticle.h"
 #include "render/ParticleSystem.h"
 
 namespace brinzel {
@@ -11,14 +10,21 @@ namespace brinzel {
 using kestrune::particleRandom;
 using kestrune::ParticleSystem;
 
+const BubbleEmitter::Pattern BubbleEmitter::bubbles{7, 1, 9, 8, 1.0f, 1.0f, 10, &BubbleParticle::bubble};
+const BubbleEmitter::Pattern BubbleEmitter::foam{2, 10, 5, 2, 2.0f, 3.0f, 12, &BubbleParticle::foam};
+
 bool BubbleEmitter::update(int) {
-  if (countdownBurst(7)) {
+  if (countdownBurst(pattern->burstReset)) {
     if (!picture) picture = system->picture("bubble");
-    const float px = x + static_cast<float>(std::rand() % 9 + 8);
-    const float py = y + static_cast<float>(std::rand() % 9 + 8);
-    const float vx = particleRandom() - 1.0f;
-    const float vy = particleRandom() - 1.0f;
-    system->addParticle(std::make_unique<BubbleParticle>(px, py, vx, vy, 0.33f, 10, picture), ParticleSystem::Back);
+    for (int i = 0; i < pattern->perBurst; ++i) {
+      const float px = x + static_cast<float>(std::rand() % pattern->spread + pattern->offset);
+      const float py = y + static_cast<float>(std::rand() % pattern->spread + pattern->offset);
+      const float vx = (pattern->speedSpan * particleRandom() - 1.0f) * pattern->speed;
+      const float vy = (pattern->speedSpan * particleRandom() - 1.0f) * pattern->speed;
+      system->addParticle(
+          std::make_unique<BubbleParticle>(*pattern->look, px, py, vx, vy, 0.33f, pattern->life, picture),
+          ParticleSystem::Back);
+    }
   }
   return stillAlive();
 }

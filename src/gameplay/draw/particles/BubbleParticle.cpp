@@ -11,21 +11,18 @@ using kestrune::DrawParams;
 using kestrune::FrameSet;
 using kestrune::renderFraction;
 
-BubbleParticle::BubbleParticle(float x, float y, float vx, float vy, float scale, int life, FrameSet* picture)
-    : Particle(x, y, picture), vx(vx), vy(vy), scale(scale), life(life) {
-  drawnX.reset(x);
-  drawnY.reset(y);
+const BubbleParticle::Look BubbleParticle::bubble{0.99f, 10.0f, 7.0f, 28.0f, 1.0f, 10.0f};
+const BubbleParticle::Look BubbleParticle::foam{0.98f, 60.0f, 1.0f, 0.0f, 0.25f, 19.0f};
+
+BubbleParticle::BubbleParticle(const Look& look, float x, float y, float vx, float vy, float scale, int life,
+                               FrameSet* picture)
+    : DriftingParticle(x, y, vx, vy, look.drag, picture), scale(scale), life(life), look(look) {
   drawnScale.reset(scale);
 }
 
 bool BubbleParticle::update() {
-  x += vx;
-  y += vy;
-  drawnX.set(x);
-  drawnY.set(y);
-  vx *= 0.99f;
-  vy *= 0.99f;
-  scale += static_cast<float>(life) / 10.0f / 7.0f;
+  drift();
+  scale += static_cast<float>(life) / look.growthLife / look.growthSteps;
   drawnScale.set(scale);
   --life;
   return life > 0;
@@ -34,11 +31,11 @@ bool BubbleParticle::update() {
 void BubbleParticle::draw() {
   if (!picture) return;
   DrawParams p;
-  p.frame = static_cast<int>(static_cast<float>(life) / 10.0f * 28.0f);
+  p.frame = static_cast<int>(static_cast<float>(life) / 10.0f * look.frames);
   p.x = drawnX.at(renderFraction);
   p.y = drawnY.at(renderFraction);
-  p.scaleX = p.scaleY = drawnScale.at(renderFraction);
-  p.alpha = std::min(static_cast<float>(life) / 10.0f + 0.5f, 1.0f);
+  p.scaleX = p.scaleY = drawnScale.at(renderFraction) * look.drawnScale;
+  p.alpha = std::min(static_cast<float>(life) / look.alphaLife + 0.5f, 1.0f);
   picture->draw(p);
 }
 

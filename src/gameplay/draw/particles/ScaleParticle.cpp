@@ -13,21 +13,14 @@ using kestrune::particleRandom;
 using kestrune::renderFraction;
 
 ScaleParticle::ScaleParticle(float x, float y, float vx, float vy, std::uint32_t colour, FrameSet* picture)
-    : Particle(x, y, picture), vx(vx), vy(vy), colour(colour) {
+    : DriftingParticle(x, y, vx, vy, 0.985f, picture), colour(colour) {
   rotation = particleRandom() * 3.14159f * 2.0f;
-  drawnX.reset(x);
-  drawnY.reset(y);
   drawnScale.reset(scale);
   drawnRotation.reset(rotation);
 }
 
 bool ScaleParticle::update() {
-  x += vx;
-  y += vy;
-  drawnX.set(x);
-  drawnY.set(y);
-  vx *= 0.985f;
-  vy *= 0.985f;
+  drift();
   drawnScale.set(scale);
   rotation += 0.05f;
   drawnRotation.set(rotation);

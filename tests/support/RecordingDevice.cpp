@@ -1,11 +1,11 @@
-#include "kestrune/platform/RecordingDevice.h"
+#include "support/RecordingDevice.h"
 
 #include <cstdio>
 #include <cstring>
 #include <unordered_map>
 
-#include "DeviceState.h"
-#include "MemoryResources.h"
+#include "platform/device/DeviceState.h"
+#include "platform/device/MemoryResources.h"
 
 namespace platform {
 

@@ -1,4 +1,5 @@
 // Which of SDL's video drivers to try, from what the environment offers.
+// The platform's own; exported for its test.
 #pragma once
 
 #include <string>

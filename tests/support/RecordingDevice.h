@@ -43,7 +43,7 @@ struct DrawRecord {
   std::vector<std::uint32_t> indices;  // as read from the index buffer
 };
 
-class KPLATFORM_API RecordingDevice : public Device {
+class RecordingDevice : public Device {
 public:
   RecordingDevice();
   ~RecordingDevice() override;
