@@ -35,7 +35,7 @@ App::App(GameHost* host, platform::HWND parent, const LaunchSettings* settings, 
       width(settings != nullptr ? settings->width : 0),
       height(settings != nullptr ? settings->height : 0),
       parentWindow(parent),
-      screenFit(width, height),
+      screenFit(layoutWidth, layoutHeight),
       performance(this->options.clock != nullptr ? *this->options.clock : ClockSource::system()),
       soundService(this->options.sound()) {
   hostWindow = parent;
@@ -514,6 +514,8 @@ platform::LRESULT App::handleMessage(platform::HWND window, platform::UINT messa
   switch (message) {
     case WM_SIZE:
       active = !(wParam == SIZE_MINIMIZED || wParam == SIZE_MAXHIDE);
+      // Frames are drawn at the window's own size, the layout letterboxed.
+      if (active && view && view->resize(lowSigned16(lParam), highSigned16(lParam))) applyDeviceState();
       frameWanted = true;
       break;
     case WM_ACTIVATEAPP:

@@ -162,6 +162,10 @@ private:
   AppOptions options;
   platform::HWND window = nullptr;
   GameHost* host;
+  // The launch size is the window's; the screens are laid out on this one,
+  // which is letterboxed into whatever size the window or display has.
+  static constexpr int layoutWidth = 736;
+  static constexpr int layoutHeight = 584;
   int width = 0;
   int height = 0;
   std::atomic<bool> initialised{false};

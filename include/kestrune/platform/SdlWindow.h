@@ -16,8 +16,12 @@ namespace platform {
 
 // The SDL window behind a viewport window; null for any other window.
 KPLATFORM_API SDL_Window* sdlWindow(HWND window);
-// Desktop full screen (no mode switch) or back to a normal window.
+// Desktop full screen (no mode switch) or back to a normal window where it
+// was. With no window manager to ask (X11 without one), the window itself is
+// made borderless and moved over the display's bounds.
 KPLATFORM_API bool setWindowFullScreen(HWND window, bool fullScreen);
+// Whether the window covers the display that way (no window manager).
+KPLATFORM_API bool windowCoversDisplay(HWND window);
 KPLATFORM_API bool setWindowClientSize(HWND window, int width, int height);
 // Showing also raises the window and gives it the keyboard focus.
 KPLATFORM_API bool showWindow(HWND window, bool visible);
@@ -27,9 +31,9 @@ KPLATFORM_API bool confineCursor(HWND window, bool confine);
 // then reported in back-buffer pixels, through the same letterbox that
 // present uses when the window is larger (full screen). 0 x 0: window pixels.
 KPLATFORM_API void setBackBufferSize(HWND window, int width, int height);
-// The size of the window's drawable in pixels as it really is. Without a
-// window manager, a switch to full screen leaves the window as it was while
-// SDL reports the display's size; on X11 the server is asked instead.
+// The size of the window's drawable in pixels: an EGL surface's own size,
+// else what SDL's last resize event for the window said (no round trip to
+// the display server per call).
 KPLATFORM_API void windowDrawableSize(SDL_Window* window, int& width, int& height);
 // Counts the times the window was shown, exposed or resized, which may
 // have lost what it showed: a device that keeps a frame on screen instead
