@@ -233,6 +233,9 @@ bool createSdlWindow(HWND window, int width, int height) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  // A depth buffer, though a 2-D frame at one depth leaves its test off
+  // (see the device). Without one llvmpipe would take its rectangle
+  // rasteriser, which rounds a few pixels one or two steps differently.
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   // Resizable: the device scales its picture into whatever size the window
   // gets, with bars, and maps the mouse back through the same letterbox.
