@@ -203,6 +203,7 @@ void App::loadMainResources() {
   }
   sounds = std::make_unique<SoundManager>(main->second.get(), soundService->api());
   sounds->setSoundOn(soundOn);
+  sounds->setAvailable(soundHeard);
   soundService->setSampleVolume(soundOn ? 40 : 0);
   // Without a renderer there is nothing to load the pictures into.
   if (graphics2D) {
@@ -485,6 +486,9 @@ void App::switchScreenMode(bool full) {
 // ---- input and notifications -------------------------------------------------
 
 void App::soundReady(SoundResult result) {
+  // Nothing to hear: the sounds are never decoded.
+  soundHeard = !result.failed && !result.silent;
+  if (sounds) sounds->setAvailable(soundHeard);
   if (result.failed) {
     showError(result.message);
     if (host != nullptr) host->reportError(7, "");

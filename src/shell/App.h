@@ -170,6 +170,7 @@ private:
   int height = 0;
   std::atomic<bool> initialised{false};
   bool fullScreen = false;
+  bool soundHeard = true;  // false once the sound library reports no device
   std::atomic<bool> started{false};
   std::atomic<bool> active{true};
   // The window needs a frame though no tick ran (exposed, resized, device
