@@ -14,6 +14,8 @@ frames drawn and peak RSS.
       # screen; the script's clicks are scaled from the 736 x 584 layout into
       # the window as the game letterboxes it (--script-size W H when the
       # game maps them onto another size, e.g. an 800 x 600 back buffer)
+  bench/host_cpu.py build/bin/brinzel --level --xvfb 1280x1024 --max-fps 60
+      # the frame cost at 60 Hz: cores, frames a second and core-ms a frame
   bench/host_cpu.py build/bin/brinzel --level --rss-trace rss.txt
       # also samples the resident set every 10 ms from the start, to see when
       # the peak happens (pack load or play): "ms rss_kB anon_kB file_kB"
@@ -210,6 +212,7 @@ def main():
     parser.add_argument("--height", type=int, help="the host's --height")
     parser.add_argument("--script-size", type=int, nargs=2, metavar=("W", "H"),
                         help="the pixel size the script's clicks are given in (default: the window's)")
+    parser.add_argument("--max-fps", type=int, help="the host's frame cap (--max-fps), where it has one")
     parser.add_argument("--host-arg", action="append", default=[], help="one more argument for the host")
     parser.add_argument("--rss-trace", metavar="FILE", help="write the resident set sampled every 10 ms to FILE")
     args = parser.parse_args()
@@ -240,6 +243,8 @@ def main():
         command += ["--width", str(args.width)]
     if args.height:
         command += ["--height", str(args.height)]
+    if args.max_fps is not None:
+        command += ["--max-fps", str(args.max_fps)]
     command += args.host_arg
     if args.level:
         script = os.path.join(work, "level.script")
@@ -276,6 +281,9 @@ def main():
             "frames_per_s": round((f1 - f0) / (t1 - t0), 1) if counter is not None else None,
             "peak_rss_mb": round(peak_rss_mb(proc.pid), 1),
         }
+        if result["frames_per_s"]:
+            # What one frame costs, whatever the rate: core-milliseconds a frame.
+            result["core_ms_per_frame"] = round(result["cores"] * 1000.0 / result["frames_per_s"], 2)
         if trace is not None:
             # The sampled peak and when it was (ms after the start); the
             # kernel's VmHWM above can read a little lower or higher.
