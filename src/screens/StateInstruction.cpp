@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "audio_input/I18n.h"
+#include "text/I18n.h"
 #include "audio_input/SoundManager.h"
 #include "common/Rectangle2D.h"
 #include "gameplay/BonusManager.h"
@@ -124,8 +124,8 @@ void StateInstruction::buildDemo(const GameProgress& progress) {
 
   kestrune::Graphics2D* graphics = app->graphics();
   if (graphics != nullptr && art != nullptr) {
-    demo->eels()->setMeshRenderer(
-        std::make_unique<DeviceEelRenderer>(graphics->renderDevice(), *graphics, pictures.eel));
+    demo->eels()->setMeshRenderer(std::make_unique<DeviceEelRenderer>(graphics->renderDevice(), *graphics, pictures.eel,
+                                                                      [game = app] { return game->eelPatterns(); }));
   }
   demo->submarine()->placeForDemo(500, 400);
   demo->eels()->spawnEel(2, 8, 5);

@@ -3,16 +3,16 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "common/StringConversions.h"
+#include "system/BstrConversions.h"
 #include "kestrune/platform/Device.h"
 #include "resources/Parcel.h"
-#include "common/Clock.h"
+#include "system/Clock.h"
 #include "shell/GameData.h"
 #include "common/KestruneException.h"
 #include "render/Text.h"
 #include "shell/MenuBar.h"
 #include "shell/ReplayPointer.h"
-#include "audio_input/I18n.h"
+#include "text/I18n.h"
 #include "audio_input/Keyboard.h"
 #include "audio_input/SoundManager.h"
 #include "render/Graphics2D.h"
@@ -256,6 +256,7 @@ void App::setUp() {
   const GameData data = GameData::read(xmlDocument);
   gameProgress.seed = data.seed;
   soundOn = data.soundOn;
+  patternsOn = data.patterns;
   fullScreen = data.fullScreen;
   view = Viewport::openForGame(*this, fullScreen, width, height, window, options.direct3D());
   outputWindow = view->window();
@@ -353,6 +354,11 @@ void App::tick(int tickIndex) {
   }
   performance.tickStarted();
   if (keyboard) keyboard->poll();
+  {
+    KeySteering::Actions moves;
+    steering.tick(steeringScreen(), pointerX, pointerY, moves);
+    steer(moves);
+  }
   soundService->update();
   if (recorded) clickMenus();
   states[static_cast<std::size_t>(currentState)]->tick(tickIndex);
@@ -374,11 +380,7 @@ void App::runMenuBar() {
   const int drawnArmed = quitArmed;
   if (clickPending) {
     const MenuBar::Click click = MenuBar::click(labels, quitArmed, pointerX, pointerY);
-    if (click.toggleSound) {
-      soundOn = !soundOn;
-      if (sounds) sounds->setSoundOn(soundOn);
-      notifyHost(noticeSound, soundOn ? 1 : 0);
-    }
+    if (click.toggleSound) toggleSound();
     quitArmed = click.quitArmed;
     if (click.confirmQuit) confirmQuit();
     clickPending = false;
@@ -503,7 +505,77 @@ void App::notifyHost(GameNotice notice, platform::LPARAM value) {
   if (hostWindow != nullptr) platform::postMessage(hostWindow, MSG_GAME_NOTICE, notice, value);
 }
 
+void App::toggleSound() {
+  soundOn = !soundOn;
+  if (sounds) sounds->setSoundOn(soundOn);
+  notifyHost(noticeSound, soundOn ? 1 : 0);
+}
+
+void App::keyDown(int key) {
+  constexpr int keyP = 0x19;
+  constexpr int keyM = 0x32;
+  if (key == keyP) {
+    patternsOn = !patternsOn;
+    notifyHost(noticePatterns, patternsOn ? 1 : 0);
+    frameWanted = true;
+    return;
+  }
+  if (key == keyM) {
+    toggleSound();
+    return;
+  }
+  KeySteering::Actions actions;
+  steering.keyDown(key, steeringScreen(), actions);
+  steer(actions);
+}
+
+void App::stickMoved(int axis, int value) { steering.stickMoved(axis, value); }
+
+KeySteering::Screen App::steeringScreen() const {
+  KeySteering::Screen screen;
+  screen.level = currentState == static_cast<int>(brinzel::ScreenIndex::game);
+  ReplayMenus::place(currentState, fullScreen, screen.clickX, screen.clickY);
+  return screen;
+}
+
+void App::steer(const KeySteering::Actions& actions) {
+  for (const KeySteering::Action& action : actions) {
+    if (!started) return;
+    // During a replay the player's input plays no part: a press ends it.
+    if (recorded) {
+      if (action.kind == KeySteering::Action::Kind::press && !replayClicked) {
+        replayClicked = true;
+        notifyHost(noticeReplayClicked, 0);
+      }
+      continue;
+    }
+    brinzel::State* state = current();
+    if (state == nullptr) return;
+    // As the mouse's, except that a key press is no click on the menu bar.
+    switch (action.kind) {
+      case KeySteering::Action::Kind::move:
+        pointerX = action.x;
+        pointerY = action.y;
+        state->setPointer(pointerX, pointerY);
+        break;
+      case KeySteering::Action::Kind::press:
+        (action.button == 0 ? leftDown : rightDown) = true;
+        state->buttonDown(action.button);
+        break;
+      case KeySteering::Action::Kind::release:
+        (action.button == 0 ? leftDown : rightDown) = false;
+        state->buttonUp(action.button);
+        break;
+    }
+  }
+}
+
 void App::keyUp(int key) {
+  {
+    KeySteering::Actions actions;
+    steering.keyUp(key, actions);
+    steer(actions);
+  }
   if (key != platform::KEY_ESCAPE || !fullScreen) return;
   try {
     leaveFullScreen();
@@ -525,6 +597,12 @@ platform::LRESULT App::handleMessage(platform::HWND window, platform::UINT messa
     case WM_ACTIVATEAPP:
       active = (wParam & 1) != 0;
       frameWanted = true;
+      if (!active) {
+        // Keys and pad go quiet without the focus: nothing stays held.
+        KeySteering::Actions actions;
+        steering.clear(actions);
+        steer(actions);
+      }
       break;
     case WM_PAINT: frameWanted = true; break;
     case WM_CLOSE:
@@ -563,6 +641,7 @@ platform::LRESULT App::handleMessage(platform::HWND window, platform::UINT messa
       handleMouse(message, lParam);
       break;
     case MSG_DOWNLOAD: notifyDownload(wParam, lParam); break;
+    case MSG_GAME_NOTICE: return hostWindow != nullptr ? platform::sendMessage(hostWindow, message, wParam, lParam) : 0;
     default: break;
   }
   return defWindowProc(window, message, wParam, lParam);

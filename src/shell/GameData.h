@@ -11,6 +11,8 @@ struct GameData {
   // "fullscreen" = 1: open the viewport in full screen (a standalone host's
   // remembered choice).
   bool fullScreen = false;
+  // "patterns" = 1: the eel's colours carry patterns from the start.
+  bool patterns = false;
 
   // Keeps the defaults for what the document lacks or cannot say.
   static GameData read(const std::string& xml);

@@ -1,7 +1,7 @@
 #include "shell/TickTimer.h"
 
 #include "render/RenderFraction.h"
-#include "common/Clock.h"
+#include "system/Clock.h"
 #include "shell/Timeable.h"
 
 namespace kestrune {

@@ -10,6 +10,7 @@ TEST(GameData, SeedSoundAndScreenModeFromTheDocument) {
     int seed;
     bool soundOn;
     bool fullScreen = false;
+    bool patterns = false;
   } cases[] = {
       {"<gamedata randomseed=\"12\" sfx=\"1\"/>", 12, true},
       {"<gamedata randomseed=\"-5\"/>", -5, true},  // no "sfx": sound on
@@ -21,11 +22,14 @@ TEST(GameData, SeedSoundAndScreenModeFromTheDocument) {
       {"", 0, true},
       {"<gamedata fullscreen=\"1\"/>", 0, true, true},
       {"<gamedata fullscreen=\"2\"/>", 0, true, false},  // only 1 means full screen
+      {"<gamedata patterns=\"1\"/>", 0, true, false, true},
+      {"<gamedata patterns=\"on\"/>", 0, true, false, false},  // only 1 means patterns
   };
   for (const Case& c : cases) {
     const GameData data = GameData::read(c.xml);
     EXPECT_EQ(data.seed, c.seed) << c.xml;
     EXPECT_EQ(data.soundOn, c.soundOn) << c.xml;
     EXPECT_EQ(data.fullScreen, c.fullScreen) << c.xml;
+    EXPECT_EQ(data.patterns, c.patterns) << c.xml;
   }
 }

@@ -15,6 +15,7 @@
 #include "kestrune/platform/Api.h"
 
 struct SDL_Window;
+union SDL_Event;
 
 namespace platform {
 
@@ -119,5 +120,10 @@ void destroySdlWindow(HWND window);
 bool windowManagerRuns(SDL_Window* window);
 void pumpSdlEvents();
 int scanCodeFromSdl(int sdlScancode);
+// Game pads, in GamePads.cpp: started with each SDL window, stopped with it.
+void startPads();
+void stopPads();
+// A pad's event for the window (may be null): true if it was one.
+bool handlePadEvent(const SDL_Event& e, HWND window);
 
 }  // namespace platform

@@ -161,7 +161,7 @@ void handleEvent(const SDL_Event& e) {
       pushKeyEvent(window, KeyEvent{code, e.type == SDL_KEYDOWN, tickCount()});
       break;
     }
-    default: break;
+    default: handlePadEvent(e, windowForSdlId(0)); break;
   }
 }
 
@@ -250,6 +250,7 @@ bool createSdlWindow(HWND window, int width, int height) {
   }
   pinDriverLibraries();
   applyIdentity(sdl);
+  startPads();
   int drawableWidth = 0;
   int drawableHeight = 0;
   SDL_GL_GetDrawableSize(sdl, &drawableWidth, &drawableHeight);
@@ -269,6 +270,7 @@ void destroySdlWindow(HWND window) {
   window->sdl = nullptr;
   window->sdlId = 0;
   window->owner->sdlWindows--;
+  stopPads();
   SDL_QuitSubSystem(kSubsystems);
 }
 
