@@ -183,8 +183,7 @@ public:
     // Another context may have been made current behind SDL's back (SFML's).
     SDL_GL_MakeCurrent(window_, nullptr);
     const auto start = std::chrono::steady_clock::now();
-    device_->clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000u | static_cast<D3DCOLOR>(blue), 1.0f,
-                   0);
+    device_->clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000u | static_cast<D3DCOLOR>(blue), 1.0f, 0);
     std::size_t i = 0;
     while (i < sprites.size()) {
       const int texture = sprites[i].texture;

@@ -59,7 +59,7 @@ private:
   bool soundOn = true;
   bool available = true;
   std::map<std::string, Pending> pending;  // read, not decoded yet
-  Parcel* pack;  // not owned
+  Parcel* pack;                            // not owned
   SoundApi& api;
   std::map<std::string, std::uint32_t> channels;  // first playback of each name
   std::map<std::string, std::uint32_t> samples;

@@ -13,8 +13,8 @@ ScreenFit::ScreenFit(int logicalWidth, int logicalHeight) : logicalWidth(logical
 void ScreenFit::fit(int width, int height) {
   targetWidth = std::max(1, width);
   targetHeight = std::max(1, height);
-  const double scale = std::min(static_cast<double>(targetWidth) / logicalWidth,
-                                static_cast<double>(targetHeight) / logicalHeight);
+  const double scale =
+      std::min(static_cast<double>(targetWidth) / logicalWidth, static_cast<double>(targetHeight) / logicalHeight);
   areaWidth = std::clamp(static_cast<int>(logicalWidth * scale + 0.5), 1, targetWidth);
   areaHeight = std::clamp(static_cast<int>(logicalHeight * scale + 0.5), 1, targetHeight);
   barX = (targetWidth - areaWidth) / 2;
@@ -29,9 +29,9 @@ void ScreenFit::fit(int width, int height) {
 
 void ScreenFit::applyProjection(platform::Device& device) const {
   // y grows downwards: top is the smaller coordinate.
-  const platform::D3DMATRIX projection = platform::matrixOrthoOffCenterLH(
-      -marginLeft, static_cast<float>(logicalWidth) + marginRight, static_cast<float>(logicalHeight) + marginBottom,
-      -marginTop, 0.0f, 1.0f);
+  const platform::D3DMATRIX projection =
+      platform::matrixOrthoOffCenterLH(-marginLeft, static_cast<float>(logicalWidth) + marginRight,
+                                       static_cast<float>(logicalHeight) + marginBottom, -marginTop, 0.0f, 1.0f);
   device.setTransform(platform::D3DTS_PROJECTION, projection);
   device.setTransform(platform::D3DTS_VIEW, platform::D3DMATRIX{});
 }

@@ -83,9 +83,15 @@ TEST(FrameDepth, TheGamesFrameNeedsNoDepthAndEachWayOutOfItDoes) {
 
   const std::vector<std::pair<const char*, std::function<void(Frame&)>>> needing = {
       {"two depths in one draw", [](Frame& f) { f.depths[2] = 0.25f; }},
-      {"another depth in a second draw", [](Frame& f) { f.secondDepths = {0.4f, 0.4f, 0.4f, 0.4f}; }},
+      {"another depth in a second draw",
+       [](Frame& f) {
+         f.secondDepths = {0.4f, 0.4f, 0.4f, 0.4f};
+       }},
       {"no clear before the draw (the last frame's depths count)", [](Frame& f) { f.clearFirst = false; }},
-      {"only part of the depth buffer cleared", [](Frame& f) { f.firstClearRects = {{0, 0, 100, 100}}; }},
+      {"only part of the depth buffer cleared",
+       [](Frame& f) {
+         f.firstClearRects = {{0, 0, 100, 100}};
+       }},
       {"cleared nearer than the draws", [](Frame& f) { f.clearZ = 0.25f; }},
       {"a bar cleared nearer before the next draw",
        [](Frame& f) {

@@ -48,12 +48,11 @@ TEST(ScreenFit, LayoutLetterboxedIntoOutputs) {
     int width, height, barX, barY, areaWidth, areaHeight;
   };
   const Case cases[] = {
-      {736, 584, 0, 0, 736, 584},       // the launch size: drawn 1:1
-      {1472, 1168, 0, 0, 1472, 1168},   // twice the launch size
-      {1280, 1024, 0, 4, 1280, 1016},   // a 5:4 display
-      {1920, 1080, 279, 0, 1361, 1080}, // a 16:9 display
-      {800, 600, 22, 0, 756, 600},
-      {500, 300, 61, 0, 378, 300},
+      {736, 584, 0, 0, 736, 584},        // the launch size: drawn 1:1
+      {1472, 1168, 0, 0, 1472, 1168},    // twice the launch size
+      {1280, 1024, 0, 4, 1280, 1016},    // a 5:4 display
+      {1920, 1080, 279, 0, 1361, 1080},  // a 16:9 display
+      {800, 600, 22, 0, 756, 600},      {500, 300, 61, 0, 378, 300},
   };
   for (const Case& c : cases) {
     ScreenFit f(736, 584);

@@ -71,8 +71,8 @@ bool x11WindowManagerRuns(SDL_Window* window) {
   unsigned long items = 0;
   unsigned long after = 0;
   unsigned char* data = nullptr;
-  const int status =
-      getProperty(display, defaultRoot(display), check, 0, 1, False, AnyPropertyType, &type, &format, &items, &after, &data);
+  const int status = getProperty(display, defaultRoot(display), check, 0, 1, False, AnyPropertyType, &type, &format,
+                                 &items, &after, &data);
   const bool found = status == Success && type != None && items > 0;
   if (data != nullptr) xFree(data);
   return found;
