@@ -404,7 +404,8 @@ def case_player(args, work):
     # the command line says otherwise.
     run_host(args, work, "choose_full_screen", args.site, script("choose_full_screen.script"), cache, config=config)
     check("screen=full" in remembered(), "full screen is remembered: %r" % remembered())
-    for name, extra, size in (("full_screen_remembered", [], (800, 600)), ("window_option", ["--window"], (736, 584))):
+    # Full screen draws at the display's size: the offscreen driver's display is 1024 x 768.
+    for name, extra, size in (("full_screen_remembered", [], (1024, 768)), ("window_option", ["--window"], (736, 584))):
         shot = os.path.join(work, "start_mode.png")
         if os.path.exists(shot):
             os.remove(shot)
@@ -725,6 +726,9 @@ class XDisplay:
                 process.kill()
         self.log.close()
 
+
+# Other drivers take the display without a window manager by this name.
+NoWindowManagerDisplay = XDisplay
 
 LAYOUT = (736, 584)
 
