@@ -18,7 +18,9 @@
 #include <string>
 #include <vector>
 
+#include "host/DisplayLossReport.h"
 #include "host/EventLog.h"
+#include "host/FreshSeed.h"
 #include "host/GameTimeline.h"
 #include "host/HostGame.h"
 #include "host/HostOptions.h"
@@ -28,6 +30,7 @@
 #include "host/QuietAlsa.h"
 #include "host/RememberedChoices.h"
 #include "host/ReplayFile.h"
+#include "host/ScoreKeeping.h"
 #include "host/SiteServer.h"
 #include "host/SoftwareRenderer.h"
 #include "kestrune/HostInterface.h"
@@ -373,10 +376,13 @@ int runHost(const HostOptions& options) {
     std::cerr << "brinzel: cannot write the event log " << options.eventsFile << "\n";
     return 1;
   }
+  // Finished games: verified into the hall of fame, sent with --scores.
+  const ScoreKeeping keeping(options, log);
   const std::string xml = baseDocument(options, siteDir);
   // Before SDL probes the sound devices; a missing device is told once, below.
   quietAlsa();
   if (!displayAvailable(log)) return 1;
+  const DisplayLossReport displayLoss(log);
   showIdentity(siteDir, exeDir);
 
   SiteServer site(siteDir);
@@ -452,6 +458,8 @@ int runHost(const HostOptions& options) {
       if (state.stop) return 0;  // closed or signalled meanwhile: no new game
       // The new game counts its ticks from 0 again; the script's clock goes on.
       state.timeline.nextGame();
+      // It starts by itself: the player may be busy elsewhere by now.
+      platform::setViewportsTakeFocus(false);
     }
     state.gameQuit = state.quitChosen = state.failed = state.silent = false;
     std::optional<int> sfx;
@@ -461,7 +469,9 @@ int runHost(const HostOptions& options) {
     settings.height = options.height;
     settings.serverAddress = toBstr(serverAddress);
     // Each game's own seed and level data, for a score verifier.
-    const std::string document = applyGameData(xml, seed, sfx, state.next.fullScreen, state.next.patterns);
+    // Without --seed or a replay, every game gets a fresh one.
+    const std::string document =
+        applyGameData(xml, seed ? *seed : FreshSeed().next(), sfx, state.next.fullScreen, state.next.patterns);
     log.host(gameDataLine(document));
     settings.xmlDocument = toBstr(document);
     game = create(&host, window, &settings);
@@ -564,12 +574,14 @@ int main(int argc, char** argv) {
     std::cout << "brinzel " << BRINZEL_VERSION << "\n";
     return 0;
   }
+  if (options.hallOfFame) return ScoreKeeping::printHallOfFame();
   struct sigaction action {};
   action.sa_handler = &onSignal;
   sigemptyset(&action.sa_mask);
   sigaction(SIGINT, &action, nullptr);
   sigaction(SIGTERM, &action, nullptr);
   try {
+    if (options.replayBest > 0) options.replayFile = ScoreKeeping::bestGameFile(options.replayBest);
     return runHost(options);
   } catch (const std::exception& e) {
     std::cerr << "brinzel: " << e.what() << "\n";
