@@ -1,13 +1,20 @@
-// Our GL device against SDL's own renderer, in one process, on the same
-// sprite list: each iteration draws one frame through each (clear, draw,
-// present, finish) and times them separately, so the ratio is taken under
-// the same machine load. The first frames of both are read back and
-// compared pixel for pixel ("mismatched_pixels" must be 0). Every other
-// frame clears to a colour one step away (in both), so no frame equals the
-// one before: our device would not draw such a frame again, and this
-// measures drawing.
+// Our GL device against two peers, SDL's own renderer and SFML's default
+// sf::VertexArray, in one process, on the same sprite list: each iteration
+// draws one frame through each (clear, draw, present, finish) and times them
+// separately, so the ratio is taken under the same machine load. Ours runs
+// in the game's own state and window: depth test on (everything at one
+// depth, after a colour and depth clear), bilinear filtering, a window with
+// a depth buffer. The peers sample nearest; the sprites are drawn 1:1, so
+// the first frames of both are read back and compared pixel for pixel
+// ("mismatched_pixels": 0 with one texture; with three, bilinear rounds a
+// few thousand pixels next to texels whose blue channel wraps one step
+// away). Every other frame clears to a colour one step away (in both), so
+// no frame equals the one before: our device would not draw such a frame
+// again, and this measures drawing.
 //
-//   bench_device_peer_sprites                      # every case, both SDL backends
+//   bench_device_peer_sprites                      # offscreen: the SDL peers
+//   xvfb-run -a -s "-screen 0 1024x768x24" env SDL_VIDEODRIVER=x11 bench_device_peer_sprites
+//                                                  # on X: SFML too (it needs a display)
 //   BRINZEL_PEER_DRIVER=opengles2 bench_device_peer_sprites
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -28,6 +35,10 @@
 #include "kestrune/platform/DeviceStatistics.h"
 #include "kestrune/platform/FrameCapture.h"
 #include "kestrune/platform/Picture.h"
+
+#if BRINZEL_BENCH_SFML
+#include <SFML/Graphics.hpp>
+#endif
 
 using namespace platform;
 
@@ -83,6 +94,14 @@ std::vector<std::uint32_t> texels(int t) {
   return out;
 }
 
+// The game's window has a 24-bit depth buffer; BRINZEL_PEER_DEPTH_BITS=0
+// shows what the same frames cost in a window without one, where llvmpipe
+// takes its rectangle rasteriser (as for SFML's window).
+int depthBits() {
+  const char* bits = std::getenv("BRINZEL_PEER_DEPTH_BITS");
+  return bits != nullptr ? std::atoi(bits) : 24;
+}
+
 double elapsedUs(std::chrono::steady_clock::time_point since) {
   return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - since).count();
 }
@@ -93,7 +112,12 @@ class Ours {
 public:
   bool open() {
     SDL_GL_ResetAttributes();
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    // As the game's window is made.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, depthBits());
     window_ = SDL_CreateWindow("ours", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL);
     if (!window_) return false;
     D3DPRESENT_PARAMETERS params;
@@ -126,9 +150,13 @@ public:
       texture->unlockRect(0);
       textures_.push_back(std::move(texture));
     }
-    // The engine's 2-D states.
+    // The game's own states (Viewport::applyGameState).
     device_->setRenderState(D3DRS_LIGHTING, 0);
-    device_->setRenderState(D3DRS_ZENABLE, 0);
+    device_->setRenderState(D3DRS_ZENABLE, 1);
+    device_->setTextureStageState(0, D3DTSS_MAGFILTER, D3DTEXF_LINEAR);
+    device_->setTextureStageState(0, D3DTSS_MINFILTER, D3DTEXF_LINEAR);
+    device_->setTextureStageState(0, D3DTSS_ADDRESSU, D3DTADDRESS_CLAMP);
+    device_->setTextureStageState(0, D3DTSS_ADDRESSV, D3DTADDRESS_CLAMP);
     device_->setRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
     device_->setRenderState(D3DRS_ALPHABLENDENABLE, 1);
     device_->setRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
@@ -152,8 +180,10 @@ public:
 
   // One frame; the time until the GL work is done.
   double frame(const std::vector<Sprite>& sprites, int blue = 0) {
+    // Another context may have been made current behind SDL's back (SFML's).
+    SDL_GL_MakeCurrent(window_, nullptr);
     const auto start = std::chrono::steady_clock::now();
-    device_->clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u | static_cast<D3DCOLOR>(blue), 1.0f, 0);
+    device_->clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000u | static_cast<D3DCOLOR>(blue), 1.0f, 0);
     std::size_t i = 0;
     while (i < sprites.size()) {
       const int texture = sprites[i].texture;
@@ -213,11 +243,21 @@ private:
   std::vector<std::unique_ptr<Texture>> textures_;
 };
 
-// ---- SDL_Renderer ---------------------------------------------------------------
+// ---- the peers -----------------------------------------------------------------
 
 class Peer {
 public:
-  bool open(const char* driver) {
+  virtual ~Peer() = default;
+  virtual bool open(const char* driver) = 0;
+  virtual void close() = 0;
+  virtual double frame(const std::vector<Sprite>& sprites, int blue = 0) = 0;
+  std::vector<std::uint32_t> pixels;
+  bool capture_ = false;
+};
+
+class SdlPeer final : public Peer {
+public:
+  bool open(const char* driver) override {
     SDL_GL_ResetAttributes();
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, driver);
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
@@ -240,7 +280,7 @@ public:
     return true;
   }
 
-  void close() {
+  void close() override {
     for (SDL_Texture* t : textures_) SDL_DestroyTexture(t);
     textures_.clear();
     if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -249,7 +289,7 @@ public:
     window_ = nullptr;
   }
 
-  double frame(const std::vector<Sprite>& sprites, int blue = 0) {
+  double frame(const std::vector<Sprite>& sprites, int blue = 0) override {
     const auto start = std::chrono::steady_clock::now();
     SDL_SetRenderDrawColor(renderer_, 0, 0, static_cast<Uint8>(blue), 255);
     SDL_RenderClear(renderer_);
@@ -289,9 +329,6 @@ public:
     return elapsedUs(start);
   }
 
-  std::vector<std::uint32_t> pixels;
-  bool capture_ = false;
-
 private:
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
@@ -299,6 +336,96 @@ private:
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
 };
+
+#if BRINZEL_BENCH_SFML
+// SFML's default: an sf::VertexArray of quads per texture, alpha blending,
+// nearest sampling, a window without a depth buffer.
+class SfmlPeer final : public Peer {
+public:
+  bool open(const char*) override {
+    if (std::getenv("DISPLAY") == nullptr) return false;  // SFML needs an X display
+    window_ = std::make_unique<sf::RenderWindow>(sf::VideoMode(kWidth, kHeight), "sfml", sf::Style::None);
+    if (!window_->isOpen()) return false;
+    for (int t = 0; t < 3; ++t) {
+      std::vector<std::uint8_t> rgba;
+      for (std::uint32_t p : texels(t)) {
+        rgba.push_back(static_cast<std::uint8_t>(p >> 16));
+        rgba.push_back(static_cast<std::uint8_t>(p >> 8));
+        rgba.push_back(static_cast<std::uint8_t>(p));
+        rgba.push_back(static_cast<std::uint8_t>(p >> 24));
+      }
+      auto texture = std::make_unique<sf::Texture>();
+      if (!texture->create(kTextureSide, kTextureSide)) return false;
+      texture->update(rgba.data());
+      textures_.push_back(std::move(texture));
+    }
+    return true;
+  }
+
+  void close() override {
+    textures_.clear();
+    window_.reset();
+  }
+
+  double frame(const std::vector<Sprite>& sprites, int blue = 0) override {
+    // SFML keeps its own idea of the current context: make it look again.
+    window_->setActive(false);
+    window_->setActive(true);
+    const auto start = std::chrono::steady_clock::now();
+    window_->clear(sf::Color(0, 0, static_cast<sf::Uint8>(blue)));
+    std::size_t i = 0;
+    while (i < sprites.size()) {
+      const int texture = sprites[i].texture;
+      vertices_.clear();
+      while (i < sprites.size() && sprites[i].texture == texture) {
+        const Sprite& s = sprites[i];
+        const float x0 = static_cast<float>(s.x);
+        const float y0 = static_cast<float>(s.y);
+        const float u0 = static_cast<float>(s.cell % 4 * kSprite);
+        const float v0 = static_cast<float>(s.cell / 4 * kSprite);
+        const float k = static_cast<float>(kSprite);
+        vertices_.append(sf::Vertex({x0, y0}, sf::Color::White, {u0, v0}));
+        vertices_.append(sf::Vertex({x0 + k, y0}, sf::Color::White, {u0 + k, v0}));
+        vertices_.append(sf::Vertex({x0 + k, y0 + k}, sf::Color::White, {u0 + k, v0 + k}));
+        vertices_.append(sf::Vertex({x0, y0 + k}, sf::Color::White, {u0, v0 + k}));
+        ++i;
+      }
+      sf::RenderStates states;
+      states.texture = textures_[static_cast<std::size_t>(texture)].get();
+      window_->draw(vertices_, states);
+    }
+    if (capture_) {
+      sf::Texture shot;
+      shot.create(kWidth, kHeight);
+      shot.update(*window_);
+      const sf::Image image = shot.copyToImage();
+      const sf::Uint8* p = image.getPixelsPtr();
+      pixels.assign(static_cast<std::size_t>(kWidth) * kHeight, 0);
+      for (std::size_t k = 0; k < pixels.size(); ++k, p += 4)
+        pixels[k] = static_cast<std::uint32_t>(p[3]) << 24 | static_cast<std::uint32_t>(p[0]) << 16 |
+                    static_cast<std::uint32_t>(p[1]) << 8 | p[2];
+      capture_ = false;
+    }
+    window_->display();
+    glFinish();
+    return elapsedUs(start);
+  }
+
+private:
+  std::unique_ptr<sf::RenderWindow> window_;
+  std::vector<std::unique_ptr<sf::Texture>> textures_;
+  sf::VertexArray vertices_{sf::Quads};
+};
+#endif
+
+std::unique_ptr<Peer> makePeer(const char* driver) {
+  if (std::strcmp(driver, "sfml") != 0) return std::make_unique<SdlPeer>();
+#if BRINZEL_BENCH_SFML
+  return std::make_unique<SfmlPeer>();
+#else
+  return nullptr;
+#endif
+}
 
 void compareBoth(benchmark::State& state, const char* driver, int count, int textures, int switchEvery) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -308,12 +435,14 @@ void compareBoth(benchmark::State& state, const char* driver, int count, int tex
   }
   const char* only = std::getenv("BRINZEL_PEER_DRIVER");
   Ours ours;
-  Peer peer;
+  std::unique_ptr<Peer> made = makePeer(driver);
   // Each window's context is made current by its own frame calls.
-  const bool opened = (only == nullptr || std::strcmp(only, driver) == 0) && peer.open(driver) && ours.open();
+  const bool opened =
+      made != nullptr && (only == nullptr || std::strcmp(only, driver) == 0) && made->open(driver) && ours.open();
   if (!opened) {
-    state.SkipWithError((std::string("cannot open ours or SDL's ") + driver + " renderer").c_str());
+    state.SkipWithError((std::string("cannot open ours or the peer ") + driver).c_str());
   } else {
+    Peer& peer = *made;
     const std::vector<Sprite> sprites = spriteList(count, textures, switchEvery);
     ours.capture_ = true;
     peer.capture_ = true;
@@ -341,7 +470,7 @@ void compareBoth(benchmark::State& state, const char* driver, int count, int tex
     state.counters["mismatched_pixels"] = static_cast<double>(mismatched);
   }
   ours.close();
-  peer.close();
+  if (made) made->close();
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
@@ -349,12 +478,18 @@ void sprites2000OneAtlas(benchmark::State& state, const char* driver) { compareB
 void sprites10000ThreeTextures(benchmark::State& state, const char* driver) {
   compareBoth(state, driver, 10000, 3, 64);
 }
+void sprites20000OneAtlas(benchmark::State& state, const char* driver) { compareBoth(state, driver, 20000, 1, 0); }
 void emptyFrame(benchmark::State& state, const char* driver) { compareBoth(state, driver, 0, 1, 0); }
 
 BENCHMARK_CAPTURE(sprites2000OneAtlas, opengl, "opengl")->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK_CAPTURE(sprites2000OneAtlas, opengles2, "opengles2")->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK_CAPTURE(sprites10000ThreeTextures, opengl, "opengl")->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK_CAPTURE(sprites10000ThreeTextures, opengles2, "opengles2")->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK_CAPTURE(sprites2000OneAtlas, sfml, "sfml")->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK_CAPTURE(sprites10000ThreeTextures, sfml, "sfml")->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK_CAPTURE(sprites20000OneAtlas, sfml, "sfml")->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK_CAPTURE(sprites20000OneAtlas, opengl, "opengl")->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK_CAPTURE(emptyFrame, sfml, "sfml")->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK_CAPTURE(emptyFrame, opengl, "opengl")->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK_CAPTURE(emptyFrame, opengles2, "opengles2")->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

@@ -9,12 +9,20 @@ frames drawn and peak RSS.
 
   bench/host_cpu.py build/bin/brinzel                 # idle on the title
   bench/host_cpu.py build/bin/brinzel --level         # playing level 1
+  bench/host_cpu.py build/bin/brinzel --level --xvfb 1920x1080 --full-screen
+      # on an Xvfb of its own (no window manager; --wm adds openbox), full
+      # screen; the script's clicks are scaled from the 736 x 584 layout into
+      # the window as the game letterboxes it (--script-size W H when the
+      # game maps them onto another size, e.g. an 800 x 600 back buffer)
+  bench/host_cpu.py build/bin/brinzel --level --xvfb 1280x1024 --max-fps 60
+      # the frame cost at 60 Hz: cores, frames a second and core-ms a frame
   bench/host_cpu.py build/bin/brinzel --level --rss-trace rss.txt
       # also samples the resident set every 10 ms from the start, to see when
       # the peak happens (pack load or play): "ms rss_kB anon_kB file_kB"
       # lines with the host's events beside them as "# ms event" lines
 """
 import argparse
+import re
 import shutil
 import struct
 import json
@@ -25,7 +33,9 @@ import tempfile
 import threading
 import time
 
-LEVEL_SCRIPT = """gameStart+500ms move 504 390
+# In the 736 x 584 layout: "Play in window" (or "Play full screen"), both
+# instruction pages and "Dive!", then steering and firing.
+LEVEL_SCRIPT = """gameStart+500ms move {play} 390
 +300ms click left
 +1000ms click left
 +1000ms move 368 510
@@ -37,6 +47,53 @@ repeat 400
   click left
 end
 """
+
+
+def letterbox(source_width, source_height, width, height):
+    scale = min(width / source_width, height / source_height)
+    w, h = int(source_width * scale + 0.5), int(source_height * scale + 0.5)
+    return (width - w) // 2, (height - h) // 2, w, h
+
+
+def level_script(full_screen, size):
+    """The level script with its positions scaled from the layout to size."""
+    x0, y0, w, h = letterbox(736, 584, size[0], size[1])
+
+    def scale(match):
+        x, y = int(match.group(1)), int(match.group(2))
+        return "move %d %d" % (x0 + (x + 0.5) * w // 736, y0 + (y + 0.5) * h // 584)
+
+    text = LEVEL_SCRIPT.replace("{play}", "222" if full_screen else "504")
+    return re.sub(r"move (\d+) (\d+)", scale, text)
+
+
+class OwnDisplay:
+    """An Xvfb on the first free display number, optionally with openbox."""
+
+    def __init__(self, size, wm, work):
+        read_end, write_end = os.pipe()
+        self.log = open(os.path.join(work, "xvfb.log"), "w")
+        self.server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", size + "x24",
+                                        "-nolisten", "tcp", "-noreset"],
+                                       pass_fds=(write_end,), stdout=self.log, stderr=self.log)
+        os.close(write_end)
+        with os.fdopen(read_end) as pipe:
+            self.name = ":" + pipe.readline().strip()
+        self.wm = None
+        if wm:
+            env = dict(os.environ, DISPLAY=self.name)
+            self.wm = subprocess.Popen(["openbox"], env=env, stdout=self.log, stderr=self.log)
+            time.sleep(1.0)
+
+    def close(self):
+        for p in (self.wm, self.server):
+            if p is not None:
+                p.terminate()
+                try:
+                    p.wait(10)
+                except subprocess.TimeoutExpired:
+                    p.kill()
+        self.log.close()
 
 
 # Counts the host's presents: SDL_GL_SwapWindow is wrapped by a preloaded
@@ -148,6 +205,15 @@ def main():
     parser.add_argument("--settle", type=float, default=None, help="seconds after gameStart before measuring")
     parser.add_argument("--seconds", type=float, default=5.0, help="length of the measured window")
     parser.add_argument("--display", action="store_true", help="use $DISPLAY instead of the offscreen driver")
+    parser.add_argument("--xvfb", metavar="WxH", help="start an Xvfb of this size and use it")
+    parser.add_argument("--wm", action="store_true", help="with --xvfb: run openbox on it")
+    parser.add_argument("--full-screen", action="store_true", help="start the host in full screen")
+    parser.add_argument("--width", type=int, help="the host's --width")
+    parser.add_argument("--height", type=int, help="the host's --height")
+    parser.add_argument("--script-size", type=int, nargs=2, metavar=("W", "H"),
+                        help="the pixel size the script's clicks are given in (default: the window's)")
+    parser.add_argument("--max-fps", type=int, help="the host's frame cap (--max-fps), where it has one")
+    parser.add_argument("--host-arg", action="append", default=[], help="one more argument for the host")
     parser.add_argument("--rss-trace", metavar="FILE", help="write the resident set sampled every 10 ms to FILE")
     args = parser.parse_args()
     settle = args.settle if args.settle is not None else (6.0 if args.level else 1.0)
@@ -156,7 +222,12 @@ def main():
     env = dict(os.environ)
     env.setdefault("XDG_CACHE_HOME", os.path.join(tempfile.gettempdir(), "brinzel_cpu_cache"))
     env["XDG_CONFIG_HOME"] = os.path.join(work, "config")
-    if not args.display:
+    display = OwnDisplay(args.xvfb, args.wm, work) if args.xvfb else None
+    if display is not None:
+        env["DISPLAY"] = display.name
+        env.pop("WAYLAND_DISPLAY", None)
+        env["SDL_VIDEODRIVER"] = "x11"
+    elif not args.display:
         env["SDL_VIDEODRIVER"] = "offscreen"
     events = os.path.join(work, "events.jsonl")
     counter = build_swap_counter(work)
@@ -166,10 +237,25 @@ def main():
         env["SWAP_COUNT_FILE"] = count_file
     command = [args.host, "--sfx", "0", "--seed", "5", "--events", events,
                "--quit-after", str(settle + args.seconds + 60)]
+    if args.full_screen:
+        command.append("--full-screen")
+    if args.width:
+        command += ["--width", str(args.width)]
+    if args.height:
+        command += ["--height", str(args.height)]
+    if args.max_fps is not None:
+        command += ["--max-fps", str(args.max_fps)]
+    command += args.host_arg
     if args.level:
         script = os.path.join(work, "level.script")
+        if args.script_size:
+            size = tuple(args.script_size)
+        elif args.full_screen and args.xvfb:
+            size = tuple(int(v) for v in args.xvfb.split("x"))
+        else:
+            size = (args.width or 736, args.height or 584)
         with open(script, "w") as f:
-            f.write(LEVEL_SCRIPT)
+            f.write(level_script(args.full_screen, size))
         command += ["--script", script]
     proc = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     trace = RssTrace(proc.pid) if args.rss_trace else None
@@ -190,10 +276,14 @@ def main():
         c1, t1, f1 = cpu_seconds(proc.pid), time.monotonic(), swaps(count_file)
         result = {
             "screen": "level" if args.level else "title",
+            "load_avg": round(os.getloadavg()[0], 1),
             "cores": round((c1 - c0) / (t1 - t0), 3),
             "frames_per_s": round((f1 - f0) / (t1 - t0), 1) if counter is not None else None,
             "peak_rss_mb": round(peak_rss_mb(proc.pid), 1),
         }
+        if result["frames_per_s"]:
+            # What one frame costs, whatever the rate: core-milliseconds a frame.
+            result["core_ms_per_frame"] = round(result["cores"] * 1000.0 / result["frames_per_s"], 2)
         if trace is not None:
             # The sampled peak and when it was (ms after the start); the
             # kernel's VmHWM above can read a little lower or higher.
@@ -211,6 +301,8 @@ def main():
         if trace is not None:
             trace.thread.join(1)
             trace.write(args.rss_trace, events)
+        if display is not None:
+            display.close()
     return 0
 
 

@@ -38,10 +38,10 @@ int percent(float volume) { return std::clamp(static_cast<int>(volume * 100.0f),
 
 SoundManager::SoundManager(Parcel* pack, SoundApi& api) : pack(pack), api(api) {
   try {
-    for (const Row& row : table) load(row);
+    for (const Row& row : table) read(row);
     api.setConfig(ksnd::optionSampleVolume, volumeOn);
   } catch (const KestruneException&) {
-    // Dropped on purpose: the sounds loaded so far play, the rest stay silent.
+    // Dropped on purpose: the sounds read so far play, the rest stay silent.
   } catch (const std::exception&) {
   }
 }
@@ -52,25 +52,35 @@ SoundManager::~SoundManager() {
   channels.clear();
 }
 
-void SoundManager::load(const Row& row) {
+void SoundManager::read(const Row& row) {
   const std::string file = row.file;
   if (pack == nullptr) throw KestruneException("SoundManager", 136, "no pack for sound " + file);
   DataBuffer<unsigned char> bytes = pack->read("sound/" + file);
-  std::uint32_t flags = ksnd::sampleOverrideOldest | (row.loops ? ksnd::sampleLoop : 0);
-  std::uint32_t sample =
-      bytes.size() > 0 ? api.sampleLoad(bytes.data(), static_cast<std::uint32_t>(bytes.size()), maxPlaybacks, flags)
-                       : 0;
-  if (sample == 0) {
-    throw KestruneException("SoundManager", 136,
-                            "Failed to load sound " + file + "\nError " + std::to_string(api.errorCode()));
-  }
-  samples.emplace(row.name, sample);
+  if (bytes.size() == 0) throw KestruneException("SoundManager", 136, "Failed to load sound " + file);
+  Pending& entry = pending[row.name];
+  entry.loops = row.loops;
+  entry.bytes.assign(bytes.data(), bytes.data() + bytes.size());
+}
+
+std::uint32_t SoundManager::sampleFor(const std::string& name) {
+  auto found = samples.find(name);
+  if (found != samples.end()) return found->second;
+  auto waiting = pending.find(name);
+  if (waiting == pending.end() || !available) return 0;
+  const Pending& entry = waiting->second;
+  const std::uint32_t flags = ksnd::sampleOverrideOldest | (entry.loops ? ksnd::sampleLoop : 0);
+  const std::uint32_t sample =
+      api.sampleLoad(entry.bytes.data(), static_cast<std::uint32_t>(entry.bytes.size()), maxPlaybacks, flags);
+  // The library keeps what it needs; a sample that does not decode stays silent.
+  pending.erase(waiting);
+  if (sample != 0) samples.emplace(name, sample);
+  return sample;
 }
 
 void SoundManager::play(const std::string& name, float volume, float rate) {
-  auto found = samples.find(name);
-  if (found == samples.end()) return;
-  std::uint32_t channel = api.sampleGetChannel(found->second, false);
+  const std::uint32_t sample = sampleFor(name);
+  if (sample == 0) return;
+  std::uint32_t channel = api.sampleGetChannel(sample, false);
   if (channel == 0) return;
   std::uint32_t frequency = 0;
   api.channelGetAttributes(channel, &frequency, nullptr, nullptr);

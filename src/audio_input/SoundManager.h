@@ -3,14 +3,17 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace kestrune {
 
 class Parcel;
 class SoundApi;
 
-// Every sound of the game: the fixed table of named samples loaded from the
-// game pack, played, re-levelled and stopped by name.
+// Every sound of the game: the fixed table of named samples read from the
+// game pack, played, re-levelled and stopped by name. A sample is decoded
+// when it is first played, not while the game waits to start, and never
+// while no sound can be heard (no output device).
 class SoundManager {
 public:
   struct Row {
@@ -22,8 +25,9 @@ public:
   static constexpr std::uint32_t maxPlaybacks = 8;
   static constexpr int volumeOn = 40;  // global sample volume while sound is on
 
-  // Loads the table in order and stops quietly at the first row that fails:
-  // the rows after it stay silent, the game goes on.
+  // Reads the table in order and stops quietly at the first row missing
+  // from the pack: the rows after it stay silent, the game goes on. A row
+  // that does not decode when first played stays silent on its own.
   SoundManager(Parcel* pack, SoundApi& api);
   virtual ~SoundManager();
   SoundManager(const SoundManager&) = delete;
@@ -35,13 +39,27 @@ public:
   void stopAll();
   void setSoundOn(bool on);
   bool isSoundOn() const { return soundOn; }
+  // Whether anything can be heard: false on a silent device, where no
+  // sample is decoded.
+  void setAvailable(bool available) { this->available = available; }
+  // Read from the pack and not failed: the name plays once asked.
+  bool isPlayable(const std::string& name) const { return samples.count(name) != 0 || pending.count(name) != 0; }
+  // Decoded by the library.
   bool isLoaded(const std::string& name) const { return samples.count(name) != 0; }
 
 private:
-  void load(const Row& row);
+  struct Pending {
+    bool loops = false;
+    std::vector<unsigned char> bytes;
+  };
+  void read(const Row& row);
+  // The decoded sample of name, decoding it now if it waits; 0 if none.
+  std::uint32_t sampleFor(const std::string& name);
 
   bool soundOn = true;
-  Parcel* pack;  // not owned
+  bool available = true;
+  std::map<std::string, Pending> pending;  // read, not decoded yet
+  Parcel* pack;                            // not owned
   SoundApi& api;
   std::map<std::string, std::uint32_t> channels;  // first playback of each name
   std::map<std::string, std::uint32_t> samples;

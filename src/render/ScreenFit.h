@@ -7,7 +7,9 @@ class Device;
 namespace kestrune {
 
 // Maps the logical drawing space onto the back buffer: uniform scale,
-// centred, black bars on the sides that are left over.
+// centred, black bars on the sides that are left over. The picture lands on
+// whole pixels: the projection reaches into the bars by exactly the bars'
+// widths in logical units, so the area's edges are pixel edges.
 struct ScreenFit {
   ScreenFit(int logicalWidth, int logicalHeight);
 
@@ -22,14 +24,15 @@ struct ScreenFit {
   int logicalHeight = 0;
   int targetWidth = 0;
   int targetHeight = 0;
-  int barX = 0;
+  int barX = 0;  // left and top bars; the right and bottom ones take the rest
   int barY = 0;
   int areaWidth = 0;
   int areaHeight = 0;
-  int marginX = 0;
-  int marginY = 0;
-  float scaleX = 1.0f;
-  float scaleY = 1.0f;
+  // The bars in logical units, each side on its own.
+  float marginLeft = 0.0f;
+  float marginRight = 0.0f;
+  float marginTop = 0.0f;
+  float marginBottom = 0.0f;
 };
 
 }  // namespace kestrune

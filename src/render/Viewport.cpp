@@ -46,9 +46,12 @@ void Viewport::open() {
   int width = windowedWidth, height = windowedHeight;
   const DWORD style = fullScreen ? WS_POPUP : WS_CHILD;
   if (fullScreen) {
+    // No display mode is switched: the window takes the whole display and
+    // frames are drawn at its size. The set size stands in only where the
+    // display cannot tell its own.
     width = fullWidth;
     height = fullHeight;
-    if (stretch) desktopSize(width, height);
+    desktopSize(width, height);
   }
 
   if (windowHandle && stretch) {
@@ -80,7 +83,7 @@ void Viewport::open() {
 
   currentWidth = width;
   currentHeight = height;
-  setWindowClientSize(windowHandle, width, height);
+  if (!fullScreen) setWindowClientSize(windowHandle, width, height);
 
   params = D3DPRESENT_PARAMETERS{};
   params.backBufferWidth = static_cast<UINT>(currentWidth);
@@ -93,11 +96,7 @@ void Viewport::open() {
   params.windowed = true;
   params.enableAutoDepthStencil = true;
   params.autoDepthStencilFormat = D3DFMT_D16;
-  if (fullScreen && !stretch) {
-    params.backBufferWidth = static_cast<UINT>(fullWidth);
-    params.backBufferHeight = static_cast<UINT>(fullHeight);
-    params.windowed = false;
-  }
+  if (fullScreen && !stretch) params.windowed = false;
 
   if (d3dDevice) {
     // A failed reset shows up in the frame loop's cooperative-level test.
@@ -117,6 +116,18 @@ void Viewport::open() {
   setBackBufferSize(windowHandle, static_cast<int>(params.backBufferWidth), static_cast<int>(params.backBufferHeight));
   showWindow(windowHandle, true);
   confineCursor(windowHandle, fullScreen);
+}
+
+bool Viewport::resize(int width, int height) {
+  if (!d3dDevice || width <= 0 || height <= 0 || (width == currentWidth && height == currentHeight)) return false;
+  currentWidth = width;
+  currentHeight = height;
+  params.backBufferWidth = static_cast<UINT>(width);
+  params.backBufferHeight = static_cast<UINT>(height);
+  // A failed reset shows up in the frame loop's cooperative-level test.
+  d3dDevice->reset(params);
+  setBackBufferSize(windowHandle, width, height);
+  return true;
 }
 
 std::unique_ptr<Viewport> Viewport::openForGame(WindowProcHandler& handler, bool fullScreen, int width, int height,

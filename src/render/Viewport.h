@@ -38,9 +38,13 @@ public:
   void disableStretch();
 
   void open();
+  // The window's drawable took another size: the back buffer follows it, so
+  // frames are drawn at the size shown (no scaling copy). False if nothing
+  // changed; after true the device's states must be set again.
+  bool resize(int width, int height);
 
-  // The game's viewport: the window at the launch size (or full screen at
-  // 800 x 600, unstretched) under the given parent, opened.
+  // The game's viewport: the window at the launch size (or full screen over
+  // the whole display) under the given parent, opened.
   static std::unique_ptr<Viewport> openForGame(WindowProcHandler& handler, bool fullScreen, int width, int height,
                                                platform::HWND parent, std::unique_ptr<platform::Direct3D> direct3D);
   // The render states every frame of the game starts from, and the

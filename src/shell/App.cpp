@@ -35,7 +35,7 @@ App::App(GameHost* host, platform::HWND parent, const LaunchSettings* settings, 
       width(settings != nullptr ? settings->width : 0),
       height(settings != nullptr ? settings->height : 0),
       parentWindow(parent),
-      screenFit(width, height),
+      screenFit(layoutWidth, layoutHeight),
       performance(this->options.clock != nullptr ? *this->options.clock : ClockSource::system()),
       soundService(this->options.sound()) {
   hostWindow = parent;
@@ -203,6 +203,7 @@ void App::loadMainResources() {
   }
   sounds = std::make_unique<SoundManager>(main->second.get(), soundService->api());
   sounds->setSoundOn(soundOn);
+  sounds->setAvailable(soundHeard);
   soundService->setSampleVolume(soundOn ? 40 : 0);
   // Without a renderer there is nothing to load the pictures into.
   if (graphics2D) {
@@ -492,6 +493,9 @@ void App::switchScreenMode(bool full) {
 // ---- input and notifications -------------------------------------------------
 
 void App::soundReady(SoundResult result) {
+  // Nothing to hear: the sounds are never decoded.
+  soundHeard = !result.failed && !result.silent;
+  if (sounds) sounds->setAvailable(soundHeard);
   if (result.failed) {
     showError(result.message);
     if (host != nullptr) host->reportError(7, "");
@@ -591,6 +595,8 @@ platform::LRESULT App::handleMessage(platform::HWND window, platform::UINT messa
   switch (message) {
     case WM_SIZE:
       active = !(wParam == SIZE_MINIMIZED || wParam == SIZE_MAXHIDE);
+      // Frames are drawn at the window's own size, the layout letterboxed.
+      if (active && view && view->resize(lowSigned16(lParam), highSigned16(lParam))) applyDeviceState();
       frameWanted = true;
       break;
     case WM_ACTIVATEAPP:

@@ -169,10 +169,15 @@ private:
   AppOptions options;
   platform::HWND window = nullptr;
   GameHost* host;
+  // The launch size is the window's; the screens are laid out on this one,
+  // which is letterboxed into whatever size the window or display has.
+  static constexpr int layoutWidth = 736;
+  static constexpr int layoutHeight = 584;
   int width = 0;
   int height = 0;
   std::atomic<bool> initialised{false};
   bool fullScreen = false;
+  bool soundHeard = true;  // false once the sound library reports no device
   std::atomic<bool> started{false};
   std::atomic<bool> active{true};
   // The window needs a frame though no tick ran (exposed, resized, device

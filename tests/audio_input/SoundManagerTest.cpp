@@ -89,43 +89,76 @@ public:
   std::unique_ptr<Parcel> parcel;
 };
 
-TEST(SoundManager, LoadsTheWholeTableThenSetsTheGlobalVolume) {
+TEST(SoundManager, ReadsTheWholeTableAndDecodesEachSampleWhenFirstPlayed) {
   SoundPack pack;
   FakeSoundApi api;
   {
     SoundManager manager(pack.parcel.get(), api);
-    for (const auto& row : SoundManager::table) EXPECT_TRUE(manager.isLoaded(row.name)) << row.name;
-    ASSERT_EQ(api.loadFlags.size(), 19u);
-    EXPECT_EQ(api.loadFlags[0], ksnd::sampleOverrideOldest);
-    EXPECT_EQ(api.loadFlags[3], ksnd::sampleOverrideOldest | ksnd::sampleLoop);  // "ingame_loop"
+    for (const auto& row : SoundManager::table) EXPECT_TRUE(manager.isPlayable(row.name)) << row.name;
+    // Nothing is decoded while the game starts.
+    EXPECT_TRUE(api.loadFlags.empty());
+    EXPECT_FALSE(manager.isLoaded("intro"));
     EXPECT_EQ(api.calls, (std::vector<std::string>{"config 4 40"}));
     EXPECT_TRUE(manager.isSoundOn());
+    manager.play("intro", 1.0f, 1.0f);
+    manager.play("intro", 1.0f, 1.0f);
+    manager.play("ingame_loop", 1.0f, 1.0f);
+    ASSERT_EQ(api.loadFlags.size(), 2u);  // once each
+    EXPECT_EQ(api.loadFlags[0], ksnd::sampleOverrideOldest);
+    EXPECT_EQ(api.loadFlags[1], ksnd::sampleOverrideOldest | ksnd::sampleLoop);
+    EXPECT_TRUE(manager.isLoaded("intro"));
   }
-  EXPECT_EQ(api.freed.size(), 19u);
+  EXPECT_EQ(api.freed.size(), 2u);
 }
 
-TEST(SoundManager, StopsAtTheFirstFailingRow) {
-  struct Case {
-    const char* what;
-    int missingRow;
-    int failLoadAt;
-  };
-  for (const Case c : {Case{"third file missing from the pack", 2, 0}, Case{"third file does not decode", -1, 3}}) {
-    SoundPack pack(c.missingRow);
+TEST(SoundManager, WithNothingToHearNoSampleIsDecoded) {
+  SoundPack pack;
+  FakeSoundApi api;
+  SoundManager manager(pack.parcel.get(), api);
+  manager.setAvailable(false);
+  api.calls.clear();
+  for (const auto& row : SoundManager::table) manager.play(row.name, 1.0f, 1.0f);
+  EXPECT_TRUE(api.loadFlags.empty());
+  EXPECT_TRUE(api.calls.empty());
+  manager.setAvailable(true);
+  manager.play("shot", 1.0f, 1.0f);
+  EXPECT_EQ(api.loadFlags.size(), 1u);
+}
+
+TEST(SoundManager, FailingRowsStaySilent) {
+  {
+    // A file missing from the pack: the rows from it on stay silent.
+    SoundPack pack(2);
     FakeSoundApi api;
-    api.failLoadAt = c.failLoadAt;
     SoundManager manager(pack.parcel.get(), api);
-    EXPECT_TRUE(manager.isLoaded("intro")) << c.what;
-    EXPECT_TRUE(manager.isLoaded("game_end")) << c.what;
-    for (int i = 2; i < 19; ++i) EXPECT_FALSE(manager.isLoaded(SoundManager::table[i].name)) << c.what;
-    EXPECT_TRUE(api.calls.empty()) << c.what << ": no global volume after a failure";
+    EXPECT_TRUE(manager.isPlayable("intro"));
+    EXPECT_TRUE(manager.isPlayable("game_end"));
+    for (int i = 2; i < 19; ++i) EXPECT_FALSE(manager.isPlayable(SoundManager::table[i].name));
+    EXPECT_TRUE(api.calls.empty()) << "no global volume after a failure";
     // Names that did not load do nothing.
     manager.play("level_over", 1.0f, 1.0f);
     manager.setVolume("level_over", 0.5f);
     manager.stop("level_over");
-    EXPECT_TRUE(api.calls.empty()) << c.what;
+    EXPECT_TRUE(api.calls.empty());
+    EXPECT_TRUE(api.loadFlags.empty());
     manager.play("intro", 1.0f, 1.0f);
-    EXPECT_FALSE(api.calls.empty()) << c.what;
+    EXPECT_FALSE(api.calls.empty());
+  }
+  {
+    // A file that does not decode: that row alone, and it is not tried again.
+    SoundPack pack;
+    FakeSoundApi api;
+    api.failLoadAt = 2;
+    SoundManager manager(pack.parcel.get(), api);
+    manager.play("intro", 1.0f, 1.0f);
+    api.calls.clear();
+    manager.play("game_end", 1.0f, 1.0f);
+    manager.play("game_end", 1.0f, 1.0f);
+    EXPECT_TRUE(api.calls.empty());
+    EXPECT_FALSE(manager.isPlayable("game_end"));
+    EXPECT_EQ(api.loadFlags.size(), 2u);
+    manager.play("level_over", 1.0f, 1.0f);
+    EXPECT_TRUE(manager.isLoaded("level_over"));
   }
 }
 
@@ -147,8 +180,9 @@ TEST(SoundManager, PlaySetVolumeAndStopByName) {
 
   manager.stop("intro");
   EXPECT_EQ(api.stopped, (std::set<std::uint32_t>{1}));
+  manager.play("shot", 1.0f, 1.0f);
   manager.stopAll();
-  EXPECT_EQ(api.stopped.size(), 19u);
+  EXPECT_EQ(api.stopped.size(), 2u);  // what was decoded: nothing else plays
 
   api.calls.clear();
   manager.setSoundOn(false);
@@ -215,6 +249,7 @@ TEST(BoundSoundLibrary, CallsBeforeLoadingAreHarmless) {
   SoundManager manager(pack.parcel.get(), api);  // nothing loads, nothing breaks
   manager.play("intro", 1.0f, 1.0f);
   EXPECT_FALSE(manager.isLoaded("intro"));
+  EXPECT_FALSE(manager.isPlayable("intro"));
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ the host logged. One case per invocation:
   player        around the games: another game once one ends, closing the
                 window, quitting from the menu bar, the remembered sound
                 switch and screen mode, a signal, and no display
-  letterbox     under Xvfb with no window manager: a window resized larger,
+  letterbox     under Xvfb with no window manager and with openbox: a window resized larger,
                 smaller and to other shapes, and full screen, each show the
                 whole picture with bars, and clicks land through the same
                 transform
@@ -344,8 +344,12 @@ def case_play(args, work):
                           cache)
     check(errors(log3) == [], "no error report in full screen: %r" % errors(log3))
     if check(os.path.exists(shot), "a screenshot in full screen"):
-        width, height, _, _ = png_pixels(shot)
-        check((width, height) == (800, 600), "full screen draws 800 x 600 (%d x %d)" % (width, height))
+        # Drawn at the output's own size, the layout letterboxed into it.
+        picture = png_pixels(shot)
+        lit = picture_bounds(*picture)
+        want = letterbox(736, 584, picture[0], picture[1])
+        check(all(abs(a - b) <= 2 for a, b in zip(lit, want)),
+              "full screen: the picture spans %r in %d x %d, the letterbox is %r" % ((lit,) + picture[:2] + (want,)))
     samples, _ = recorder_points(log3)
     check(samples >= 100, "played in full screen (%d ticks recorded)" % samples)
 
@@ -503,7 +507,8 @@ def case_player(args, work):
     # the command line says otherwise.
     run_host(args, work, "choose_full_screen", args.site, script("choose_full_screen.script"), cache, config=config)
     check("screen=full" in remembered(), "full screen is remembered: %r" % remembered())
-    for name, extra, size in (("full_screen_remembered", [], (800, 600)), ("window_option", ["--window"], (736, 584))):
+    # Full screen draws at the display's size: the offscreen driver's display is 1024 x 768.
+    for name, extra, size in (("full_screen_remembered", [], (1024, 768)), ("window_option", ["--window"], (736, 584))):
         shot = os.path.join(work, "start_mode.png")
         if os.path.exists(shot):
             os.remove(shot)
@@ -773,12 +778,14 @@ def compare_with_screen(name, frame, screen, geometry):
           "95th percentile %.1f)" % (name, mean, worst))
 
 
-class NoWindowManagerDisplay:
-    """An Xvfb of its own (the first free display number), no window manager."""
+class XDisplay:
+    """An Xvfb of its own (the first free display number), with no window
+    manager or with openbox."""
 
-    def __init__(self, work, size=(1280, 1024)):
+    def __init__(self, work, size=(1280, 1024), window_manager=False):
         read_end, write_end = os.pipe()
-        self.log = open(os.path.join(work, "xvfb.log"), "w")
+        self.size = size
+        self.log = open(os.path.join(work, "xvfb.log"), "a")
         self.server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
                                         "%dx%dx24" % size, "-nolisten", "tcp", "-noreset"],
                                        pass_fds=(write_end,), stdout=self.log, stderr=self.log)
@@ -789,6 +796,15 @@ class NoWindowManagerDisplay:
             self.server.kill()
             raise RuntimeError("Xvfb did not start (see xvfb.log)")
         self.name = ":" + number
+        self.manager = None
+        if window_manager:
+            self.manager = subprocess.Popen(["openbox"], env=self.env(), stdout=self.log, stderr=self.log)
+            # Running once it names its check window on the root.
+            deadline = time.monotonic() + 20
+            while time.monotonic() < deadline:
+                if "window id" in self.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK"):
+                    break
+                time.sleep(0.1)
 
     def env(self):
         env = dict(os.environ)
@@ -804,138 +820,209 @@ class NoWindowManagerDisplay:
         return done.stdout
 
     def close(self):
-        self.server.terminate()
-        try:
-            self.server.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            self.server.kill()
+        for process in (self.manager, self.server):
+            if process is None:
+                continue
+            process.terminate()
+            try:
+                process.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                process.kill()
         self.log.close()
 
 
+# Other drivers take the display without a window manager by this name.
+NoWindowManagerDisplay = XDisplay
+
+LAYOUT = (736, 584)
+
+
 def case_letterbox(args, work):
-    missing = [tool for tool in ("Xvfb", "xdotool", "import") if shutil.which(tool) is None]
+    missing = [tool for tool in ("Xvfb", "xdotool", "import", "openbox", "xprop", "xwininfo")
+               if shutil.which(tool) is None]
     if missing:
-        # Debian's xvfb, xdotool and imagemagick.
+        # Debian's xvfb, xdotool, imagemagick, openbox and x11-utils.
         print("SKIP: %s not installed" % ", ".join(missing))
         return 77
-    display = NoWindowManagerDisplay(work)
+    for f in os.listdir(work):
+        path = os.path.join(work, f)
+        if f.startswith(("letterbox_", "screen_", "start_mode", "button_", "double_", "wm_")) and os.path.isfile(path):
+            os.remove(path)
+    fresh(os.path.join(work, "cache"))  # the packs are fetched once, by the first run
+    for window_manager in (False, True):
+        display = XDisplay(work, window_manager=window_manager)
+        try:
+            letterbox_checks(args, work, display, window_manager)
+        finally:
+            display.close()
+    # The window at twice the launch size: drawn at that size, filled.
+    display = XDisplay(work, size=(1600, 1280))
     try:
-        letterbox_checks(args, work, display)
+        double_size_checks(args, work, display)
     finally:
         display.close()
     return None
 
 
-def letterbox_checks(args, work, display):
-    cache = fresh(os.path.join(work, "cache"))
-    config = fresh(os.path.join(work, "config"))
-    for f in os.listdir(work):
-        if f.startswith(("letterbox_", "screen_", "start_mode")):
-            os.remove(os.path.join(work, f))
-    env = host_env(cache, config)
-    env.update(display.env())
-    env["SDL_VIDEODRIVER"] = "x11"
+class HostOnDisplay:
+    """The host on an X display, with its script and log. Slow time: a tick
+    stays on the screen for a third of a second while the driver takes its
+    picture of the screen."""
 
-    def geometry(window):
-        values = dict(line.split("=", 1) for line in
-                      display.run("xdotool", "getwindowgeometry", "--shell", window).split())
-        return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
+    def __init__(self, args, work, display, name, script, extra=()):
+        self.work, self.display = work, display
+        for f in os.listdir(work):
+            if f.endswith(".png"):
+                os.remove(os.path.join(work, f))  # a shot of an earlier run is no shot of this one
+        env = host_env(os.path.join(work, "cache"), fresh(os.path.join(work, name + "_config")))
+        env.update(display.env())
+        env["SDL_VIDEODRIVER"] = "x11"
+        self.log_path = os.path.join(work, name + ".jsonl")
+        if os.path.exists(self.log_path):
+            os.remove(self.log_path)
+        command = [args.host, "--site", args.site, "--script", os.path.join(args.scripts, script),
+                   "--events", self.log_path, "--time-scale", "0.1", "--seed", "7", "--quit-after", "200",
+                   "--one-game"] + list(extra)
+        print("run:", " ".join(command), flush=True)
+        self.err = open(os.path.join(work, name + ".stderr"), "w")
+        self.host = subprocess.Popen(command, cwd=work, env=env, stdout=subprocess.DEVNULL, stderr=self.err)
 
-    def screen(name):
-        path = os.path.join(work, "screen_%s.ppm" % name)
-        display.run("import", "-window", "root", "-depth", "8", "ppm:" + path)
+    def wait_for(self, what, test, seconds=60):
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            found = test()
+            if found:
+                return found
+            if self.host.poll() is not None:
+                break
+            time.sleep(0.01)
+        check(False, "waited in vain for " + what)
+        return None
+
+    def lines(self):
+        return host_lines(read_log(self.log_path))
+
+    def logged(self, line):
+        return self.wait_for(repr(line), lambda: line in self.lines(), seconds=20)
+
+    def window(self):
+        if not self.wait_for("the title's buttons", lambda: "scene titleButtons" in self.lines()):
+            return None
+        return self.display.run("xdotool", "search", "--name", "^Brinzel$").split()[0]
+
+    def geometry(self, window):
+        """Where the window's client area lies on the screen: xwininfo's
+        absolute corner (xdotool's is off by the frame under a window
+        manager)."""
+        info = self.display.run("xwininfo", "-id", window)
+        values = {}
+        for line in info.splitlines():
+            key, _, value = line.strip().partition(":")
+            values[key] = value.strip()
+        return (int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"]), int(values["Width"]),
+                int(values["Height"]))
+
+    def screen(self, name):
+        path = os.path.join(self.work, "screen_%s.ppm" % name)
+        self.display.run("import", "-window", "root", "-depth", "8", "ppm:" + path)
         return ppm_pixels(path)
 
-    class Run:
-        """The host on the display, with its script and log. Slow time: a
-        tick stays on the screen for a third of a second while the driver
-        takes its picture of the screen."""
+    def shot(self, name):
+        """The back buffer of the shot and the screen while it is shown."""
+        path = os.path.join(self.work, name + ".png")
+        frame = self.wait_for(name, lambda: complete_png(path))
+        if frame is None:
+            return None, None
+        time.sleep(0.05)  # past the swap that shows it
+        return frame, self.screen(name)
 
-        def __init__(self, name, script, extra=()):
-            self.log_path = os.path.join(work, name + ".jsonl")
-            if os.path.exists(self.log_path):
-                os.remove(self.log_path)
-            command = [args.host, "--site", args.site, "--script", os.path.join(args.scripts, script),
-                       "--events", self.log_path, "--time-scale", "0.1", "--seed", "7", "--quit-after", "200",
-                       "--one-game"] + list(extra)
-            print("run:", " ".join(command), flush=True)
-            self.err = open(os.path.join(work, name + ".stderr"), "w")
-            self.host = subprocess.Popen(command, cwd=work, env=env, stdout=subprocess.DEVNULL, stderr=self.err)
+    def wait_geometry(self, window, what, test, seconds=20):
+        return self.wait_for(what, lambda: test(self.geometry(window)), seconds)
 
-        def wait_for(self, what, test, seconds=60):
-            deadline = time.monotonic() + seconds
-            while time.monotonic() < deadline:
-                found = test()
-                if found:
-                    return found
-                if self.host.poll() is not None:
-                    break
-                time.sleep(0.01)
-            check(False, "waited in vain for " + what)
-            return None
+    def resize(self, window, width, height):
+        self.display.run("xdotool", "windowmove", "--sync", window, "0", "0")
+        self.display.run("xdotool", "windowsize", "--sync", window, str(width), str(height))
+        self.wait_geometry(window, "the window at %d x %d" % (width, height), lambda g: g[2:] == (width, height))
 
-        def lines(self):
-            return host_lines(read_log(self.log_path))
-
-        def logged(self, line):
-            return self.wait_for(repr(line), lambda: line in self.lines(), seconds=20)
-
-        def window(self):
-            if not self.wait_for("the title's buttons", lambda: "scene titleButtons" in self.lines()):
-                return None
-            return display.run("xdotool", "search", "--name", "^Brinzel$").split()[0]
-
-        def shot(self, name):
-            """The back buffer of the shot and the screen while it is shown."""
-            path = os.path.join(work, name + ".png")
-            frame = self.wait_for(name, lambda: complete_png(path))
-            if frame is None:
-                return None, None
-            time.sleep(0.05)  # past the swap that shows it
-            return frame, screen(name)
-
-        def resize(self, window, width, height):
-            display.run("xdotool", "windowmove", "--sync", window, "0", "0")
-            display.run("xdotool", "windowsize", "--sync", window, str(width), str(height))
-            self.wait_for("the window at %d x %d" % (width, height), lambda: geometry(window)[2:] == (width, height))
-
-        def end(self):
-            try:
-                status = self.host.wait(timeout=60)
-            except subprocess.TimeoutExpired:
-                status = "hung"
-            check(status == 0, "host exit status %s" % status)
-
-        def close(self):
-            if self.host.poll() is None:
-                self.host.kill()
-                self.host.wait()
-            self.err.close()
-
-    def click(window, x, y, frame_size):
-        """A tap (press and release at once) at back-buffer pixel (x, y),
+    def click(self, window, x, y):
+        """A tap (press and release at once) at layout position (x, y),
         through the letterbox of the window as it is now."""
-        wx, wy, ww, wh = geometry(window)
-        box = letterbox(frame_size[0], frame_size[1], ww, wh)
-        px = wx + box[0] + int((x + 0.5) * (box[2] - box[0]) / frame_size[0])
-        py = wy + box[1] + int((y + 0.5) * (box[3] - box[1]) / frame_size[1])
-        display.run("xdotool", "mousemove", "--sync", str(px), str(py))
-        display.run("xdotool", "click", "1")
+        wx, wy, ww, wh = self.geometry(window)
+        box = letterbox(LAYOUT[0], LAYOUT[1], ww, wh)
+        px = wx + box[0] + int((x + 0.5) * (box[2] - box[0]) / LAYOUT[0])
+        py = wy + box[1] + int((y + 0.5) * (box[3] - box[1]) / LAYOUT[1])
+        self.display.run("xdotool", "mousemove", "--sync", str(px), str(py))
+        self.display.run("xdotool", "click", "1")
 
-    # Started in full screen: with no window manager to enlarge it, the
-    # window keeps the back buffer's size and shows it whole.
-    run = Run("start_full", "title_shot.script", ["--full-screen"])
+    def end(self):
+        try:
+            status = self.host.wait(timeout=60)
+        except subprocess.TimeoutExpired:
+            status = "hung"
+        check(status == 0, "host exit status %s" % status)
+
+    def close(self):
+        if self.host.poll() is None:
+            self.host.kill()
+            self.host.wait()
+        self.err.close()
+
+
+def check_drawn_at_window_size(name, frame, shown, geometry):
+    """The frame is drawn at the window's own size, the layout letterboxed
+    into it (within 2 pixels), and the screen shows it as it is."""
+    if frame is None:
+        return
+    check(frame[:2] == geometry[2:], "%s: drawn at the window's size %r (%d x %d)" % ((name, geometry[2:]) + frame[:2]))
+    lit = picture_bounds(*frame)
+    want = letterbox(LAYOUT[0], LAYOUT[1], geometry[2], geometry[3])
+    check(all(abs(a - b) <= 2 for a, b in zip(lit, want)),
+          "%s: the picture spans %r, the layout's letterbox is %r" % (name, lit, want))
+    compare_with_screen(name, frame, shown, geometry)
+
+
+def letterbox_checks(args, work, display, window_manager):
+    prefix = "wm_" if window_manager else ""
+    screen_box = (0, 0) + display.size
+
+    # Started in full screen: the window covers the display and the layout is
+    # letterboxed into the whole of it.
+    run = HostOnDisplay(args, work, display, prefix + "start_full", "title_shot.script", ["--full-screen"])
     try:
         window = run.window()
-        frame, shown = run.shot("start_mode") if window else (None, None)
-        if frame is not None:
-            check(frame[:2] == (800, 600), "full screen draws 800 x 600 (%d x %d)" % frame[:2])
-            compare_with_screen("start_full", frame, shown, geometry(window))
+        if window:
+            run.wait_geometry(window, "the window over the display", lambda g: g == screen_box)
+            frame, shown = run.shot("start_mode")
+            check_drawn_at_window_size(prefix + "start_full", frame, shown, run.geometry(window))
         run.end()
     finally:
         run.close()
 
-    run = Run("letterbox", "letterbox.script")
+    # The title's "Play full screen", then Escape back to the window.
+    run = HostOnDisplay(args, work, display, prefix + "button", "fullscreen_button.script")
+    try:
+        window = run.window()
+        if window:
+            frame, shown = run.shot("button_window")
+            windowed = run.geometry(window)
+            check(windowed[2:] == LAYOUT, "%s: the window opens at the launch size (%r)" % (prefix, windowed))
+            check_drawn_at_window_size(prefix + "button_window", frame, shown, windowed)
+            run.click(window, 222, 390)
+            run.logged("full screen")
+            run.wait_geometry(window, "the window over the display", lambda g: g == screen_box)
+            frame, shown = run.shot("button_full")
+            check_drawn_at_window_size(prefix + "button_full", frame, shown, run.geometry(window))
+            run.display.run("xdotool", "key", "Escape")
+            run.wait_geometry(window, "the window back at the launch size", lambda g: g[2:] == LAYOUT)
+            frame, shown = run.shot("button_back")
+            check_drawn_at_window_size(prefix + "button_back", frame, shown, run.geometry(window))
+        run.end()
+    finally:
+        run.close()
+    if window_manager:
+        return
+
+    run = HostOnDisplay(args, work, display, "letterbox", "letterbox.script")
     try:
         window = run.window()
         if window is None:
@@ -948,22 +1035,33 @@ def letterbox_checks(args, work, display):
             frame, shown = run.shot("letterbox_%d" % number)
             if frame is None:
                 return
-            check(frame[:2] == (736, 584), "the back buffer stays 736 x 584 (%d x %d)" % frame[:2])
-            compare_with_screen("letterbox_%d" % number, frame, shown, geometry(window))
+            check_drawn_at_window_size("letterbox_%d" % number, frame, shown, run.geometry(window))
         # In the last window, taps: the menu bar's sound switch, then below
         # "Play full screen", then on it.
-        click(window, 725, 530, (736, 584))
+        run.click(window, 725, 530)
         run.logged("sound switched off")
-        click(window, 222, 430, (736, 584))
+        run.click(window, 222, 430)
         time.sleep(1)  # three ticks
         check("full screen" not in run.lines(), "a click below the button does nothing")
-        click(window, 222, 390, (736, 584))
+        run.click(window, 222, 390)
         run.logged("full screen")
-        # The window stays as it was; the full-screen picture goes into it.
+        run.wait_geometry(window, "the window over the display", lambda g: g == screen_box)
         frame, shown = run.shot("letterbox_full")
-        if frame is not None:
-            check(frame[:2] == (800, 600), "full screen draws 800 x 600 (%d x %d)" % frame[:2])
-            compare_with_screen("letterbox_full", frame, shown, geometry(window))
+        check_drawn_at_window_size("letterbox_full", frame, shown, run.geometry(window))
+        run.end()
+    finally:
+        run.close()
+
+
+def double_size_checks(args, work, display):
+    run = HostOnDisplay(args, work, display, "double", "title_shot.script", ["--width", "1472", "--height", "1168"])
+    try:
+        window = run.window()
+        if window:
+            frame, shown = run.shot("start_mode")
+            geometry = run.geometry(window)
+            check(geometry[2:] == (1472, 1168), "the window has the size asked for (%r)" % (geometry,))
+            check_drawn_at_window_size("double", frame, shown, geometry)
         run.end()
     finally:
         run.close()

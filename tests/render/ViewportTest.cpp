@@ -4,6 +4,7 @@
 
 #include "support/RecordingDevice.h"
 #include "kestrune/platform/SdlWindow.h"
+#include "render/ScreenFit.h"
 #include "render/Viewport.h"
 #include "common/KestruneException.h"
 #include "system/WindowProcHandler.h"
@@ -54,10 +55,13 @@ TEST_F(ViewportTest, SwitchingModesKeepsWindowAndDeviceAndResets) {
   EXPECT_EQ(direct3D->createdWith.backBufferWidth, 736u);
   EXPECT_TRUE(direct3D->createdWith.windowed);
 
+  // Full screen draws at the display's own size.
+  int displayWidth = 0, displayHeight = 0;
+  ASSERT_TRUE(desktopSize(displayWidth, displayHeight));
   viewport->setFullScreen(true);
   viewport->open();
-  EXPECT_EQ(device->lastReset().backBufferWidth, 800u);
-  EXPECT_EQ(device->lastReset().backBufferHeight, 600u);
+  EXPECT_EQ(device->lastReset().backBufferWidth, static_cast<UINT>(displayWidth));
+  EXPECT_EQ(device->lastReset().backBufferHeight, static_cast<UINT>(displayHeight));
   EXPECT_FALSE(device->lastReset().windowed);
   viewport->setFullScreen(false);
   viewport->open();
@@ -70,6 +74,21 @@ TEST_F(ViewportTest, SwitchingModesKeepsWindowAndDeviceAndResets) {
   viewport->open();  // no change of mode: the same parameters again
   EXPECT_EQ(device->countOf("reset"), 3);
   EXPECT_EQ(device->lastReset().backBufferHeight, 584u);
+}
+
+TEST_F(ViewportTest, BackBufferFollowsTheWindowsSize) {
+  EXPECT_FALSE(viewport->resize(736, 584));  // the size it has
+  EXPECT_FALSE(viewport->resize(0, 584));
+  EXPECT_EQ(device->countOf("reset"), 0);
+  EXPECT_TRUE(viewport->resize(1472, 1168));
+  EXPECT_EQ(device->lastReset().backBufferWidth, 1472u);
+  EXPECT_EQ(device->lastReset().backBufferHeight, 1168u);
+  EXPECT_EQ(viewport->width(), 1472);
+  // The game's states fit the layout into the new size.
+  ScreenFit fit(736, 584);
+  viewport->applyGameState(fit);
+  EXPECT_EQ(fit.areaWidth, 1472);
+  EXPECT_EQ(fit.barY, 0);
 }
 
 TEST_F(ViewportTest, ForwardsMessagesToTheHandler) {

@@ -14,8 +14,12 @@
 
 namespace platform {
 
-// Desktop full screen (no mode switch) or back to a normal window.
+// Desktop full screen (no mode switch) or back to a normal window where it
+// was. With no window manager to ask (X11 without one), the window itself is
+// made borderless and moved over the display's bounds.
 KPLATFORM_API bool setWindowFullScreen(HWND window, bool fullScreen);
+// Whether the window covers the display that way (no window manager).
+KPLATFORM_API bool windowCoversDisplay(HWND window);
 KPLATFORM_API bool setWindowClientSize(HWND window, int width, int height);
 // Showing also raises the window and gives it the keyboard focus, except
 // the first time for a window made while viewports take no focus.

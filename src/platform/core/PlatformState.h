@@ -61,6 +61,14 @@ struct platform::WindowRecord {
   unsigned sdlId = 0;
   int backBufferWidth = 0;
   int backBufferHeight = 0;
+  // The drawable's size as SDL's last resize event gave it (0 x 0: none yet).
+  int drawableWidth = 0;
+  int drawableHeight = 0;
+  // Full screen made by covering the display (no window manager to ask),
+  // and the size to go back to.
+  bool coversDisplay = false;
+  int windowedWidth = 0;
+  int windowedHeight = 0;
   WPARAM mouseButtons = 0;
   // Times the window was shown, exposed or resized: what it showed is gone.
   unsigned exposures = 0;
@@ -110,6 +118,9 @@ bool serveSentMessages(std::unique_lock<std::mutex>& lock, ThreadQueue& queue);
 bool createSdlWindow(HWND window, int width, int height);
 // On the owner thread, with the lock held.
 void destroySdlWindow(HWND window);
+// Whether a window manager runs that can be asked for full screen (on X11,
+// an EWMH one; elsewhere the compositor always can).
+bool windowManagerRuns(SDL_Window* window);
 void pumpSdlEvents();
 int scanCodeFromSdl(int sdlScancode);
 // Game pads, in GamePads.cpp: started with each SDL window, stopped with it.

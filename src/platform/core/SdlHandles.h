@@ -11,9 +11,9 @@ namespace platform {
 
 // The SDL window behind a viewport window; null for any other window.
 KPLATFORM_API SDL_Window* sdlWindow(HWND window);
-// The size of the window's drawable in pixels as it really is. Without a
-// window manager, a switch to full screen leaves the window as it was while
-// SDL reports the display's size; on X11 the server is asked instead.
+// The size of the window's drawable in pixels: an EGL surface's own size,
+// else what SDL's last resize event for the window said (no round trip to
+// the display server per call).
 KPLATFORM_API void windowDrawableSize(SDL_Window* window, int& width, int& height);
 // Maps an SDL scancode to a set-1 scan code (Escape = 1); 0 if it has none.
 KPLATFORM_API int scanCodeFromSdlScancode(int sdlScancode);

@@ -107,9 +107,16 @@ void handleWindowEvent(const SDL_WindowEvent& e) {
     }
     case SDL_WINDOWEVENT_SIZE_CHANGED: {
       // The player resized the window (or the window manager did): the
-      // picture is scaled into it with bars on the next frame.
+      // drawable's size is kept from here, so a frame need not ask the
+      // server, and the owner draws at the new size.
       int w = 0;
       int h = 0;
+      SDL_GL_GetDrawableSize(window->sdl, &w, &h);
+      {
+        std::lock_guard lock(state().mutex);
+        window->drawableWidth = w;
+        window->drawableHeight = h;
+      }
       windowDrawableSize(window->sdl, w, h);
       postMessage(window, WM_SIZE, SIZE_RESTORED, makeLParam(w, h));
       break;
@@ -231,6 +238,9 @@ bool createSdlWindow(HWND window, int width, int height) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  // A depth buffer, though a 2-D frame at one depth leaves its test off
+  // (see the device). Without one llvmpipe would take its rectangle
+  // rasteriser, which rounds a few pixels one or two steps differently.
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   // Resizable: the device scales its picture into whatever size the window
   // gets, with bars, and maps the mouse back through the same letterbox.
@@ -246,6 +256,9 @@ bool createSdlWindow(HWND window, int width, int height) {
   pinDriverLibraries();
   applyIdentity(sdl);
   startPads();
+  int drawableWidth = 0;
+  int drawableHeight = 0;
+  SDL_GL_GetDrawableSize(sdl, &drawableWidth, &drawableHeight);
   bool unfocused = false;
   {
     std::lock_guard lock(state().mutex);
@@ -257,6 +270,8 @@ bool createSdlWindow(HWND window, int width, int height) {
   window->firstShowUnfocused = unfocused;
   window->sdl = sdl;
   window->sdlId = SDL_GetWindowID(sdl);
+  window->drawableWidth = drawableWidth;
+  window->drawableHeight = drawableHeight;
   window->owner->sdlWindows++;
   state().sdlWindows[window->sdlId] = window;
   return true;
@@ -286,12 +301,60 @@ SDL_Window* sdlWindow(HWND window) {
 bool setWindowFullScreen(HWND window, bool fullScreen) {
   HWND w = checkedSdlWindow(window);
   if (w == nullptr) return false;
-  return SDL_SetWindowFullscreen(w->sdl, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
+  SDL_Window* sdl = w->sdl;
+  if (!fullScreen) {
+    bool covers = false;
+    int width = 0, height = 0;
+    {
+      std::lock_guard lock(state().mutex);
+      covers = w->coversDisplay;
+      w->coversDisplay = false;
+      width = w->windowedWidth;
+      height = w->windowedHeight;
+    }
+    if (!covers) return SDL_SetWindowFullscreen(sdl, 0) == 0;
+    SDL_SetWindowBordered(sdl, SDL_TRUE);
+    SDL_SetWindowSize(sdl, std::max(1, width), std::max(1, height));
+    // Nobody moves windows without a window manager: back to the middle.
+    SDL_SetWindowPosition(sdl, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    return true;
+  }
+  if (windowManagerRuns(sdl)) return SDL_SetWindowFullscreen(sdl, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
+  // Nobody would act on a request for full screen, and SDL would report
+  // the display's size for a window that kept its own: the window is made
+  // to cover the display itself, without borders.
+  SDL_Rect bounds;
+  if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(sdl)), &bounds) != 0) return false;
+  {
+    std::lock_guard lock(state().mutex);
+    if (!w->coversDisplay) SDL_GetWindowSize(sdl, &w->windowedWidth, &w->windowedHeight);
+    w->coversDisplay = true;
+  }
+  SDL_SetWindowFullscreen(sdl, 0);
+  SDL_SetWindowBordered(sdl, SDL_FALSE);
+  SDL_SetWindowPosition(sdl, bounds.x, bounds.y);
+  SDL_SetWindowSize(sdl, bounds.w, bounds.h);
+  SDL_RaiseWindow(sdl);
+  return true;
+}
+
+bool windowCoversDisplay(HWND window) {
+  std::lock_guard lock(state().mutex);
+  return liveLocked(window) && window->coversDisplay;
 }
 
 bool setWindowClientSize(HWND window, int width, int height) {
   HWND w = checkedSdlWindow(window);
   if (w == nullptr || width <= 0 || height <= 0) return false;
+  {
+    // While it covers the display the size is the one to go back to.
+    std::lock_guard lock(state().mutex);
+    if (w->coversDisplay) {
+      w->windowedWidth = width;
+      w->windowedHeight = height;
+      return true;
+    }
+  }
   SDL_SetWindowSize(w->sdl, width, height);
   return true;
 }

@@ -7,6 +7,7 @@
 #include "DeviceRegistry.h"
 #include "../core/Letterbox.h"
 #include "../core/SdlHandles.h"
+#include "FrameDepth.h"
 #include "kestrune/platform/PngWriter.h"
 #include "kestrune/platform/SdlWindow.h"
 
@@ -205,8 +206,9 @@ bool GlDevice::chooseTarget() {
   int w = 0, h = 0;
   windowDrawableSize(window_, w, h);
   bool direct = static_cast<UINT>(w) == width_ && static_cast<UINT>(h) == height_;
-  if (direct && params_.enableAutoDepthStencil) {
-    // Straight into the window only if it has a depth buffer of its own.
+  if (direct && params_.enableAutoDepthStencil && frameDepth_) {
+    // A frame whose depth test matters goes straight into the window only
+    // if the window has a depth buffer of its own.
     if (windowDepthBits_ < 0) {
       glBindFramebuffer(GL_FRAMEBUFFER, 0);
       windowDepthBits_ = 0;
@@ -591,12 +593,13 @@ void GlDevice::clearNow(const FrameRecording::Clear& clear, const D3DRECT* rects
                  ((colour >> 24) & 0xFF) / 255.0f);
     mask |= GL_COLOR_BUFFER_BIT;
   }
-  if (clear.flags & D3DCLEAR_ZBUFFER) {
+  if ((clear.flags & D3DCLEAR_ZBUFFER) && frameDepth_) {
     glClearDepth(std::clamp(clear.z, 0.0f, 1.0f));
     glDepthMask(GL_TRUE);  // clearing ignores the depth-write state
     applied_.depthMask = 1;
     mask |= GL_DEPTH_BUFFER_BIT;
   }
+  if (mask == 0) return;
   if (clear.rectCount == 0) {
     glClear(mask);
     return;
@@ -679,7 +682,7 @@ bool GlDevice::applyState(const DeviceState& state) {
       applied_.destBlend = dest;
     }
   }
-  const int depthTest = state.r(D3DRS_ZENABLE) && params_.enableAutoDepthStencil ? 1 : 0;
+  const int depthTest = state.r(D3DRS_ZENABLE) && params_.enableAutoDepthStencil && frameDepth_ ? 1 : 0;
   if (depthTest != applied_.depthTest) {
     if (depthTest) glEnable(GL_DEPTH_TEST);
     else glDisable(GL_DEPTH_TEST);
@@ -765,6 +768,11 @@ void GlDevice::drawRecording() {
   const std::vector<FrameRecording::Step>& steps = recording_.steps();
   if (recordingSent_ == steps.size()) return;
   makeCurrent();
+  if (!targetChosen_) {
+    // The whole frame is known only at present; a part sent before that
+    // keeps the depth test, as the rest may need it.
+    frameDepth_ = !presenting_ || frameNeedsDepth(recording_);
+  }
   for (; recordingSent_ < steps.size(); ++recordingSent_) {
     const FrameRecording::Step& step = steps[recordingSent_];
     if (step.isDraw) {
@@ -865,7 +873,9 @@ HRESULT GlDevice::present() {
     ++framesRepeated_;
     return D3D_OK;
   }
+  presenting_ = true;
   drawRecording();
+  presenting_ = false;
   writeCapture();
   if (!direct_) {
     const RECT box = letterbox(static_cast<int>(width_), static_cast<int>(height_), w, h);

@@ -125,6 +125,10 @@ private:
   UINT height_ = 0;
   DeviceState state_;
   bool lost_ = false;
+  // Whether the frame being drawn uses the depth test (see FrameDepth.h);
+  // decided when its first step goes to the driver.
+  bool frameDepth_ = true;
+  bool presenting_ = false;
   bool seenVisible_ = false;
   std::unordered_set<Resource*> resources_;
   std::mutex captureMutex_;
