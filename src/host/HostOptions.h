@@ -26,6 +26,7 @@ struct HostOptions {
   std::string replayFile;       // empty: play, not watch a recorded game
   double quitAfterSeconds = 0;  // 0: run until told to stop
   double timeScale = 0;         // 0: leave it alone
+  std::optional<int> maxFps;    // frames a second where the swap does not wait; 0: no cap
   std::string publisherKey;
   bool help = false;
   bool version = false;

@@ -435,7 +435,7 @@ int runHost(const HostOptions& options) {
     settings.height = options.height;
     settings.serverAddress = toBstr(serverAddress);
     // Each game's own seed and level data, for a score verifier.
-    const std::string document = applyGameData(xml, seed, sfx, state.next.fullScreen);
+    const std::string document = applyGameData(xml, seed, sfx, state.next.fullScreen, options.maxFps);
     log.host(gameDataLine(document));
     settings.xmlDocument = toBstr(document);
     game = create(&host, window, &settings);

@@ -20,6 +20,8 @@
 #include "screens/LevelArt.h"
 #include "screens/RecordedInput.h"
 #include "screens/ScreenFactory.h"
+#include "shell/FramePacer.h"
+#include "shell/SwapProbe.h"
 #include "shell/TickTimer.h"
 
 namespace kestrune {
@@ -130,6 +132,7 @@ void App::performStart() {
   if (started || states.empty()) return;
   try {
     applyDeviceState();
+    swapWaits = swapWaitsForRefresh();
     states[static_cast<std::size_t>(currentState)]->enter();
     started = true;
     screenEntered(currentState);
@@ -256,6 +259,7 @@ void App::setUp() {
   gameProgress.seed = data.seed;
   soundOn = data.soundOn;
   fullScreen = data.fullScreen;
+  maxFps = data.maxFps;
   view = Viewport::openForGame(*this, fullScreen, width, height, window, options.direct3D());
   outputWindow = view->window();
   if (view->device() != nullptr) graphics2D = std::make_unique<Graphics2D>(*view->device());
@@ -271,19 +275,33 @@ void App::setUp() {
 }
 
 void App::mainLoop() {
-  TickTimer timer(*this, options.clock != nullptr ? std::make_unique<Clock>(*options.clock) : nullptr);
+  auto clock = [this]() -> std::unique_ptr<MillisecondClock> {
+    if (options.clock != nullptr) return std::make_unique<Clock>(*options.clock);
+    return std::make_unique<Clock>();
+  };
+  TickTimer timer(*this, clock());
+  if (options.holdFractionAtZero) timer.holdFractionAtZero();
+  const std::unique_ptr<MillisecondClock> frameClock = clock();
+  // The cap counts frames a real second, whatever the game's time scale.
+  FramePacer pacer(*frameClock, maxFps, platform::timeScale());
   while (!stopEvent->wait(0)) {
     pumpMessages();
     switchStates();
-    // Frames follow the ticks: between two ticks nothing changes, so the
-    // loop waits for the next one (or a message) instead of drawing the
-    // same picture again. Sleeping 0 ms here, as a blocking present once
-    // allowed, would spin the processor at hundreds of frames a second.
+    // Ticks at their fixed rate, frames as often as the display shows them
+    // (its swap waits) or the cap allows, each drawn between the last two
+    // ticks. Between frames the thread sleeps until the next one is due or
+    // a message comes; it never spins.
     double waitMs = 16.0;
     if (started && states[static_cast<std::size_t>(currentState)]->isActive()) {
-      if (frameWanted.exchange(false)) timer.requestFrame();
-      timer.run();
-      waitMs = timer.msUntilNextTick();
+      pacer.setSwapPaces(swapWaits);
+      if (frameWanted.exchange(false)) pacer.frameWanted();
+      if (pacer.msUntilFrame(timer.msUntilNextTick()) <= 0.0) {
+        pacer.frameStarted();
+        frameRepeated = false;
+        timer.run();
+        pacer.frameShown(frameRepeated);
+      }
+      waitMs = pacer.msUntilFrame(timer.msUntilNextTick());
     }
     waitForWork(waitMs);
   }
@@ -294,6 +312,26 @@ void App::waitForWork(double gameMs) {
   const double realMs = gameMs / platform::timeScale();
   const int wholeMs = static_cast<int>(realMs + 0.999);
   if (wholeMs > 0) platform::waitMessage(std::min(wholeMs, 100));
+}
+
+bool App::swapWaitsForRefresh() {
+  platform::Device* device = view ? view->device() : nullptr;
+  if (device == nullptr || device->testCooperativeLevel() < 0) return false;
+  platform::D3DDISPLAYMODE mode;
+  device->getDisplayMode(mode);
+  SwapProbe probe(static_cast<int>(mode.refreshRate));
+  Clock clock(options.clock != nullptr ? *options.clock : ClockSource::system());
+  // Two clears a shade apart, so that no frame repeats the one shown.
+  for (int i = 0; !probe.done(); ++i) {
+    if (device->beginScene() >= 0) {
+      device->clear(0, nullptr, platform::D3DCLEAR_TARGET | platform::D3DCLEAR_ZBUFFER,
+                    (i & 1) != 0 ? 0xFF000001u : 0xFF000000u, 1.0f, 0);
+      device->endScene();
+    }
+    device->present();
+    probe.presented(clock.now() / platform::timeScale());
+  }
+  return probe.swapWaits();
 }
 
 void App::pumpMessages() {
@@ -357,6 +395,7 @@ void App::tick(int tickIndex) {
   states[static_cast<std::size_t>(currentState)]->tick(tickIndex);
   // A recording that stops inside a level ends there as its player did.
   if (recorded && recorded->overrun() && gameProgress.ended == 0) confirmQuit();
+  menuClick.tickDone();
   performance.tickEnded();
 }
 
@@ -371,7 +410,7 @@ void App::runMenuBar() {
   labels.soundWidth = art->mediumFont->measure(labels.sound, 1.0f);
   labels.quitWidth = art->mediumFont->measure(labels.quit, 1.0f);
   const int drawnArmed = quitArmed;
-  if (clickPending) {
+  if (menuClick.take()) {
     const MenuBar::Click click = MenuBar::click(labels, quitArmed, pointerX, pointerY);
     if (click.toggleSound) {
       soundOn = !soundOn;
@@ -380,7 +419,6 @@ void App::runMenuBar() {
     }
     quitArmed = click.quitArmed;
     if (click.confirmQuit) confirmQuit();
-    clickPending = false;
   }
   MenuBar::draw(labels, drawnArmed, soundOn, *art->mediumFont, *art->smallButtons);
 }
@@ -398,7 +436,8 @@ void App::startReplay(platform::WPARAM count, platform::LPARAM ticks) {
   if (first == nullptr && count != 0) return;
   recorded = std::make_unique<brinzel::RecordedInput>(std::vector<ReplayTick>(first, first + count));
   // The screens go on with the buttons up, whatever the mouse held.
-  leftDown = rightDown = clickPending = false;
+  leftDown = rightDown = false;
+  menuClick.clear();
   if (brinzel::State* state = current()) {
     state->buttonUp(0);
     state->buttonUp(1);
@@ -441,6 +480,7 @@ void App::render(int tickCount, float fraction) {
     device->setTexture(0, nullptr);
     device->setStreamSource(0, nullptr, 0);
     device->present();
+    frameRepeated = device->lastPresentRepeated();
   }
   performance.renderEnded();
   statisticsText = performance.summary();
@@ -579,7 +619,7 @@ void App::handleMouse(platform::UINT message, platform::LPARAM lParam) {
         const int button = message == WM_LBUTTONDOWN ? 0 : 1;
         (button == 0 ? leftDown : rightDown) = true;
         if (brinzel::State* state = current()) state->buttonDown(button);
-        clickPending = true;
+        menuClick.press(button);
       }
       break;
     case WM_LBUTTONUP:
@@ -588,8 +628,7 @@ void App::handleMouse(platform::UINT message, platform::LPARAM lParam) {
         const int button = message == WM_LBUTTONUP ? 0 : 1;
         (button == 0 ? leftDown : rightDown) = false;
         if (brinzel::State* state = current()) state->buttonUp(button);
-        // A press stays pending for the next frame's menu bar even when the
-        // release came first: a tap between two frames is still a click.
+        menuClick.release(button);
       }
       break;
     default: break;

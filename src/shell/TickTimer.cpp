@@ -1,5 +1,7 @@
 #include "shell/TickTimer.h"
 
+#include <algorithm>
+
 #include "render/RenderFraction.h"
 #include "common/Clock.h"
 #include "shell/Timeable.h"
@@ -10,6 +12,9 @@ namespace {
 // Runs spaced exactly one tick apart must tick once each; without a little
 // slack, rounding in the accumulator would owe a hair and tick twice later.
 constexpr double slack = 1e-6;
+// A double just below 1 may round to 1.0f; a frame is always before the
+// next tick.
+constexpr float largestFraction = 0.99999994f;
 
 }  // namespace
 
@@ -27,9 +32,7 @@ void TickTimer::run() {
   accumulator += elapsed - previousElapsed;
   previousElapsed = elapsed;
 
-  bool ticked = false;
   if (accumulator >= tickLength - slack) {
-    ticked = true;
     const double deadline = now + maxCatchUp;
     do {
       target.tick(tickCount);
@@ -38,12 +41,11 @@ void TickTimer::run() {
     } while (accumulator >= tickLength - slack && clock->now() < deadline);
   }
 
-  if (!ticked && !frameRequested) return;
-  frameRequested = false;
   const double whole = static_cast<double>(static_cast<long long>(accumulator / tickLength));
   double part = (accumulator - tickLength * whole) / tickLength;
-  if (part < 0.0) part = 0.0;
-  const float fraction = static_cast<float>(part);
+  // Inside the slack a tick was taken a hair early: that is fraction 0.
+  if (part < 0.0 || fractionHeld) part = 0.0;
+  const float fraction = std::min(static_cast<float>(part), largestFraction);
   renderFraction = fraction;
   ++frameCount;
   target.render(tickCount, fraction);

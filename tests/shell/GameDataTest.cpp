@@ -4,12 +4,13 @@
 
 using kestrune::GameData;
 
-TEST(GameData, SeedSoundAndScreenModeFromTheDocument) {
+TEST(GameData, SeedSoundScreenModeAndFrameCapFromTheDocument) {
   struct Case {
     const char* xml;
     int seed;
     bool soundOn;
     bool fullScreen = false;
+    int maxFps = 60;
   } cases[] = {
       {"<gamedata randomseed=\"12\" sfx=\"1\"/>", 12, true},
       {"<gamedata randomseed=\"-5\"/>", -5, true},  // no "sfx": sound on
@@ -21,11 +22,16 @@ TEST(GameData, SeedSoundAndScreenModeFromTheDocument) {
       {"", 0, true},
       {"<gamedata fullscreen=\"1\"/>", 0, true, true},
       {"<gamedata fullscreen=\"2\"/>", 0, true, false},  // only 1 means full screen
+      {"<gamedata maxfps=\"30\"/>", 0, true, false, 30},
+      {"<gamedata maxfps=\"0\"/>", 0, true, false, 0},     // no cap
+      {"<gamedata maxfps=\"-4\"/>", 0, true, false, 60},   // nonsense: the default
+      {"<gamedata maxfps=\"many\"/>", 0, true, false, 60},
   };
   for (const Case& c : cases) {
     const GameData data = GameData::read(c.xml);
     EXPECT_EQ(data.seed, c.seed) << c.xml;
     EXPECT_EQ(data.soundOn, c.soundOn) << c.xml;
     EXPECT_EQ(data.fullScreen, c.fullScreen) << c.xml;
+    EXPECT_EQ(data.maxFps, c.maxFps) << c.xml;
   }
 }

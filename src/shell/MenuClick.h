@@ -1,0 +1,32 @@
+#pragma once
+
+#include <array>
+
+namespace kestrune {
+
+// The menu bar's click. The bar takes it when it draws, between ticks. A
+// press counts until the tick after the one that first saw it, even if the
+// button is up again by then (a tap between two frames is still a click);
+// a release lets go of a press that a tick has already seen. So a click
+// made while the bar is not there, the title still loading, is gone by the
+// time its buttons show.
+class MenuClick {
+public:
+  // button is 0 (left) or 1 (right); anything else is ignored.
+  void press(int button);
+  void release(int button);
+  // After each tick.
+  void tickDone();
+  // Whether a click waits, and it is taken.
+  bool take();
+  void clear();
+
+private:
+  bool anyDown() const { return down[0] || down[1]; }
+
+  std::array<bool, 2> down{};
+  bool pending = false;
+  bool seenByTick = false;
+};
+
+}  // namespace kestrune
