@@ -1,6 +1,7 @@
 #include "shell/App.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <stdexcept>
 
 #include "common/StringConversions.h"
@@ -280,7 +281,10 @@ void App::mainLoop() {
     return std::make_unique<Clock>();
   };
   TickTimer timer(*this, clock());
-  if (options.holdFractionAtZero) timer.holdFractionAtZero();
+  // Test seam, also for a real host's frame captures: with 30 frames a
+  // second, the frames of a loop that drew only right after each tick.
+  if (options.holdFractionAtZero || std::getenv("KESTRUNE_TEST_SEAM_FRACTION_ZERO") != nullptr)
+    timer.holdFractionAtZero();
   const std::unique_ptr<MillisecondClock> frameClock = clock();
   // The cap counts frames a real second, whatever the game's time scale.
   FramePacer pacer(*frameClock, maxFps, platform::timeScale());
