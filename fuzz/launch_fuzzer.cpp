@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "audio_input/I18n.h"
+#include "text/I18n.h"
 #include "host/LaunchDocument.h"
 #include "shell/GameData.h"
 

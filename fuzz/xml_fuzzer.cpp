@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "audio_input/I18n.h"
-#include "common/StringConversions.h"
+#include "text/I18n.h"
+#include "system/BstrConversions.h"
 #include "kestrune/platform/Api.h"
 #include "shell/GameData.h"
 

@@ -26,6 +26,10 @@ enum GameNotice : platform::WPARAM {
   noticeQuit = 3,           // the player confirmed "quit" in the menu bar
   noticeNoAudioDevice = 4,  // sent just before sound ready: no output device, so silent
   noticeReplayClicked = 5,  // the player clicked while a recorded game played back
+  // Sent, not posted: lParam is a const char* to "playing from the cache:
+  // <reason>", valid until the send returns. A file could not be refreshed
+  // and its verified cached copy is used.
+  noticePlayingFromCache = 6,
 };
 // Download progress to a game window: wParam screen index, lParam 0..99
 // percent, 100 done, above 100 failed.

@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "kestrune/platform/SignedFile.h"
+#include "resources/DownloadLimits.h"
 #include "resources/GameDirectory.h"
 #include "resources/HttpFileDownload.h"
 #include "resources/IntegrityRecord.h"
@@ -67,6 +68,7 @@ void SoundSystem::startDownload() {
   download = std::make_unique<HttpFileDownload>(helperWindow, path, serverFile, &serverAccess, notifyCode);
   download->retryPauseMs[0] = downloadRetryPauseMs[0];
   download->retryPauseMs[1] = downloadRetryPauseMs[1];
+  download->maxBytes = DownloadLimits::soundLibrary;
   // A library that does not verify never replaces the cached one.
   const char* key = std::getenv(publisherKeySetting);
   download->check = [publisher = std::string(key != nullptr ? key : "")](const std::string& file) {
@@ -124,6 +126,12 @@ std::string SoundSystem::startLibrary() {
 
 platform::LRESULT SoundSystem::handleMessage(platform::HWND window, platform::UINT message, platform::WPARAM wParam,
                                              platform::LPARAM lParam) {
+  // The job's word for the host (it plays from the cache) goes up the way
+  // the game's own notices go.
+  if (message == MSG_GAME_NOTICE) {
+    platform::HWND parent = platform::getParent(window);
+    return parent != nullptr ? platform::sendMessage(parent, message, wParam, lParam) : 0;
+  }
   if (message == downloadMessage && !closing && host != nullptr) {
     if (lParam == downloadDone) {
       std::string error = startLibrary();

@@ -6,7 +6,7 @@
 #include "audio_input/BoundSoundLibrary.h"
 #include "kestrune/HostInterface.h"
 #include "kestrune/platform/Api.h"
-#include "common/WindowProcHandler.h"
+#include "system/WindowProcHandler.h"
 
 namespace kestrune {
 

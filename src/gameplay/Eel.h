@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "common/Random.h"
-#include "render/EaseOutQuadInterpolator16.h"
+#include "common/EaseOutQuadInterpolator16.h"
 #include "gameplay/EelSegment.h"
 
 namespace brinzel {

@@ -11,7 +11,7 @@
 #include "gameplay/ShotManager.h"
 #include "gameplay/SoundPlayer.h"
 #include "gameplay/Submarine.h"
-#include "render/EaseOutQuadInterpolator16.h"
+#include "common/EaseOutQuadInterpolator16.h"
 
 namespace brinzel {
 

@@ -9,7 +9,7 @@
 #include "common/IFloat.h"
 #include "common/Rectangle2D.h"
 #include "gameplay/BonusListener.h"
-#include "render/EaseOutQuadInterpolator16.h"
+#include "common/EaseOutQuadInterpolator16.h"
 
 namespace kestrune {
 class FrameSet;

@@ -95,6 +95,11 @@ void noticed(HostState& state, platform::WPARAM notice, platform::LPARAM value) 
       if (!state.toldSilent) std::cerr << "brinzel: sound is off: no audio device was found\n";
       state.toldSilent = true;
       break;
+    case kestrune::noticePlayingFromCache:
+      if (value == 0) break;
+      state.log->host(reinterpret_cast<const char*>(value));
+      std::cerr << "brinzel: " << reinterpret_cast<const char*>(value) << "\n";
+      break;
     default: break;
   }
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "render/Interpolator.h"
+#include "common/Interpolator.h"
 
 namespace kestrune {
 

@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "common/StringConversions.h"
+#include "common/Utf8.h"
 #include "render/GlyphCoverage.h"
 #include "resources/Parcel.h"
 #include "common/KestruneException.h"

@@ -1,7 +1,7 @@
 #include "render/Viewport.h"
 
 #include "common/KestruneException.h"
-#include "common/WindowProcHandler.h"
+#include "system/WindowProcHandler.h"
 #include "kestrune/platform/SdlWindow.h"
 #include "render/ScreenFit.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "common/StringConversions.h"
+#include "common/Utf8.h"
 
 namespace brinzel::replay {
 

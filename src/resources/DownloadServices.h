@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "kestrune/platform/Api.h"
 
@@ -17,6 +18,10 @@ public:
   virtual std::uint32_t nowMs() = 0;
   // Serves the job thread's own messages; true once a quit arrived.
   virtual bool quitPending() = 0;
+  // Tells the host, through window, something it should know but that is
+  // no failure (the job plays from the cache). Surroundings that have no
+  // host to tell ignore it.
+  virtual void notice(platform::HWND /*window*/, const std::string& /*text*/) {}
 };
 
 }  // namespace kestrune

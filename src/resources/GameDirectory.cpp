@@ -4,7 +4,7 @@
 
 #include <cerrno>
 
-#include "common/StringConversions.h"
+#include "common/Utf8.h"
 #include "kestrune/platform/Api.h"
 #include "resources/Environment.h"
 #include "resources/LinuxBrowserProbe.h"

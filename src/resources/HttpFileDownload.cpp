@@ -1,7 +1,5 @@
 #include "resources/HttpFileDownload.h"
 
-#include <sys/stat.h>
-
 #include <vector>
 
 #include "kestrune/platform/Http.h"
@@ -15,6 +13,15 @@ namespace {
 constexpr const char* unit = "HttpFileDownload";
 constexpr int headerNotFound = 12150;  // the classic "header not found" value
 constexpr int maxRedirects = 3;
+
+// The server could not be reached or would not give the file: the one kind
+// of failure a verified cached copy may stand in for.
+class ServerAway : public KestruneException {
+public:
+  using KestruneException::KestruneException;
+};
+
+bool isRedirect(int status) { return status == 301 || status == 302 || status == 307 || status == 308; }
 
 }  // namespace
 
@@ -42,9 +49,8 @@ void HttpFileDownload::run() {
     if (!platform::Url::parseServer(serverUrl, base, why))
       throw KestruneException(unit, __LINE__, "bad server address", KestruneException::Detail{serverUrl});
     hostText = base.hostText();
-    Result result = request(base.below(serverPath), 0);
-    if (result.status != 200 && result.status != 304)
-      throw KestruneException(unit, 105, "bad http response", result.status);
+    origin = base;
+    refresh(base);
   } catch (const KestruneException& e) {
     error = e.message();
     code = notifyFailed;
@@ -52,8 +58,23 @@ void HttpFileDownload::run() {
   if (!interrupted) services->notify(notifyWindow, notifyCode, code);
 }
 
+void HttpFileDownload::refresh(const platform::Url& base) {
+  cached = CachedCopy::of(localPath);
+  try {
+    Result result = request(base.below(serverPath), 0);
+    if (result.status != 200 && result.status != 304)
+      throw KestruneException(unit, 105, "bad http response", result.status);
+  } catch (const ServerAway& e) {
+    // Checked again: another running copy may have changed the file since.
+    if (!CachedCopy::of(localPath).verified()) throw;
+    cacheNotice = "playing from the cache: " + e.message();
+    services->notice(notifyWindow, cacheNotice);
+  }
+}
+
 HttpFileDownload::Result HttpFileDownload::request(const platform::Url& where, int redirects) {
-  if (redirects > maxRedirects) throw KestruneException(unit, 159, "redirect limit (3) reached");
+  if (redirects > maxRedirects)
+    throw KestruneException(unit, 159, "redirect limit (3) reached", KestruneException::Detail{where.text()});
   // Failures name the server actually asked, which a redirect may change.
   if (redirects > 0) hostText = where.hostText();
   platform::Url next;
@@ -65,9 +86,14 @@ HttpFileDownload::Result HttpFileDownload::request(const platform::Url& where, i
     sendWithRetries(connection, where);
     const platform::HttpResponseHead& head = connection.head();
     int status = head.status();
-    if (status == 200 && localCopyIsCurrent(connection)) status = 304;
-    if (status != 301 && status != 302) {
-      if (status == 200) receiveBody(connection);
+    if (status == 304 && cached.conditions().empty())
+      throw KestruneException(unit, __LINE__,
+                              "304 Not Modified to a request without conditions for " + hostText + serverPath,
+                              KestruneException::Detail{where.text()});
+    // A server that ignores the conditions may still describe our copy.
+    if (status == 200 && cached.describedBy(head)) status = 304;
+    if (!isRedirect(status)) {
+      if (status == 200) receiveBody(connection, where);
       return Result{status};
     }
     std::string location;
@@ -84,9 +110,13 @@ HttpFileDownload::Result HttpFileDownload::request(const platform::Url& where, i
 }
 
 void HttpFileDownload::sendWithRetries(platform::HttpConnection& connection, const platform::Url& where) {
-  std::vector<std::string> headers;
-  if (!cookie.empty()) headers.push_back("Cookie: " + cookie);
-  if (!authorization.empty()) headers.push_back("Authorization: " + authorization);
+  std::vector<std::string> headers = cached.conditions();
+  // The player's credentials are for the server named, never for another
+  // scheme, host or port a redirect points to.
+  if (where.sameOrigin(origin)) {
+    if (!cookie.empty()) headers.push_back("Cookie: " + cookie);
+    if (!authorization.empty()) headers.push_back("Authorization: " + authorization);
+  }
   for (int attempt = 0;; ++attempt) {
     if (attempt > 0) {
       services->sleepMs(retryPauseMs[attempt - 1]);
@@ -96,16 +126,19 @@ void HttpFileDownload::sendWithRetries(platform::HttpConnection& connection, con
     bool sent = connection.send(where.text(), headers, timeoutMs);
     if (connection.interrupted()) throwInterrupted();
     int status = sent ? connection.head().status() : 0;
-    if (sent && (status == 200 || status == 301 || status == 302 || status == 304)) return;
-    if (attempt < 2) continue;
+    if (sent && (status == 200 || status == 304 || isRedirect(status))) return;
+    // With a verified copy on disk the player is not kept waiting through
+    // the pauses: the first failure already lets the copy stand in.
+    if (attempt < 2 && !cached.verified()) continue;
     if (!sent) {
-      throw KestruneException(
-          unit, 245,
-          "error from HttpSendRequest(...): \nError code: " + std::to_string(connection.errorCode()) +
-              "\nMessage: " + connection.errorText() + "\n for " + hostText + serverPath);
+      throw ServerAway(unit, 245,
+                       "error from HttpSendRequest(...): \nError code: " + std::to_string(connection.errorCode()) +
+                           "\nMessage: " + connection.errorText() + "\n for " + hostText + serverPath,
+                       KestruneException::Detail{where.text()});
     }
-    if (status == 0) throw KestruneException(unit, 253, "error from HttpQueryInfo()", headerNotFound);
-    throw KestruneException(unit, 273, "bad http response " + std::to_string(status) + " for " + hostText + serverPath);
+    if (status == 0) throw ServerAway(unit, 253, "error from HttpQueryInfo()", headerNotFound);
+    throw ServerAway(unit, 273, "bad http response " + std::to_string(status) + " for " + hostText + serverPath,
+                     KestruneException::Detail{where.text()});
   }
 }
 
@@ -114,26 +147,16 @@ void HttpFileDownload::throwInterrupted() {
   throw KestruneException(unit, 418, "download interrupted.");
 }
 
-bool HttpFileDownload::localCopyIsCurrent(const platform::HttpConnection& connection) const {
-  std::int64_t modified = 0;
-  if (!connection.head().lastModified(modified)) return false;
+void HttpFileDownload::receiveBody(platform::HttpConnection& connection, const platform::Url& where) {
+  const std::string url = where.text();
   long long length = connection.head().contentLength();
-  if (length < 0) length = 0;
-  struct stat info {};
-  long long localSize = 0;
-  long long localTime = 0;  // in 0.1 ms
-  if (::stat(localPath.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
-    localSize = static_cast<long long>(info.st_size);
-    localTime = static_cast<long long>(info.st_mtim.tv_sec) * 10000 + info.st_mtim.tv_nsec / 100000;
-  }
-  if (localSize != length || localTime < static_cast<long long>(modified) * 10000) return false;
-  // A copy that is no longer what was committed counts as missing.
-  return IntegrityRecord::matches(localPath);
-}
-
-void HttpFileDownload::receiveBody(platform::HttpConnection& connection) {
+  const std::string limit = std::to_string(maxBytes);
+  // Refused before anything is written: the cached copy stays as it is.
+  if (length > maxBytes)
+    throw KestruneException(unit, __LINE__, "file larger than its size limit",
+                            KestruneException::Detail{url + ": Content-Length " + std::to_string(length) +
+                                                      ", at most " + limit + " bytes"});
   PartialFile file(localPath);
-  long long length = connection.head().contentLength();
   long long position = 0;
   int lastPercent = -1;
   std::uint32_t lastTime = services->nowMs();
@@ -143,8 +166,11 @@ void HttpFileDownload::receiveBody(platform::HttpConnection& connection) {
     platform::HttpConnection::Body state = connection.waitBody(50);
     if (connection.interrupted()) throwInterrupted();
     if (state == platform::HttpConnection::Body::waiting) continue;
-    if (state == platform::HttpConnection::Body::failed)
-      throw KestruneException(unit, 433, "error from InternetReadFile()", connection.errorCode());
+    if (state == platform::HttpConnection::Body::failed) {
+      // A body that stops coming is a server that went away half way.
+      throw ServerAway(unit, 433, "error from InternetReadFile() value = " + std::to_string(connection.errorCode()),
+                       KestruneException::Detail{url + ": " + connection.errorText()});
+    }
     if (state == platform::HttpConnection::Body::end) break;
     std::size_t count = connection.read(chunk.data(), chunk.size());
     if (length > 0) {
@@ -159,13 +185,20 @@ void HttpFileDownload::receiveBody(platform::HttpConnection& connection) {
         }
       }
     }
-    if (length >= 0 && position + static_cast<long long>(count) > length)
-      throw KestruneException(unit, __LINE__, "body longer than its Content-Length", static_cast<int>(length));
+    const long long after = position + static_cast<long long>(count);
+    if (length >= 0 && after > length)
+      throw KestruneException(unit, __LINE__, "body longer than its Content-Length",
+                              KestruneException::Detail{url + ": more than " + std::to_string(length) + " bytes"});
+    if (after > maxBytes)
+      throw KestruneException(unit, __LINE__, "file larger than its size limit",
+                              KestruneException::Detail{url + ": more than " + limit + " bytes"});
     file.write(chunk.data(), count);
-    position += static_cast<long long>(count);
+    position = after;
   }
   if (length >= 0 && position != length)
-    throw KestruneException(unit, __LINE__, "body shorter than its Content-Length", static_cast<int>(position));
+    throw KestruneException(
+        unit, __LINE__, "body shorter than its Content-Length",
+        KestruneException::Detail{url + ": " + std::to_string(position) + " of " + std::to_string(length) + " bytes"});
   file.finish();
   // Only a file that opens and reads as its user will read it replaces the
   // cached copy; the old copy stays otherwise.
@@ -178,6 +211,7 @@ void HttpFileDownload::receiveBody(platform::HttpConnection& connection) {
   bool measured = IntegrityRecord::measure(file.temporaryPath(), record);
   std::int64_t modified = 0;
   if (connection.head().lastModified(modified)) record.lastModified = modified;
+  connection.head().entityTag(record.etag);
   // The old record goes first: a new file under an old record reads as
   // missing, never as current.
   IntegrityRecord::remove(localPath);

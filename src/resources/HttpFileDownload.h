@@ -4,12 +4,15 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "kestrune/platform/Api.h"
+#include "resources/CachedCopy.h"
+#include "resources/DownloadLimits.h"
 #include "resources/DownloadServices.h"
 #include "resources/PlatformDownloadServices.h"
 #include "kestrune/platform/Url.h"
-#include "common/Runnable.h"
+#include "system/Runnable.h"
 
 namespace platform {
 class HttpConnection;
@@ -18,10 +21,15 @@ class HttpConnection;
 namespace kestrune {
 
 // Fetches one file from the game server into localPath, skipping the
-// transfer when the local copy is current (size and date as the server's,
-// and content as its integrity record says), and reports to notifyWindow with
+// transfer when the local copy is current, and reports to notifyWindow with
 // message 0x439: wParam = notifyCode, lParam = percent 0-99, 100 done,
 // 101 failed (errorText() says why). Runs on a thread of its own.
+//
+// A copy that matches its integrity record makes the request conditional
+// (If-Modified-Since, If-None-Match), so an unchanged file costs a 304 and no
+// body. When the server cannot be reached or answers with an error and that
+// copy is there, the job reports done and tells the host it plays from the
+// cache (notice()).
 class HttpFileDownload : public Runnable {
 public:
   static constexpr int notifyDone = 100;
@@ -44,11 +52,16 @@ public:
 
   void run() override;  // never throws
   const std::string& errorText() const { return error; }
+  // "playing from the cache: <reason>" when the job fell back to the
+  // cached copy, else empty.
+  const std::string& notice() const { return cacheNotice; }
   bool wasInterrupted() const { return interrupted; }
 
   // Pauses before the second and third attempt, and the connection time-out.
   int retryPauseMs[2] = {5000, 10000};
   int timeoutMs = 10000;
+  // The most this file may weigh (DownloadLimits).
+  long long maxBytes = DownloadLimits::pack;
   // Run on a downloaded file before it may replace the cached copy: empty
   // when it is good, else what is wrong. Unset: every complete body is good.
   std::function<std::string(const std::string& path)> check;
@@ -57,10 +70,10 @@ private:
   struct Result {
     int status = 0;
   };
+  void refresh(const platform::Url& base);
   Result request(const platform::Url& where, int redirects);
   void sendWithRetries(platform::HttpConnection& connection, const platform::Url& where);
-  bool localCopyIsCurrent(const platform::HttpConnection& connection) const;
-  void receiveBody(platform::HttpConnection& connection);
+  void receiveBody(platform::HttpConnection& connection, const platform::Url& where);
   [[noreturn]] void throwInterrupted();
 
   platform::HWND notifyWindow;
@@ -73,6 +86,9 @@ private:
   std::string authorization;
   std::string serverUrl;
   std::string hostText;  // the server as named in error texts
+  platform::Url origin;  // the server named: only it gets the credentials
+  CachedCopy cached;     // as it was when the job began
+  std::string cacheNotice;
   std::unique_ptr<DownloadServices> services;
 };
 

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <vector>
 
+#include "kestrune/platform/Http.h"
 #include "resources/PartialFile.h"
 #include "common/KestruneException.h"
 
@@ -65,6 +66,13 @@ bool IntegrityRecord::load(const std::string& file, IntegrityRecord& out) {
   if (!(in >> sizeKey >> record.size >> modifiedKey >> record.lastModified >> hashKey >> record.hash)) return false;
   if (sizeKey != "size" || modifiedKey != "modified" || hashKey != "blake2b") return false;
   if (record.size < 0 || record.hash.size() != 2 * crypto_generichash_BYTES) return false;
+  // Optional lines after the hash; a record written before they existed has
+  // none, and one written with them still reads where they are unknown.
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.compare(0, 5, "etag ") == 0 && platform::HttpResponseHead::isEntityTag(line.substr(5)))
+      record.etag = line.substr(5);
+  }
   out = record;
   return true;
 }
@@ -77,6 +85,7 @@ bool IntegrityRecord::matches(const std::string& file) {
 void IntegrityRecord::save(const std::string& file) const {
   std::ostringstream text;
   text << header << "\nsize " << size << "\nmodified " << lastModified << "\nblake2b " << hash << "\n";
+  if (platform::HttpResponseHead::isEntityTag(etag)) text << "etag " << etag << "\n";
   std::string bytes = text.str();
   PartialFile partial(pathOf(file));
   partial.write(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());

@@ -6,7 +6,7 @@
 namespace kestrune {
 
 // What a committed cache file was: its size, the server's Last-Modified and
-// a BLAKE2b hash of its content, kept in "<file>.sum" beside it. A file
+// ETag and a BLAKE2b hash of its content, kept in "<file>.sum" beside it. A file
 // whose content no longer matches its record (bit rot, a half-copied backup,
 // another program writing) is not ours any more and counts as missing.
 class IntegrityRecord {
@@ -16,6 +16,7 @@ public:
   long long size = -1;
   std::int64_t lastModified = 0;  // seconds since 1970, 0 when unknown
   std::string hash;               // 64 hex digits
+  std::string etag;               // as the server sent it, empty when none
 
   // Size and hash of the file's content; false when it cannot be read.
   static bool measure(const std::string& path, IntegrityRecord& out);

@@ -13,6 +13,8 @@ public:
   void sleepMs(int ms) override;
   std::uint32_t nowMs() override;
   bool quitPending() override;
+  // A blocking MSG_GAME_NOTICE to window, which passes it on to the host.
+  void notice(platform::HWND window, const std::string& text) override;
 };
 
 }  // namespace kestrune

@@ -6,7 +6,7 @@
 #include "render/FrameSet.h"
 #include "render/RenderFraction.h"
 #include "screens/LevelArt.h"
-#include "common/Clock.h"
+#include "system/Clock.h"
 
 namespace brinzel {
 namespace {

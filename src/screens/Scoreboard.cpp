@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "audio_input/I18n.h"
+#include "text/I18n.h"
 #include "render/DrawParams.h"
 #include "render/FrameSet.h"
 #include "render/Text.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <numbers>
 
-#include "audio_input/I18n.h"
+#include "text/I18n.h"
 #include "audio_input/SoundManager.h"
 #include "audio_input/SoundSystem.h"
 #include "gameplay/Bonus.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "audio_input/I18n.h"
+#include "text/I18n.h"
 #include "audio_input/SoundManager.h"
 #include "common/Rectangle2D.h"
 #include "gameplay/BonusManager.h"

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdint>
 
-#include "audio_input/I18n.h"
+#include "text/I18n.h"
 #include "audio_input/SoundManager.h"
 #include "audio_input/SoundSystem.h"
 #include "render/FrameSet.h"
@@ -18,11 +18,11 @@
 #include "resources/IntegrityRecord.h"
 #include "resources/PackCheck.h"
 #include "resources/Parcel.h"
-#include "common/ClockSource.h"
+#include "system/ClockSource.h"
 #include "screens/IGame.h"
 #include "screens/LevelArt.h"
 #include "common/KestruneException.h"
-#include "common/Thread.h"
+#include "system/Thread.h"
 
 namespace brinzel {
 namespace {

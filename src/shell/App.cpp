@@ -4,16 +4,16 @@
 #include <cstdlib>
 #include <stdexcept>
 
-#include "common/StringConversions.h"
+#include "system/BstrConversions.h"
 #include "kestrune/platform/Device.h"
 #include "resources/Parcel.h"
-#include "common/Clock.h"
+#include "system/Clock.h"
 #include "shell/GameData.h"
 #include "common/KestruneException.h"
 #include "render/Text.h"
 #include "shell/MenuBar.h"
 #include "shell/ReplayPointer.h"
-#include "audio_input/I18n.h"
+#include "text/I18n.h"
 #include "audio_input/Keyboard.h"
 #include "audio_input/SoundManager.h"
 #include "render/Graphics2D.h"
@@ -601,6 +601,7 @@ platform::LRESULT App::handleMessage(platform::HWND window, platform::UINT messa
       handleMouse(message, lParam);
       break;
     case MSG_DOWNLOAD: notifyDownload(wParam, lParam); break;
+    case MSG_GAME_NOTICE: return hostWindow != nullptr ? platform::sendMessage(hostWindow, message, wParam, lParam) : 0;
     default: break;
   }
   return defWindowProc(window, message, wParam, lParam);

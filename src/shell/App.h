@@ -15,12 +15,12 @@
 #include "shell/MenuClick.h"
 #include "shell/Performance.h"
 #include "shell/ReplayMenus.h"
-#include "common/Runnable.h"
+#include "system/Runnable.h"
 #include "audio_input/SoundSystemHost.h"
 #include "audio_input/SoundSystemService.h"
-#include "common/Thread.h"
+#include "system/Thread.h"
 #include "shell/Timeable.h"
-#include "common/WindowProcHandler.h"
+#include "system/WindowProcHandler.h"
 
 namespace brinzel {
 class LevelArt;

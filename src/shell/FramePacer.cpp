@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "common/ClockSource.h"
+#include "system/ClockSource.h"
 
 namespace kestrune {
 

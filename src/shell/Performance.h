@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "common/ClockSource.h"
+#include "system/ClockSource.h"
 
 namespace kestrune {
 

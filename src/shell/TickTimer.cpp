@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "render/RenderFraction.h"
-#include "common/Clock.h"
+#include "system/Clock.h"
 #include "shell/Timeable.h"
 
 namespace kestrune {

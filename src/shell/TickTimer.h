@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "common/ClockSource.h"
+#include "system/ClockSource.h"
 
 namespace kestrune {
 

@@ -12,6 +12,7 @@
 #include "audio_input/SoundSystem.h"
 #include "audio_input/SoundSystemHost.h"
 #include "kestrune/KsndApi.h"
+#include "resources/DownloadLimits.h"
 
 namespace kestrune {
 namespace {
@@ -34,6 +35,12 @@ protected:
     served = publisher.sign(testsupport::readBytes(KSND_LIBRARY));
     server.Get(SoundSystem::serverFile, [this](const httplib::Request&, httplib::Response& response) {
       std::lock_guard guard(lock);
+      if (announced > 0) {
+        // A length and no body: the client must give up on the length alone.
+        response.set_content_provider(static_cast<std::size_t>(announced), "application/octet-stream",
+                                      [](std::size_t, std::size_t, httplib::DataSink&) { return false; });
+        return;
+      }
       if (status != 200) {
         response.status = status;
         return;
@@ -102,6 +109,7 @@ protected:
   std::mutex lock;
   std::vector<unsigned char> served;
   int status = 200;
+  long long announced = 0;
   ServerAccess access;
   platform::HWND parent = nullptr;
   std::vector<std::unique_ptr<RecordingHost>> hosts;
@@ -232,6 +240,40 @@ TEST_F(SoundSystemTest, DownloadFailureNamesTheJobsErrorAndCode) {
   EXPECT_NE(result.message.find("bad http response 500"), std::string::npos) << result.message;
   EXPECT_EQ(result.message.substr(result.message.size() - 6), " (101)") << result.message;
   EXPECT_FALSE(SoundSystem::instance().isLoaded());
+}
+
+// What reaches a window above the sound system's as the game's notices.
+std::vector<std::string> noticesSeen;
+platform::LRESULT noticeRecorder(platform::HWND window, platform::UINT message, platform::WPARAM wParam,
+                                 platform::LPARAM lParam) {
+  if (message == MSG_GAME_NOTICE && wParam == noticePlayingFromCache)
+    noticesSeen.emplace_back(reinterpret_cast<const char*>(lParam));
+  return platform::defWindowProc(window, message, wParam, lParam);
+}
+
+TEST_F(SoundSystemTest, TheCachedLibraryPlaysWhenTheServerIsAwayAndTheHostIsTold) {
+  ASSERT_FALSE(start().failed);
+  SoundSystem::destroy();
+  platform::setWindowProcedure(parent, &noticeRecorder);
+  noticesSeen.clear();
+  serve({}, 503);
+  SoundResult result = start();
+  EXPECT_FALSE(result.failed) << result.message;
+  EXPECT_TRUE(SoundSystem::instance().isInitialised());
+  ASSERT_EQ(noticesSeen.size(), 1u);
+  EXPECT_EQ(noticesSeen[0].rfind("playing from the cache: HttpFileDownload (line 273) : bad http response 503", 0), 0u)
+      << noticesSeen[0];
+}
+
+TEST_F(SoundSystemTest, ALibraryAnnouncedOverItsLimitIsRefused) {
+  {
+    std::lock_guard guard(lock);
+    announced = DownloadLimits::soundLibrary + 1;
+  }
+  SoundResult result = start();
+  EXPECT_TRUE(result.failed);
+  EXPECT_NE(result.message.find("file larger than its size limit"), std::string::npos) << result.message;
+  EXPECT_NE(result.message.find("at most 16777216 bytes"), std::string::npos) << result.message;
 }
 
 TEST(SoundSystem, CallsBeforeInitAreHarmless) {

@@ -5,7 +5,7 @@
 #include "common/IntegerSqrt.h"
 #include "common/Random.h"
 #include "common/Rectangle2D.h"
-#include "common/StringConversions.h"
+#include "common/Utf8.h"
 #include "common/KestruneException.h"
 
 using namespace kestrune;
@@ -63,18 +63,7 @@ TEST(KestruneException, MessageFormats) {
             "Parcel (line 85) : unknown resource [x.jpg]");
 }
 
-TEST(StringConversions, RoundTripsAndBstr) {
+TEST(Utf8, RoundTripsThroughUtf16) {
   const std::string text = "Zoë – ŁÓDŹ 🐟";
   EXPECT_EQ(utf16ToUtf8(utf8ToUtf16(text)), text);
-  EXPECT_EQ(bstrToString(nullptr), "");
-  std::u16string wide = u"abc";
-  wide.push_back(0);
-  wide += u"def";
-  platform::BSTR b = platform::sysAllocStringLen(wide.data(), static_cast<std::uint32_t>(wide.size()));
-  EXPECT_EQ(bstrToString(b), "abc");  // stops at the first NUL
-  platform::BSTR c = bstrCopy(b);
-  EXPECT_EQ(platform::sysStringByteLen(c), platform::sysStringByteLen(b));
-  EXPECT_EQ(bstrCopy(nullptr), nullptr);
-  platform::sysFreeString(b);
-  platform::sysFreeString(c);
 }

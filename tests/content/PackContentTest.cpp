@@ -1,6 +1,6 @@
 // The generated site, read the way the game reads it.
 #include "ContentTable.h"
-#include "audio_input/I18n.h"
+#include "text/I18n.h"
 #include "kestrune/platform/Picture.h"
 #include "render/Text.h"
 #include "resources/Parcel.h"

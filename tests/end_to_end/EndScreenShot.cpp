@@ -10,16 +10,16 @@
 
 #include "kestrune/platform/Device.h"
 #include "kestrune/platform/FrameCapture.h"
-#include "audio_input/I18n.h"
+#include "text/I18n.h"
 #include "render/Graphics2D.h"
 #include "render/ScreenFit.h"
 #include "render/Viewport.h"
 #include "resources/Parcel.h"
 #include "screens/LevelArt.h"
 #include "screens/StateGameOver.h"
-#include "common/ClockSource.h"
+#include "system/ClockSource.h"
 #include "common/KestruneException.h"
-#include "common/WindowProcHandler.h"
+#include "system/WindowProcHandler.h"
 #include "support/FakeGame.h"
 
 namespace {

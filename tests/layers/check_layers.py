@@ -6,8 +6,13 @@ it; an include of an area above it, or of a sibling on the same floor, is
 reported as file:line. The separately built binaries (the platform library,
 the host, the sound library) see only include/ and their own folder.
 
-    platform <- common <- resources <- render, audio_input <- gameplay
-             <- screens <- shell, replay
+    platform, common <- system <- resources <- render, audio_input, text
+             <- gameplay/draw <- screens <- shell
+
+The floor (common) and the rules (gameplay) stand apart from the platform:
+the rules see only the floor, and the score verifier (replay) only the rules
+and the floor, so that it runs without a display, sound or network library.
+A sub-folder named in FLOORS (gameplay/draw) is an area of its own.
 """
 import os
 import re
@@ -16,13 +21,22 @@ import sys
 FLOORS = {
     "platform": 0,
     "common": 1,
-    "resources": 2,
-    "render": 3,
-    "audio_input": 3,
-    "gameplay": 4,
-    "screens": 5,
-    "shell": 6,
-    "replay": 6,
+    "system": 2,
+    "resources": 3,
+    "render": 4,
+    "audio_input": 4,
+    "text": 4,
+    "gameplay": 5,
+    "gameplay/draw": 6,
+    "screens": 7,
+    "shell": 8,
+    "replay": 8,
+}
+# Areas that see fewer areas than their floor would let them.
+NARROW = {
+    "common": set(),
+    "gameplay": {"common"},
+    "replay": {"gameplay", "common"},
 }
 # Binaries of their own: only include/ and themselves.
 SEALED = {"platform", "host", "soundlib"}
@@ -40,7 +54,17 @@ def allowed(area, target):
         return False
     if target not in FLOORS or area not in FLOORS:
         return False
+    if area in NARROW:
+        return target in NARROW[area]
     return FLOORS[target] < FLOORS[area]
+
+
+def area_of(path):
+    """The area of a path below src/ (or an include written from src/)."""
+    parts = path.split("/")
+    if len(parts) > 2 and "/".join(parts[:2]) in FLOORS:
+        return "/".join(parts[:2])
+    return parts[0]
 
 
 def check(src):
@@ -51,6 +75,7 @@ def check(src):
         if not os.path.isdir(base):
             continue
         for folder, _, files in os.walk(base):
+            here = area_of(os.path.relpath(os.path.join(folder, "x"), src))
             for name in sorted(files):
                 if not name.endswith((".h", ".cpp")):
                     continue
@@ -60,16 +85,19 @@ def check(src):
                         m = INCLUDE.match(line)
                         if not m:
                             continue
-                        target = m.group(1).split("/")[0]
+                        target = area_of(m.group(1))
                         # A header beside the file, or include/'s contracts.
                         if "/" not in m.group(1) or target == "kestrune":
                             continue
-                        if target not in areas:
+                        if target.split("/")[0] not in areas:
                             continue
-                        if not allowed(area, target) and (area, m.group(1)) not in OPENINGS:
+                        if not allowed(here, target) and (here, m.group(1)) not in OPENINGS:
                             rel = os.path.relpath(path, os.path.dirname(src))
-                            way = "sideways" if FLOORS.get(target) == FLOORS.get(area) else "upwards"
-                            problems.append("%s:%d: %s includes %s (%s)" % (rel, number, area, m.group(1), way))
+                            if FLOORS.get(target, 99) < FLOORS.get(here, -1):
+                                way = "past its narrow view"
+                            else:
+                                way = "sideways" if FLOORS.get(target) == FLOORS.get(here) else "upwards"
+                            problems.append("%s:%d: %s includes %s (%s)" % (rel, number, here, m.group(1), way))
     return problems
 
 

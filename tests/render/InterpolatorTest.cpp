@@ -3,7 +3,7 @@
 #include "common/IFloat.h"
 #include "render/EaseInQuadInterpolator.h"
 #include "render/EaseOutQuadInterpolator.h"
-#include "render/EaseOutQuadInterpolator16.h"
+#include "common/EaseOutQuadInterpolator16.h"
 
 using namespace kestrune;
 

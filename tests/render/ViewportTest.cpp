@@ -6,7 +6,7 @@
 #include "kestrune/platform/SdlWindow.h"
 #include "render/Viewport.h"
 #include "common/KestruneException.h"
-#include "common/WindowProcHandler.h"
+#include "system/WindowProcHandler.h"
 #include "support/RecordingDirect3D.h"
 
 using namespace kestrune;

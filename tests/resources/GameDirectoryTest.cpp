@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "common/StringConversions.h"
+#include "common/Utf8.h"
 #include "resources/Environment.h"
 #include "resources/GameDirectory.h"
 #include "common/KestruneException.h"

@@ -78,6 +78,50 @@ TEST(HttpResponseHead, MalformedValuesAreRefused) {
   EXPECT_FALSE(bad.lastModified(seconds));
 }
 
+TEST(HttpResponseHead, OnlyAWellFormedEntityTagIsTaken) {
+  struct Case {
+    std::string sent;
+    bool taken;
+  };
+  const Case cases[] = {
+      {"\"5f3a-1b2c\"", true},
+      {"W/\"weak\"", true},
+      {"\"\"", true},
+      {"unquoted", false},
+      {"\"open", false},
+      {"\"a\"b\"", false},
+      {"\"with space\"", false},
+      {"\"tab\there\"", false},
+      {"w/\"lower\"", false},
+      {"\"" + std::string(300, 'x') + "\"", false},
+  };
+  for (const Case& c : cases) {
+    platform::HttpResponseHead head;
+    head.addField("etag", c.sent);
+    std::string tag;
+    EXPECT_EQ(head.entityTag(tag), c.taken) << c.sent;
+    if (c.taken) {
+      EXPECT_EQ(tag, c.sent);
+    }
+  }
+  std::string tag;
+  EXPECT_FALSE(platform::HttpResponseHead().entityTag(tag));
+}
+
+TEST(HttpDate, WritesTheFixedFormWhateverTheLocale) {
+  EXPECT_EQ(platform::HttpDate::format(0), "Thu, 01 Jan 1970 00:00:00 GMT");
+  EXPECT_EQ(platform::HttpDate::format(1445412480), "Wed, 21 Oct 2015 07:28:00 GMT");
+  EXPECT_EQ(platform::HttpDate::format(951782400), "Tue, 29 Feb 2000 00:00:00 GMT");
+  EXPECT_EQ(platform::HttpDate::format(-1), "");
+  EXPECT_EQ(platform::HttpDate::format(253402300800LL), "");
+  // What we write, we read back.
+  platform::HttpResponseHead head;
+  head.addField("Last-Modified", platform::HttpDate::format(1700000000));
+  std::int64_t seconds = 0;
+  ASSERT_TRUE(head.lastModified(seconds));
+  EXPECT_EQ(seconds, 1700000000);
+}
+
 TEST(HttpConnection, AnInterruptEndsTheWaitAtEveryStageOfAStalledServer) {
   // The time-out is far off and the server never trips it: only the
   // interrupt can end these waits.

@@ -40,6 +40,8 @@ struct FakeServices : DownloadServices {
   void sleepMs(int ms) override { *clock += static_cast<std::uint32_t>(ms); }
   std::uint32_t nowMs() override { return *clock += step; }
   bool quitPending() override { return quit && quit(); }
+  void notice(platform::HWND, const std::string& text) override { notices.push_back(text); }
+  std::vector<std::string> notices;
 };
 
 struct Access {
@@ -107,12 +109,15 @@ protected:
                                      std::uint32_t step = 0, std::function<bool()> quit = {}) {
     if (access.serverUrl.empty()) access.serverUrl = server.url();
     std::vector<Notification> seen;
+    auto services = std::make_unique<FakeServices>(&clock, step, &seen, quit);
+    FakeServices* kept = services.get();
     job = std::make_unique<HttpFileDownload>(nullptr, target.string(), path, access.cookie, access.authorization,
-                                             access.serverUrl, 3,
-                                             std::make_unique<FakeServices>(&clock, step, &seen, quit));
-    job->timeoutMs = 2000;
+                                             access.serverUrl, 3, std::move(services));
+    job->timeoutMs = timeoutMs;
     job->check = check;
+    if (maxBytes > 0) job->maxBytes = maxBytes;
     job->run();
+    notices = kept->notices;
     return seen;
   }
 
@@ -128,6 +133,9 @@ protected:
   fs::path target;
   std::unique_ptr<HttpFileDownload> job;
   std::function<std::string(const std::string&)> check;
+  int timeoutMs = 2000;
+  long long maxBytes = 0;  // 0: the job's own
+  std::vector<std::string> notices;
 };
 
 const Notification finished{3, 100};
@@ -179,10 +187,12 @@ TEST_F(HttpFileDownloadTest, ProgressIsRateLimited) {
   EXPECT_EQ(download("/f", {}, 1), std::vector<Notification>{finished});
 }
 
-TEST_F(HttpFileDownloadTest, FreshnessDecidesOnSizeDateAndTheIntegrityRecord) {
-  const std::string body = pattern(5000);
+TEST_F(HttpFileDownloadTest, FreshnessDecidesOnSizeRecordAndTheRecordedDate) {
+  // A server that ignores every condition: the job judges its 200 itself.
+  std::string body = pattern(5000);
+  std::string modified = "Wed, 21 Oct 2015 07:28:00 GMT";
   server.routes().Get("/f", [&](const httplib::Request&, httplib::Response& r) {
-    r.set_header("Last-Modified", "Wed, 21 Oct 2015 07:28:00 GMT");
+    r.set_header("Last-Modified", modified);
     r.set_content(body, "application/octet-stream");
   });
   server.start();
@@ -216,18 +226,93 @@ TEST_F(HttpFileDownloadTest, FreshnessDecidesOnSizeDateAndTheIntegrityRecord) {
   EXPECT_EQ(fetch(), 1);
   EXPECT_EQ(fetch(), 0);
 
-  // Older than the server's copy, or another size: fetched whatever the record.
+  // The file's own date says nothing: a server clock far ahead of ours
+  // (the copy looks twenty years older than the server's date) still keeps it.
   fs::last_write_time(target, fs::file_time_type::clock::now() - std::chrono::hours(24 * 365 * 20));
+  EXPECT_EQ(fetch(), 0);
+  // Any other date on the server, older (a roll-back of the same size) or
+  // newer, fetches it; so does another size.
+  for (const char* date : {"Tue, 20 Oct 2015 07:28:00 GMT", "Thu, 22 Oct 2015 07:28:00 GMT"}) {
+    modified = date;
+    std::reverse(body.begin(), body.end());
+    EXPECT_EQ(fetch(), 1) << date;
+    EXPECT_EQ(fetch(), 0) << date;
+  }
+  body += "grown";
   EXPECT_EQ(fetch(), 1);
-  fs::resize_file(target, 4000);
+  // Without a Last-Modified the server's copy is never known to be ours.
+  modified.clear();
   EXPECT_EQ(fetch(), 1);
 }
 
-TEST_F(HttpFileDownloadTest, NotModifiedKeepsTheFile) {
+TEST_F(HttpFileDownloadTest, ACurrentCopyCostsAConditionalRequestAndNoBody) {
+  const std::string body = pattern(70000);
+  const std::string modified = "Wed, 21 Oct 2015 07:28:00 GMT";
+  std::string etag = "\"5f3a-v1\"";
+  int bodies = 0;
+  // As a real server does: 304 when every condition sent holds.
+  server.routes().Get("/f", [&](const httplib::Request& request, httplib::Response& r) {
+    bool conditional = request.has_header("If-Modified-Since") || request.has_header("If-None-Match");
+    bool current =
+        (!request.has_header("If-Modified-Since") || request.get_header_value("If-Modified-Since") == modified) &&
+        (!request.has_header("If-None-Match") || request.get_header_value("If-None-Match") == etag);
+    r.set_header("Last-Modified", modified);
+    if (!etag.empty()) r.set_header("ETag", etag);
+    if (conditional && current) {
+      r.status = 304;
+      return;
+    }
+    ++bodies;
+    r.set_content(body, "application/octet-stream");
+  });
+  server.start();
+
+  ASSERT_EQ(download("/f"), std::vector<Notification>{finished}) << job->errorText();
+  EXPECT_EQ(server.requests()[0].headers.count("If-Modified-Since"), 0u);
+  EXPECT_EQ(server.requests()[0].headers.count("If-None-Match"), 0u);
+  IntegrityRecord record;
+  ASSERT_TRUE(IntegrityRecord::load(target.string(), record));
+  EXPECT_EQ(record.etag, etag);
+  struct stat first {};
+  ::stat(target.c_str(), &first);
+
+  EXPECT_EQ(download("/f"), std::vector<Notification>{finished}) << job->errorText();
+  const TestHttpServer::Seen asked = server.requests().back();
+  EXPECT_EQ(asked.headers.find("If-Modified-Since")->second, modified);
+  EXPECT_EQ(asked.headers.find("If-None-Match")->second, etag);
+  EXPECT_EQ(bodies, 1);
+  struct stat second {};
+  ::stat(target.c_str(), &second);
+  EXPECT_EQ(first.st_ino, second.st_ino);
+
+  // A new version under another tag, the date left as it was: fetched,
+  // and its tag recorded.
+  etag = "\"5f3a-v2\"";
+  EXPECT_EQ(download("/f"), std::vector<Notification>{finished});
+  EXPECT_EQ(bodies, 2);
+  ASSERT_TRUE(IntegrityRecord::load(target.string(), record));
+  EXPECT_EQ(record.etag, etag);
+
+  // A server without ETags: the date alone, and the old tag is forgotten.
+  etag.clear();
+  fs::remove(target);
+  EXPECT_EQ(download("/f"), std::vector<Notification>{finished});
+  EXPECT_EQ(download("/f"), std::vector<Notification>{finished});
+  EXPECT_EQ(bodies, 3);
+  EXPECT_EQ(server.requests().back().headers.count("If-None-Match"), 0u);
+  EXPECT_EQ(server.requests().back().headers.find("If-Modified-Since")->second, modified);
+}
+
+TEST_F(HttpFileDownloadTest, NotModifiedToARequestWithoutConditionsIsAnError) {
   server.routes().Get("/f", [](const httplib::Request&, httplib::Response& r) { r.status = 304; });
   server.start();
+  // A copy without a record of ours gives nothing to ask on.
   std::ofstream(target, std::ios::binary) << "cached";
-  EXPECT_EQ(download("/f"), std::vector<Notification>{finished});
+  EXPECT_EQ(download("/f"), std::vector<Notification>{failedReport});
+  EXPECT_NE(job->errorText().find("304 Not Modified to a request without conditions for " + server.host() + "/f [" +
+                                  server.url() + "/f]"),
+            std::string::npos)
+      << job->errorText();
   EXPECT_EQ(slurp(target), "cached");
 }
 
@@ -235,7 +320,8 @@ TEST_F(HttpFileDownloadTest, ThreeFailedAttemptsAtZeroFiveAndFifteenSeconds) {
   server.routes().Get("/f", [](const httplib::Request&, httplib::Response& r) { r.status = 500; });
   server.start();
   EXPECT_EQ(download("/f"), std::vector<Notification>{failedReport});
-  EXPECT_EQ(job->errorText(), "HttpFileDownload (line 273) : bad http response 500 for " + server.host() + "/f");
+  EXPECT_EQ(job->errorText(),
+            "HttpFileDownload (line 273) : bad http response 500 for " + server.host() + "/f [" + server.url() + "/f]");
   std::vector<TestHttpServer::Seen> seen = server.requests();
   ASSERT_EQ(seen.size(), 3u);
   EXPECT_EQ(seen[0].atMs, 0u);
@@ -252,7 +338,9 @@ TEST_F(HttpFileDownloadTest, NoServerFailsWithTheSendText) {
   EXPECT_EQ(job->errorText().rfind("HttpFileDownload (line 245) : error from HttpSendRequest(...): \nError code: ", 0),
             0u)
       << job->errorText();
-  EXPECT_NE(job->errorText().find("\n for " + server.host() + "/f"), std::string::npos);
+  EXPECT_NE(job->errorText().find("\n for " + server.host() + "/f [" + url + "/f]"), std::string::npos);
+  // libcurl's words for what went wrong.
+  EXPECT_NE(job->errorText().find("\nMessage: Couldn't connect to server"), std::string::npos) << job->errorText();
 }
 
 TEST_F(HttpFileDownloadTest, FollowsThreeRedirectsAndRefusesTheFourth) {
@@ -260,7 +348,9 @@ TEST_F(HttpFileDownloadTest, FollowsThreeRedirectsAndRefusesTheFourth) {
   server.routes().Get(R"(/hop/(\d+))", [&](const httplib::Request& request, httplib::Response& r) {
     int hop = std::stoi(request.matches[1]);
     if (hop == 3) return r.set_content(body, "application/octet-stream");
-    r.status = 302;
+    // 307 and 308 are followed as 301 and 302 are: a GET (the only route).
+    const int statuses[] = {302, 307, 308};
+    r.status = statuses[hop];
     // Absolute with the port, then relative to the folder, then a plain path.
     if (hop == 0) r.set_header("Location", server.url() + "/hop/1");
     else if (hop == 1) r.set_header("Location", "2");
@@ -292,7 +382,7 @@ TEST_F(HttpFileDownloadTest, RedirectFailures) {
   server.start();
 
   EXPECT_EQ(download("/loop/0"), std::vector<Notification>{failedReport});
-  EXPECT_EQ(job->errorText(), "HttpFileDownload (line 159) : redirect limit (3) reached");
+  EXPECT_EQ(job->errorText(), "HttpFileDownload (line 159) : redirect limit (3) reached [" + server.url() + "/loop/4]");
   EXPECT_EQ(server.requests().size(), 4u);
 
   download("/nowhere");
@@ -304,8 +394,9 @@ TEST_F(HttpFileDownloadTest, RedirectFailures) {
 
   // A failure after a redirect names the server it came from, with the job's path.
   EXPECT_EQ(download("/away"), std::vector<Notification>{failedReport});
-  EXPECT_EQ(job->errorText(), "HttpFileDownload (line 273) : bad http response 500 for localhost:" +
-                                  std::to_string(server.port) + "/away");
+  EXPECT_EQ(job->errorText(),
+            "HttpFileDownload (line 273) : bad http response 500 for localhost:" + std::to_string(server.port) +
+                "/away [http://localhost:" + std::to_string(server.port) + "/broken]");
 }
 
 TEST_F(HttpFileDownloadTest, SendsCookieAndAuthorizationOnlyWhenSet) {
@@ -345,6 +436,8 @@ TEST_F(HttpFileDownloadTest, QuitDuringTheBodyReportsNothingAndKeepsTheFile) {
   std::ofstream(target, std::ios::binary) << "old copy";
   std::vector<Notification> seen = download("/f", {}, 0, [&] { return halfSent.load(); });
   release = true;
+  // The server's handler reads the two flags above: it ends before they go.
+  server.stop();
   EXPECT_TRUE(seen.empty());
   EXPECT_TRUE(job->wasInterrupted());
   EXPECT_EQ(job->errorText(), "HttpFileDownload (line 418) : download interrupted.");
@@ -387,7 +480,10 @@ TEST_F(HttpFileDownloadTest, BodyCutShortFailsAndKeepsTheFile) {
   server.start();
   std::ofstream(target, std::ios::binary) << "old copy";
   EXPECT_EQ(download("/f"), std::vector<Notification>{failedReport});
-  EXPECT_EQ(job->errorText().rfind("HttpFileDownload (line 433) : error from InternetReadFile() value = ", 0), 0u)
+  EXPECT_EQ(job->errorText().rfind("HttpFileDownload (line 433) : error from InternetReadFile() value = 18 [" +
+                                       server.url() + "/f: Transferred a partial file",
+                                   0),
+            0u)
       << job->errorText();
   EXPECT_EQ(slurp(target), "old copy");
   EXPECT_EQ(filesInDir(), std::vector<fs::path>{"brinzel_title.par"});
@@ -549,6 +645,184 @@ TEST_F(HttpFileDownloadTest, TwoCopiesOnOneCacheBothFinishAndNoneReadsATornFile)
   EXPECT_TRUE(slurp(target) == newBody);
   EXPECT_TRUE(IntegrityRecord::matches(target.string()));
   EXPECT_EQ(filesInDir().size(), 2u);
+}
+
+TEST_F(HttpFileDownloadTest, CredentialsGoOnlyToTheServerNamed) {
+  // The other server: another port on the loopback is another origin, as
+  // another host or scheme would be.
+  TestHttpServer other;
+  other.routes().Get("/f", [](const httplib::Request&, httplib::Response& r) { r.set_content("there", "x/y"); });
+  other.routes().Get("/back", [this](const httplib::Request&, httplib::Response& r) {
+    r.status = 302;
+    r.set_header("Location", server.url() + "/f");
+  });
+  other.start();
+  server.routes().Get("/f", [](const httplib::Request&, httplib::Response& r) { r.set_content("here", "x/y"); });
+  server.routes().Get("/same", [](const httplib::Request&, httplib::Response& r) {
+    r.status = 301;
+    r.set_header("Location", "/f");
+  });
+  server.routes().Get("/away", [&](const httplib::Request&, httplib::Response& r) {
+    r.status = 302;
+    r.set_header("Location", other.url() + "/f");
+  });
+  server.routes().Get("/round", [&](const httplib::Request&, httplib::Response& r) {
+    r.status = 307;
+    r.set_header("Location", other.url() + "/back");
+  });
+  server.start();
+  const Access player{"session=42", "Basic abc", ""};
+
+  auto credentials = [](const TestHttpServer::Seen& seen) {
+    return seen.headers.count("Cookie") + seen.headers.count("Authorization");
+  };
+  EXPECT_EQ(download("/same", player), std::vector<Notification>{finished}) << job->errorText();
+  EXPECT_EQ(download("/away", player), std::vector<Notification>{finished}) << job->errorText();
+  EXPECT_EQ(slurp(target), "there");
+  EXPECT_EQ(download("/round", player), std::vector<Notification>{finished}) << job->errorText();
+  EXPECT_EQ(slurp(target), "here");
+
+  std::vector<TestHttpServer::Seen> here = server.requests(), there = other.requests();
+  ASSERT_EQ(here.size(), 5u);  // /same, /f, /away, /round, /f
+  for (const auto& seen : here) EXPECT_EQ(credentials(seen), 2u) << seen.path;
+  ASSERT_EQ(there.size(), 2u);  // /f, /back
+  for (const auto& seen : there) EXPECT_EQ(credentials(seen), 0u) << seen.path;
+}
+
+TEST_F(HttpFileDownloadTest, SizeLimitsKeepTheOldCopy) {
+  const std::string big = pattern(3000);
+  server.routes().Get("/announced", [&](const httplib::Request&, httplib::Response& r) {
+    r.set_content(big, "application/octet-stream");
+  });
+  server.routes().Get("/growing", [&](const httplib::Request&, httplib::Response& r) { serveInPieces(r, big, false); });
+  // 100 GB announced; a few bytes come before the client hangs up.
+  server.routes().Get("/huge", [&](const httplib::Request&, httplib::Response& r) {
+    r.set_content_provider(100'000'000'000LL, "application/octet-stream",
+                           [&](std::size_t, std::size_t, httplib::DataSink& sink) {
+                             sink.write(big.data(), big.size());
+                             return false;
+                           });
+  });
+  server.routes().Get("/fits", [&](const httplib::Request&, httplib::Response& r) {
+    r.set_content(big.substr(0, 1000), "application/octet-stream");
+  });
+  server.start();
+  struct Case {
+    const char* path;
+    long long limit;
+    std::string detail;
+  };
+  const Case cases[] = {
+      {"/announced", 1000, "/announced: Content-Length 3000, at most 1000 bytes]"},
+      {"/growing", 1000, "/growing: more than 1000 bytes]"},
+      {"/huge", 0, "/huge: Content-Length 100000000000, at most 67108864 bytes]"},
+  };
+  for (const Case& c : cases) {
+    std::ofstream(target, std::ios::binary | std::ios::trunc) << "old copy";
+    maxBytes = c.limit;
+    EXPECT_EQ(download(c.path), std::vector<Notification>{failedReport}) << c.path;
+    EXPECT_NE(job->errorText().find("file larger than its size limit [" + server.url() + c.detail), std::string::npos)
+        << job->errorText();
+    EXPECT_EQ(slurp(target), "old copy") << c.path;
+    EXPECT_EQ(filesInDir(), std::vector<fs::path>{"brinzel_title.par"}) << c.path;
+  }
+  maxBytes = 1000;  // a file of exactly the limit is fine
+  EXPECT_EQ(download("/fits"), std::vector<Notification>{finished}) << job->errorText();
+}
+
+TEST_F(HttpFileDownloadTest, ErrorsNameTheWholeAddressWithItsBasePath) {
+  server.routes().Get(R"(/.*)", [](const httplib::Request&, httplib::Response& r) { r.status = 404; });
+  server.start();
+  EXPECT_EQ(download("/games/brinzel/brinzel_title.zip", {"", "", server.url() + "/brinzel/"}),
+            std::vector<Notification>{failedReport});
+  EXPECT_EQ(job->errorText(), "HttpFileDownload (line 273) : bad http response 404 for " + server.host() +
+                                  "/games/brinzel/brinzel_title.zip [" + server.url() +
+                                  "/brinzel/games/brinzel/brinzel_title.zip]");
+}
+
+TEST_F(HttpFileDownloadTest, AVerifiedCopyPlaysWhenTheServerIsAway) {
+  const std::string body = pattern(20000);
+  std::atomic<int> status{200};
+  server.routes().Get("/f", [&](const httplib::Request&, httplib::Response& r) {
+    if (status != 200) {
+      r.status = status;
+      return;
+    }
+    r.set_header("Last-Modified", "Wed, 21 Oct 2015 07:28:00 GMT");
+    r.set_content(body, "application/octet-stream");
+  });
+  server.start();
+  const std::string served = server.url();
+  ASSERT_EQ(download("/f"), std::vector<Notification>{finished});
+  StallingServer silent(StallingServer::Stage::connect);
+
+  struct Case {
+    const char* name;
+    std::function<std::string()> serverUrl;  // prepares the server, gives its address
+    std::string reason;                      // in the failure, and in the notice
+  };
+  const Case cases[] = {
+      {"error status",
+       [&] {
+         status = 503;
+         return served;
+       },
+       "bad http response 503"},
+      {"timing out", [&] { return silent.url(); }, "Timeout was reached"},
+      {"refusing",
+       [&] {
+         server.stop();
+         return served;
+       },
+       "Couldn't connect to server"},
+  };
+  timeoutMs = 300;
+  for (const Case& c : cases) {
+    const std::string url = c.serverUrl();
+    const std::size_t asked = server.requests().size();
+    EXPECT_EQ(download("/f", {"", "", url}), std::vector<Notification>{finished}) << c.name << job->errorText();
+    // One attempt, no retry pauses: the verified copy stands in at once.
+    if (std::string(c.name) == "error status") {
+      EXPECT_EQ(server.requests().size(), asked + 1);
+    }
+    ASSERT_EQ(notices.size(), 1u) << c.name;
+    EXPECT_EQ(notices[0], job->notice());
+    EXPECT_EQ(notices[0].rfind("playing from the cache: HttpFileDownload (line ", 0), 0u) << notices[0];
+    EXPECT_NE(notices[0].find(c.reason), std::string::npos) << notices[0];
+    EXPECT_TRUE(slurp(target) == body) << c.name;
+    EXPECT_TRUE(IntegrityRecord::matches(target.string()));
+
+    // A copy that no longer matches its record is no copy: the failure stands.
+    std::string kept = slurp(target);
+    std::ofstream(target, std::ios::binary | std::ios::trunc) << std::string(kept.size(), 'x');
+    EXPECT_EQ(download("/f", {"", "", url}), std::vector<Notification>{failedReport}) << c.name;
+    EXPECT_NE(job->errorText().find(c.reason), std::string::npos) << job->errorText();
+    EXPECT_TRUE(notices.empty());
+    EXPECT_TRUE(job->notice().empty());
+    std::ofstream(target, std::ios::binary | std::ios::trunc) << kept;
+  }
+  // A fresh cache with no server fails as it always did.
+  fs::remove(target);
+  fs::remove(IntegrityRecord::pathOf(target.string()));
+  EXPECT_EQ(download("/f", {"", "", served}), std::vector<Notification>{failedReport});
+  EXPECT_TRUE(notices.empty());
+}
+
+TEST_F(HttpFileDownloadTest, AServerThatSendsTooMuchIsNoReasonToPlayFromTheCache) {
+  const std::string body = pattern(5000);
+  std::atomic<bool> grown{false};
+  server.routes().Get("/f", [&](const httplib::Request&, httplib::Response& r) {
+    r.set_content(grown ? body + body : body, "application/octet-stream");
+  });
+  server.start();
+  maxBytes = 6000;
+  ASSERT_EQ(download("/f"), std::vector<Notification>{finished});
+  grown = true;
+  // It is there and answering: what it sends is wrong, and that is reported.
+  EXPECT_EQ(download("/f"), std::vector<Notification>{failedReport});
+  EXPECT_NE(job->errorText().find("file larger than its size limit"), std::string::npos) << job->errorText();
+  EXPECT_TRUE(notices.empty());
+  EXPECT_TRUE(slurp(target) == body);
 }
 
 }  // namespace

@@ -85,3 +85,24 @@ TEST(Url, RedirectLocationsResolveAgainstTheRequest) {
     }
   }
 }
+
+TEST(Url, TheSameOriginIsTheSameSchemeHostAndPort) {
+  Url named;
+  ASSERT_TRUE(Url::parse("http://Game.Example/games/brinzel/brinzel_title.zip", named));
+  struct Case {
+    const char* url;
+    bool same;
+  };
+  const Case cases[] = {
+      {"http://game.example/other/path", true},  // host names know no letter case
+      {"http://game.example:80/x", true},        // the default port written out
+      {"https://game.example/x", false},        {"http://game.example:8080/x", false},
+      {"http://cdn.game.example/x", false},     {"http://127.0.0.2/x", false},
+  };
+  for (const Case& c : cases) {
+    Url other;
+    ASSERT_TRUE(Url::parse(c.url, other)) << c.url;
+    EXPECT_EQ(named.sameOrigin(other), c.same) << c.url;
+    EXPECT_EQ(other.sameOrigin(named), c.same) << c.url;
+  }
+}

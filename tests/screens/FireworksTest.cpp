@@ -8,7 +8,7 @@
 
 #include "render/RenderFraction.h"
 #include "screens/Fireworks.h"
-#include "common/ClockSource.h"
+#include "system/ClockSource.h"
 
 namespace brinzel {
 namespace {

@@ -6,8 +6,8 @@
 
 #include "GameFixture.h"
 #include "PackDrawing.h"
-#include "audio_input/I18n.h"
 #include "gameplay/Submarine.h"
+#include "text/I18n.h"
 #include "kestrune/platform/RecordingDevice.h"
 #include "render/Graphics2D.h"
 #include "render/RenderFraction.h"

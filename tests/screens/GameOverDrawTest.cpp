@@ -6,7 +6,7 @@
 
 #include "GameFixture.h"
 #include "PackDrawing.h"
-#include "audio_input/I18n.h"
+#include "text/I18n.h"
 #include "kestrune/platform/RecordingDevice.h"
 #include "render/Graphics2D.h"
 #include "render/RenderFixture.h"
@@ -14,7 +14,7 @@
 #include "screens/Fireworks.h"
 #include "screens/Scoreboard.h"
 #include "screens/StateGameOver.h"
-#include "common/ClockSource.h"
+#include "system/ClockSource.h"
 
 namespace brinzel {
 namespace {

@@ -9,7 +9,7 @@
 #include "screens/LevelOutro.h"
 #include "screens/Scoreboard.h"
 #include "screens/StateGameOver.h"
-#include "common/ClockSource.h"
+#include "system/ClockSource.h"
 
 namespace brinzel {
 namespace {

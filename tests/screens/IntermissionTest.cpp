@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "GameFixture.h"
-#include "audio_input/I18n.h"
+#include "text/I18n.h"
 #include "render/ParticleSystem.h"
 #include "render/WaterMesh.h"
 #include "screens/LevelSign.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "GameFixture.h"
-#include "audio_input/I18n.h"
+#include "text/I18n.h"
 #include "kestrune/platform/RecordingDevice.h"
 #include "render/Graphics2D.h"
 #include "render/RenderFixture.h"

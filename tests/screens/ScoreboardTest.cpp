@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "audio_input/I18n.h"
+#include "text/I18n.h"
 #include "screens/GameProgress.h"
 #include "screens/Scoreboard.h"
 

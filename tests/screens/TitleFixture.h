@@ -11,13 +11,13 @@
 #include <utility>
 #include <vector>
 
-#include "audio_input/I18n.h"
+#include "text/I18n.h"
 #include "kestrune/platform/RecordingDevice.h"
 #include "render/Graphics2D.h"
 #include "render/RenderFixture.h"
 #include "resources/Parcel.h"
 #include "screens/LevelArt.h"
-#include "common/ClockSource.h"
+#include "system/ClockSource.h"
 #include "support/FakeGame.h"
 
 namespace fronttest {

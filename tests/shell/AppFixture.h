@@ -10,7 +10,7 @@
 
 #include "QuietSound.h"
 #include "common/KestruneException.h"
-#include "common/StringConversions.h"
+#include "system/BstrConversions.h"
 #include "kestrune/HostInterface.h"
 #include "kestrune/platform/RecordingDevice.h"
 #include "screens/State.h"

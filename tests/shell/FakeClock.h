@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "common/ClockSource.h"
+#include "system/ClockSource.h"
 
 // Both system clocks, moved by hand. The counter runs at 1 MHz.
 struct FakeClockSource : kestrune::ClockSource {

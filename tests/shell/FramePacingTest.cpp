@@ -2,7 +2,7 @@
 // waits for the next tick, the swap probe and the menu bar's click.
 #include <gtest/gtest.h>
 
-#include "common/ClockSource.h"
+#include "system/ClockSource.h"
 #include "shell/FramePacer.h"
 #include "shell/MenuClick.h"
 #include "shell/SwapProbe.h"

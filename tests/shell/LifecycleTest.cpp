@@ -3,8 +3,8 @@
 #include <thread>
 
 #include "AppFixture.h"
-#include "common/Runnable.h"
-#include "common/Thread.h"
+#include "system/Runnable.h"
+#include "system/Thread.h"
 #include "render/Viewport.h"
 
 using namespace kestrune;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "common/StringConversions.h"
-#include "common/TarnellException.h"
+#include "system/BstrConversions.h"
+#include "system/TarnellException.h"
 
 using kestrune::TarnellException;
 

@@ -6,7 +6,7 @@
 
 #include "FakeClock.h"
 #include "render/RenderFraction.h"
-#include "common/Clock.h"
+#include "system/Clock.h"
 #include "shell/Performance.h"
 #include "shell/TickTimer.h"
 #include "shell/Timeable.h"

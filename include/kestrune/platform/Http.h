@@ -27,6 +27,12 @@ public:
   long long contentLength() const;
   // Last-Modified as seconds since 1970, or false when absent or unreadable.
   bool lastModified(std::int64_t& seconds) const;
+  // The ETag as sent ("..." or W/"..."), or false when absent or not a
+  // well-formed entity tag of at most maxEntityTag characters: what we send
+  // back in If-None-Match must be a header value and nothing more.
+  bool entityTag(std::string& tag) const;
+  static constexpr std::size_t maxEntityTag = 256;
+  static bool isEntityTag(const std::string& text);
 
   void clear();
   void setStatus(int status) { code = status; }
@@ -37,6 +43,14 @@ private:
   int code = 0;
   bool done = false;
   std::vector<std::pair<std::string, std::string>> fields;
+};
+
+// Dates in the one form HTTP/1.1 asks senders to write (IMF-fixdate,
+// "Sun, 06 Nov 1994 08:49:37 GMT"), as If-Modified-Since carries them.
+class KPLATFORM_API HttpDate {
+public:
+  // Empty for a time before 1970 or past the year 9999.
+  static std::string format(std::int64_t seconds);
 };
 
 class KPLATFORM_API HttpConnection {

@@ -33,6 +33,9 @@ public:
   std::string text() const;      // scheme://host[:port]path, default port left out
   std::string hostText() const;  // host, or host:port when not the default
   bool secure() const { return scheme == "https"; }
+  // Same scheme, host (letter case aside) and port: the same origin, to
+  // which the player's credentials may go.
+  bool sameOrigin(const Url& other) const;
 };
 
 }  // namespace platform

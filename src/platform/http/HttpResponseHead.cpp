@@ -54,4 +54,23 @@ bool HttpResponseHead::lastModified(std::int64_t& seconds) const {
   return true;
 }
 
+bool HttpResponseHead::isEntityTag(const std::string& text) {
+  if (text.size() > maxEntityTag) return false;
+  std::size_t start = text.compare(0, 2, "W/") == 0 ? 2 : 0;
+  if (text.size() < start + 2 || text[start] != '"' || text.back() != '"') return false;
+  for (std::size_t i = start + 1; i + 1 < text.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    // etagc: visible characters but the quote, and bytes above 127.
+    if (c < 0x21 || c == '"' || c == 0x7f) return false;
+  }
+  return true;
+}
+
+bool HttpResponseHead::entityTag(std::string& tag) const {
+  std::string text;
+  if (!field("ETag", text) || !isEntityTag(text)) return false;
+  tag = text;
+  return true;
+}
+
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <cctype>
 #include <memory>
 
 namespace platform {
@@ -121,6 +122,15 @@ Url Url::below(const std::string& file) const {
   if (base.empty() || base.back() != '/') base += '/';
   url.path = base + (!file.empty() && file[0] == '/' ? file.substr(1) : file);
   return url;
+}
+
+bool Url::sameOrigin(const Url& other) const {
+  if (scheme != other.scheme || port != other.port || host.size() != other.host.size()) return false;
+  for (std::size_t i = 0; i < host.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(host[i])) != std::tolower(static_cast<unsigned char>(other.host[i])))
+      return false;
+  }
+  return true;
 }
 
 std::string Url::text() const { return scheme + "://" + hostText() + path; }
