@@ -8,9 +8,6 @@ bench/host_cpu.py does, and prints the gaps between presented frames
 
   xvfb-run -a -s "-screen 0 1024x768x24" bench/frame_pacing.py build/bin/brinzel
   bench/frame_pacing.py build/bin/brinzel --offscreen --max-fps 30
-  # The fraction of a tick each frame is drawn at, read by gdb at every
-  # frame (slows the frames a little; the gaps of that run are not used).
-  xvfb-run -a bench/frame_pacing.py build/bin/brinzel --fractions
 """
 import argparse
 import json
@@ -58,20 +55,6 @@ void SDL_GL_SwapWindow(void* window) {
 }
 """
 
-GDB_COMMANDS = """set pagination off
-set confirm off
-set breakpoint pending on
-handle SIGPIPE nostop noprint pass
-break kestrune::App::render
-commands
-silent
-printf "fraction %f\\n", fraction
-continue
-end
-run
-"""
-
-
 def build_shim(work):
     compiler = shutil.which("cc") or shutil.which("gcc")
     source = os.path.join(work, "swaps.c")
@@ -103,7 +86,6 @@ def main():
     parser.add_argument("--seconds", type=float, default=5.0, help="length of the measured window")
     parser.add_argument("--offscreen", action="store_true", help="the offscreen driver instead of $DISPLAY")
     parser.add_argument("--max-fps", type=int, default=None, help="passed to the host")
-    parser.add_argument("--fractions", action="store_true", help="read the fraction of every frame with gdb")
     args = parser.parse_args()
 
     work = tempfile.mkdtemp(prefix="brinzel_pacing_")
@@ -126,14 +108,7 @@ def main():
                "--quit-after", str(args.settle + args.seconds + 60)]
     if args.max_fps is not None:
         command += ["--max-fps", str(args.max_fps)]
-    gdb_out = os.path.join(work, "gdb.txt")
-    if args.fractions:
-        commands = os.path.join(work, "gdb.commands")
-        with open(commands, "w") as f:
-            f.write(GDB_COMMANDS)
-        command = ["gdb", "-q", "-batch", "-x", commands, "--args"] + command
-    out = open(gdb_out, "w") if args.fractions else subprocess.DEVNULL
-    proc = subprocess.Popen(command, env=env, stdout=out, stderr=subprocess.DEVNULL)
+    proc = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
         deadline = time.monotonic() + 90
         started = False
@@ -147,31 +122,18 @@ def main():
             return 1
         time.sleep(args.settle)
         t0 = time.monotonic() * 1000.0
-        lines_before = sum(1 for _ in open(gdb_out)) if args.fractions else 0
         time.sleep(args.seconds)
         t1 = time.monotonic() * 1000.0
         result = {"display": "offscreen" if args.offscreen else env.get("DISPLAY")}
-        if args.fractions:
-            with open(gdb_out) as f:
-                lines = f.readlines()[lines_before:]
-            fractions = [float(l.split()[1]) for l in lines if l.startswith("fraction ")]
-            if fractions:
-                result.update({
-                    "frames": len(fractions),
-                    "fraction_median": round(statistics.median(fractions), 3),
-                    "fraction_min": round(min(fractions), 3),
-                    "fraction_max": round(max(fractions), 3),
-                })
-        else:
-            times = [t for t in swap_times(times_file) if t0 <= t <= t1]
-            gaps = [b - a for a, b in zip(times, times[1:])]
-            if gaps:
-                result.update({
-                    "frames_per_s": round(len(times) / ((t1 - t0) / 1000.0), 1),
-                    "gap_median_ms": round(statistics.median(gaps), 1),
-                    "gap_p90_ms": round(percentile(gaps, 0.9), 1),
-                    "gap_max_ms": round(max(gaps), 1),
-                })
+        times = [t for t in swap_times(times_file) if t0 <= t <= t1]
+        gaps = [b - a for a, b in zip(times, times[1:])]
+        if gaps:
+            result.update({
+                "frames_per_s": round(len(times) / ((t1 - t0) / 1000.0), 1),
+                "gap_median_ms": round(statistics.median(gaps), 1),
+                "gap_p90_ms": round(percentile(gaps, 0.9), 1),
+                "gap_max_ms": round(max(gaps), 1),
+            })
         print(json.dumps(result))
     finally:
         proc.terminate()
@@ -179,8 +141,6 @@ def main():
             proc.wait(10)
         except subprocess.TimeoutExpired:
             proc.kill()
-        if out is not subprocess.DEVNULL:
-            out.close()
     return 0
 
 

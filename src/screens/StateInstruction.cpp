@@ -137,13 +137,9 @@ EelManager* StateInstruction::eels() const { return demo ? demo->eels() : nullpt
 
 ShotManager* StateInstruction::shots() const { return demo ? demo->shots() : nullptr; }
 
-void StateInstruction::buttonDown(int button) {
-  buttons.press(button);
-}
+void StateInstruction::buttonDown(int button) { buttons.press(button); }
 
-void StateInstruction::buttonUp(int button) {
-  buttons.release(button);
-}
+void StateInstruction::buttonUp(int button) { buttons.release(button); }
 
 void StateInstruction::tick(int) {
   // Every press counts once, however short: a tap that began and ended

@@ -47,7 +47,9 @@ TEST(FramePacer, HoldsFramesToTheCapOnAFixedSchedule) {
     double frameCost;
     double expectedGap;  // clock ms
   } cases[] = {
-      {60, 1.0, 0.0, 1000.0 / 60.0}, {60, 1.0, 9.0, 1000.0 / 60.0}, {30, 1.0, 2.0, 1000.0 / 30.0},
+      {60, 1.0, 0.0, 1000.0 / 60.0},
+      {60, 1.0, 9.0, 1000.0 / 60.0},
+      {30, 1.0, 2.0, 1000.0 / 30.0},
       {60, 8.0, 1.0, 8000.0 / 60.0},  // the game clock runs 8 times as fast
   };
   for (const Case& c : cases) {
@@ -62,12 +64,12 @@ TEST(FramePacer, HoldsFramesToTheCapOnAFixedSchedule) {
 TEST(FramePacer, OversleepingDoesNotSlowTheRateAndALateFrameOwesNoBurst) {
   PacedLoop loop(60);
   const double period = 1000.0 / 60.0;
-  loop.pacer.frameStarted();  // 1000
+  loop.pacer.frameStarted();      // 1000
   loop.clock.ms += period + 1.5;  // woke 1.5 ms late
   EXPECT_EQ(loop.pacer.msUntilFrame(1e9), 0.0);
   loop.pacer.frameStarted();
   EXPECT_NEAR(loop.pacer.msUntilFrame(1e9), period - 1.5, 1e-9);  // back on the schedule
-  loop.clock.ms += 200.0;  // a stall
+  loop.clock.ms += 200.0;                                         // a stall
   loop.pacer.frameStarted();
   EXPECT_NEAR(loop.pacer.msUntilFrame(1e9), period, 1e-9);  // from now, not ten frames owed
 }

@@ -23,8 +23,8 @@ TEST(GameData, SeedSoundScreenModeAndFrameCapFromTheDocument) {
       {"<gamedata fullscreen=\"1\"/>", 0, true, true},
       {"<gamedata fullscreen=\"2\"/>", 0, true, false},  // only 1 means full screen
       {"<gamedata maxfps=\"30\"/>", 0, true, false, 30},
-      {"<gamedata maxfps=\"0\"/>", 0, true, false, 0},     // no cap
-      {"<gamedata maxfps=\"-4\"/>", 0, true, false, 60},   // nonsense: the default
+      {"<gamedata maxfps=\"0\"/>", 0, true, false, 0},    // no cap
+      {"<gamedata maxfps=\"-4\"/>", 0, true, false, 60},  // nonsense: the default
       {"<gamedata maxfps=\"many\"/>", 0, true, false, 60},
   };
   for (const Case& c : cases) {
