@@ -307,6 +307,8 @@ void App::mainLoop() {
       }
       waitMs = pacer.msUntilFrame(timer.msUntilNextTick());
     }
+    // Hidden or minimised, nothing is drawn: no need to wake for frames.
+    if (!active) waitMs = std::max(waitMs, 16.0);
     waitForWork(waitMs);
   }
 }

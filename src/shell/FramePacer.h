@@ -31,7 +31,11 @@ public:
 private:
   MillisecondClock& clock;
   double period = 0.0;  // clock ms between frames; 0: no cap
+  // Where the swap paces: no more than this often all the same, in case it
+  // stops waiting (a hidden window on some drivers) and the loop would spin.
+  double swapFloor = 0.0;
   double nextDue = -1.0;
+  double lastStart = 0.0;
   bool swapWaits = false;
   bool still = false;
 };

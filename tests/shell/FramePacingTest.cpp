@@ -74,14 +74,20 @@ TEST(FramePacer, OversleepingDoesNotSlowTheRateAndALateFrameOwesNoBurst) {
   EXPECT_NEAR(loop.pacer.msUntilFrame(1e9), period, 1e-9);  // from now, not ten frames owed
 }
 
-TEST(FramePacer, NoWaitWhereTheSwapPacesOrWithoutACap) {
+TEST(FramePacer, NoCapWhereTheSwapPacesOrWithoutOne) {
   PacedLoop uncapped(0);
   uncapped.pacer.frameStarted();
   EXPECT_EQ(uncapped.pacer.msUntilFrame(20.0), 0.0);
+  // The swap waits for the refresh: frames go as soon as it returns, but
+  // should it stop waiting, the loop still does not spin.
   PacedLoop vsync(60);
   vsync.pacer.setSwapPaces(true);
   vsync.pacer.frameStarted();
+  vsync.clock.ms += 1000.0 / 144.0;  // one refresh of a fast display
   EXPECT_EQ(vsync.pacer.msUntilFrame(20.0), 0.0);
+  vsync.pacer.frameStarted();
+  vsync.clock.ms += 0.1;  // a swap that returned at once
+  EXPECT_NEAR(vsync.pacer.msUntilFrame(20.0), 1000.0 / 240.0 - 0.1, 1e-9);
 }
 
 TEST(FramePacer, AStillScreenWaitsForTheNextTickAndAMovingOneDrawsEveryFrame) {
