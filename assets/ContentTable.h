@@ -127,6 +127,22 @@ inline constexpr std::array pictures{
     texture("moray_tex_middle_overlay.jpg", 128, 128, true),
     texture("moray_tex_tail.jpg", 128, 128, true),
     texture("moray_tex_tail_overlay.jpg", 128, 128, true),
+    // The overlays of the colour-blind mode, one set per eel colour.
+    texture("moray_tex_head_overlay_p0.jpg", 128, 64, true),
+    texture("moray_tex_head_overlay_p1.jpg", 128, 64, true),
+    texture("moray_tex_head_overlay_p2.jpg", 128, 64, true),
+    texture("moray_tex_head_overlay_p3.jpg", 128, 64, true),
+    texture("moray_tex_head_overlay_p4.jpg", 128, 64, true),
+    texture("moray_tex_middle_overlay_p0.jpg", 128, 64, true),
+    texture("moray_tex_middle_overlay_p1.jpg", 128, 64, true),
+    texture("moray_tex_middle_overlay_p2.jpg", 128, 64, true),
+    texture("moray_tex_middle_overlay_p3.jpg", 128, 64, true),
+    texture("moray_tex_middle_overlay_p4.jpg", 128, 64, true),
+    texture("moray_tex_tail_overlay_p0.jpg", 128, 64, true),
+    texture("moray_tex_tail_overlay_p1.jpg", 128, 64, true),
+    texture("moray_tex_tail_overlay_p2.jpg", 128, 64, true),
+    texture("moray_tex_tail_overlay_p3.jpg", 128, 64, true),
+    texture("moray_tex_tail_overlay_p4.jpg", 128, 64, true),
 };
 
 struct FontEntry {

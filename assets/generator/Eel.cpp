@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
 
 namespace brinzel::content
 {
@@ -109,11 +111,11 @@ double gloss(double v, double r)
 
 using Shine = double (*)(double u, double v);
 
-Image overlay(Shine shine)
+Image overlay(Shine shine, int height = size)
 {
-    Image img(size, size);
+    Image img(size, height);
     shade(img, [&](int x, int y) {
-        double u = (x + 0.5) / size, v = (y + 0.5) / size;
+        double u = (x + 0.5) / size, v = (y + 0.5) / height;
         return Pixel{hex(0xffffff), shine(u, v)};
     });
     return img;
@@ -146,9 +148,9 @@ double tailShine(double u, double v)
 }
 
 // Eyes, mouth and nostrils, drawn in screen pixels of the segment.
-void headFeatures(cairo_t* cr)
+void headFeatures(cairo_t* cr, int height = size)
 {
-    cairo_scale(cr, size / segmentLength, size / ribbonWidth);
+    cairo_scale(cr, size / segmentLength, height / ribbonWidth);
     const double mid = ribbonWidth / 2;
     // the long moray mouth: a jaw line just inside the snout's outline,
     // running back past the eyes on both sides
@@ -196,6 +198,127 @@ Image overlayHead()
     return img;
 }
 
+// The marks of the colour-blind mode: each of the five eel colours, in the
+// palette's order (red, yellow, blue, green, magenta), carries its own shape
+// in dark ink with a pale rim, so it reads on every colour and without any.
+// Drawn in a segment's screen pixels, centred on the segment.
+void markPath(cairo_t* cr, int pattern)
+{
+    const double mid = ribbonWidth / 2;
+    switch (pattern) {
+        case 0: // two bands across the body
+            for (double x : {9.0, 23.0}) {
+                cairo_move_to(cr, x, mid - 16);
+                cairo_line_to(cr, x, mid + 16);
+            }
+            break;
+        case 1: // five dots, as on a die
+            for (auto [x, y] :
+                 {std::pair{8.0, -8.5}, {24.0, -8.5}, {16.0, 0.0}, {8.0, 8.5}, {24.0, 8.5}}) {
+                cairo_new_sub_path(cr);
+                cairo_arc(cr, x, mid + y, 1.0, 0, 2 * pi);
+            }
+            break;
+        case 2: // a ring
+            cairo_new_sub_path(cr);
+            cairo_arc(cr, 16, mid, 8.5, 0, 2 * pi);
+            break;
+        case 3: // a chevron pointing at the head
+            cairo_move_to(cr, 23, mid - 13);
+            cairo_line_to(cr, 10, mid);
+            cairo_line_to(cr, 23, mid + 13);
+            break;
+        default: // a solid diamond
+            cairo_move_to(cr, 16, mid - 11);
+            cairo_line_to(cr, 24, mid);
+            cairo_line_to(cr, 16, mid + 11);
+            cairo_line_to(cr, 8, mid);
+            cairo_close_path(cr);
+            break;
+    }
+}
+
+// Dots and the diamond are filled shapes; the rest are strokes.
+void inkMark(cairo_t* cr, int pattern, double rim, double ink)
+{
+    const bool dots = pattern == 1;
+    const bool solid = pattern == 4;
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    markPath(cr, pattern);
+    set(cr, hex(0xfff8f0), rim);
+    cairo_set_line_width(cr, dots ? 6.6 : (solid ? 2.4 : 5.6));
+    cairo_stroke_preserve(cr);
+    set(cr, hex(0x120806), ink);
+    cairo_set_line_width(cr, dots ? 4.4 : 3.2);
+    if (solid) cairo_fill(cr);
+    else cairo_stroke(cr);
+}
+
+// An overlay with the marks of one colour, no taller than it needs: the
+// patterned overlays share the eel's stacked texture with the plain ones.
+// The marks sit on the body (width gives its outline) and are drawn around
+// (cx, 21.2) at the given size: smaller behind the head's eyes and on the
+// tail's front where it is still wide.
+constexpr int markHeight = 64;
+
+Image marked(Image img, double (*width)(double), int pattern, double cx, double zoom)
+{
+    Image marks(size, markHeight);
+    {
+        Context cr(marks);
+        cairo_scale(cr, size / segmentLength, markHeight / ribbonWidth);
+        cairo_translate(cr, cx, ribbonWidth / 2);
+        cairo_scale(cr, zoom, zoom);
+        cairo_translate(cr, -16, -ribbonWidth / 2);
+        inkMark(cr, pattern, 0.55, 0.85);
+    }
+    cairo_surface_flush(marks.surface());
+    cairo_surface_flush(img.surface());
+    for (int y = 0; y < markHeight; ++y) {
+        const std::uint32_t* m = marks.row(y);
+        std::uint32_t* o = img.row(y);
+        for (int x = 0; x < size; ++x) {
+            const double u = (x + 0.5) / size, v = (y + 0.5) / markHeight;
+            const double r = width(u);
+            const double body = r > 0 ? 1 - smoothstep(r - 0.05, r - 0.01, std::abs(v - 0.5)) : 0;
+            // premultiplied: the mark, cut to the body, over the overlay
+            auto channel = [](std::uint32_t p, int shift) {
+                return static_cast<double>((p >> shift) & 0xff);
+            };
+            const double ma = channel(m[x], 24) / 255 * body;
+            std::uint32_t out = 0;
+            for (int shift : {0, 8, 16, 24}) {
+                const double c = channel(m[x], shift) * body + channel(o[x], shift) * (1 - ma);
+                out |= static_cast<std::uint32_t>(std::clamp(std::lround(c), 0L, 255L)) << shift;
+            }
+            o[x] = out;
+        }
+    }
+    img.markDirty();
+    return img;
+}
+
+Image markedHead(int pattern)
+{
+    Image img = overlay(headShine, markHeight);
+    {
+        Context cr(img);
+        headFeatures(cr, markHeight);
+    }
+    return marked(std::move(img), headTailWidth, pattern, 24.0, 0.62);
+}
+
+Image markedMiddle(int pattern)
+{
+    return marked(overlay(middleShine, markHeight), middleWidth, pattern, 16, 1.0);
+}
+
+Image markedTail(int pattern)
+{
+    return marked(overlay(tailShine, markHeight), tailWidth, pattern, 11, 0.6);
+}
+
 } // namespace
 
 void addEel(PictureBook& book)
@@ -208,6 +331,12 @@ void addEel(PictureBook& book)
     book.add("moray_tex_head_overlay.jpg", overlayHead);
     book.add("moray_tex_middle_overlay.jpg", [] { return overlay(middleShine); });
     book.add("moray_tex_tail_overlay.jpg", [] { return overlay(tailShine); });
+    for (int p = 0; p < 5; ++p) {
+        const std::string n = std::to_string(p);
+        book.add("moray_tex_head_overlay_p" + n + ".jpg", [p] { return markedHead(p); });
+        book.add("moray_tex_middle_overlay_p" + n + ".jpg", [p] { return markedMiddle(p); });
+        book.add("moray_tex_tail_overlay_p" + n + ".jpg", [p] { return markedTail(p); });
+    }
 }
 
 } // namespace brinzel::content

@@ -30,6 +30,7 @@ enum GameNotice : platform::WPARAM {
   // <reason>", valid until the send returns. A file could not be refreshed
   // and its verified cached copy is used.
   noticePlayingFromCache = 6,
+  noticePatterns = 7,  // the eel's colours carry patterns (P key); lParam 1 on, 0 off
 };
 // Download progress to a game window: wParam screen index, lParam 0..99
 // percent, 100 done, above 100 failed.

@@ -26,7 +26,9 @@ int Keyboard::poll() {
     const platform::KeyEvent& event = events[static_cast<std::size_t>(i)];
     if (event.scanCode == 0) continue;
     for (KeyboardListener* listener : listeners) {
-      if (event.down) {
+      if (platform::isPadAxis(event.scanCode)) {
+        listener->stickMoved(event.scanCode, event.value);
+      } else if (event.down) {
         listener->keyDown(event.scanCode);
       } else {
         listener->keyUp(event.scanCode);

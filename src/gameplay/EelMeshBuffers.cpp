@@ -17,6 +17,18 @@ constexpr UINT bufferBytes = EelMeshBuffers::vertexCapacity * sizeof(EelVertex);
 constexpr UINT listBytes = 6 * bufferBytes;
 }  // namespace
 
+std::size_t EelMeshBuffers::patternedPart(EelTexture texture, std::size_t pattern) {
+  std::size_t role = 0;
+  switch (texture) {
+    case EelTexture::HeadOverlay: role = 0; break;
+    case EelTexture::MiddleOverlay: role = 1; break;
+    case EelTexture::TailOverlay: role = 2; break;
+    default: return static_cast<std::size_t>(texture);
+  }
+  if (pattern >= patternCount) return static_cast<std::size_t>(texture);
+  return 7 + role * patternCount + pattern;
+}
+
 EelMeshBuffers::EelMeshBuffers(Device& device_) : device(device_) {
   HRESULT hr = device.createVertexBuffer(bufferBytes, D3DUSAGE_WRITEONLY, KESTRUNE_FVF, D3DPOOL_MANAGED, buffer1);
   if (failed(hr) || !buffer1) throw kestrune::KestruneException("EelManager", 43, "create vertex buffer failed", hr);
@@ -45,14 +57,28 @@ bool EelMeshBuffers::gather(int written, const Stack& stack) {
   const std::size_t start = gathered.size();
   gathered.resize(start + 3 * triangles);
   EelVertex* out = gathered.data() + start;
+  // A triangle belongs to the segment of its first vertex; its colour (in
+  // the colour layer, also for the overlay's triangle) picks the pattern.
+  const std::vector<EelVertex>& colours = mesh.colourVertices();
+  auto patternOf = [&colours](int vertex) {
+    const std::uint32_t colour = colours[static_cast<std::size_t>(vertex)].diffuse;
+    for (std::size_t p = 0; p < patternCount; ++p)
+      if (Eel::palette[p] == colour) return p;
+    return patternCount;
+  };
   for (const auto& [vertices, draws] : layers)
     for (const EelDraw& d : *draws) {
       if (!drawn(d)) continue;
-      const auto part = static_cast<std::size_t>(d.texture);
-      const float offset = stack.offset[part];
-      const float scale = stack.scale[part];
+      const auto plain = static_cast<std::size_t>(d.texture);
       for (int j = 0; j < d.triangles; ++j) {
         const int i = d.first + j;
+        std::size_t part = plain;
+        if (stack.patterned) {
+          const std::size_t marked = patternedPart(d.texture, patternOf(i));
+          if (stack.holds[marked]) part = marked;
+        }
+        const float offset = stack.offset[part];
+        const float scale = stack.scale[part];
         const int order[3] = {j % 2 == 0 ? i : i + 1, j % 2 == 0 ? i + 1 : i, i + 2};
         for (int k : order) {
           EelVertex v = (*vertices)[static_cast<std::size_t>(k)];

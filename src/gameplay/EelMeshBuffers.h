@@ -17,14 +17,24 @@ class EelMeshBuffers {
 public:
   static constexpr int vertexCapacity = 2048;
   using Textures = std::array<platform::Texture*, 7>;  // indexed by EelTexture
+  // The colour-blind mode's overlays: for the head's, the middle's and the
+  // tail's overlay in turn, one for each colour of the eel's palette.
+  static constexpr std::size_t patternCount = 5;
+  static constexpr std::size_t stackParts = 7 + 3 * patternCount;
+  // The stack's part of an overlay with the pattern of the palette colour
+  // `pattern`, or the part itself for other textures.
+  static std::size_t patternedPart(EelTexture texture, std::size_t pattern);
   // One texture holding the parts stacked along v: where a part lies in it
-  // (v' = offset + v * scale). An eel whose parts are all in the stack
-  // goes into a triangle list, its colours before its overlay.
+  // (v' = offset + v * scale): the seven of EelTexture, then the patterned
+  // overlays. An eel whose parts are all in the stack goes into a triangle
+  // list, its colours before its overlay. With patterned set, each
+  // segment's overlay is the one of its colour where the stack has it.
   struct Stack {
     platform::Texture* texture = nullptr;
-    std::array<bool, 7> holds{};
-    std::array<float, 7> offset{};
-    std::array<float, 7> scale{};
+    std::array<bool, stackParts> holds{};
+    std::array<float, stackParts> offset{};
+    std::array<float, stackParts> scale{};
+    bool patterned = false;
   };
 
   // Throws KestruneException when the device cannot make a buffer.

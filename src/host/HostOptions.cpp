@@ -52,6 +52,10 @@ HostOptions HostOptions::parse(const std::vector<std::string>& arguments) {
       options.fullScreen = option == "--full-screen";
       continue;
     }
+    if (option == "--patterns" || option == "--no-patterns") {
+      options.patterns = option == "--patterns";
+      continue;
+    }
     if (option == "--one-game") {
       options.oneGame = true;
       continue;
@@ -118,6 +122,9 @@ std::string HostOptions::usage() {
          "                          the player last switched it, else on)\n"
          "  --full-screen, --window start in full screen or in a window (default: as the\n"
          "                          player last chose, else in a window)\n"
+         "  --patterns, --no-patterns  give each eel colour a pattern of its own, for players\n"
+         "                          who tell colours apart poorly, or not (default: as the\n"
+         "                          player last chose with the P key, else not)\n"
          "  --one-game              stop when the game ends instead of starting another one\n"
          "  --cookie TEXT           Cookie header the game sends to the server\n"
          "  --authorization TEXT    Authorization header the game sends to the server\n"
@@ -128,7 +135,9 @@ std::string HostOptions::usage() {
          "                          the host logs (title, titleButtons, page1, page2, level1\n"
          "                          to level5, intermission, gameOver, downloadFailed:\n"
          "                          page2+2t, intermission#3+90t); actions:\n"
-         "                          move X Y, press|release|click left|right, screenshot FILE,\n"
+         "                          move X Y, press|release|click left|right, key press|release\n"
+         "                          NAME, pad attach|detach, pad press|release BUTTON, pad stick\n"
+         "                          X Y (a virtual game pad), screenshot FILE,\n"
          "                          pause DURATION, quit, close (the window); repeat N ... end\n"
          "                          repeats lines; \"when EVENT quiet DURATION ACTION\" acts\n"
          "                          each time the event or scene has stopped coming for that\n"

@@ -18,6 +18,7 @@ struct HostOptions {
   std::optional<int> seed;
   std::optional<int> sfx;
   std::optional<bool> fullScreen;  // --full-screen / --window; else the remembered choice
+  std::optional<bool> patterns;    // --patterns / --no-patterns; else the remembered choice
   bool oneGame = false;            // stop once the first game quits, as a web page's host does
   std::string cookie;
   std::string authorization;

@@ -92,6 +92,35 @@ int parseButton(std::istringstream& words, const Line& line) {
   line.fail("expected left or right, got \"" + button + "\"");
 }
 
+int parseKey(std::istringstream& words, const Line& line) {
+  static const std::pair<const char*, int> keys[] = {
+      {"left", 0xCB}, {"right", 0xCD}, {"up", 0xC8},    {"down", 0xD0},  {"a", 0x1E}, {"d", 0x20}, {"w", 0x11},
+      {"s", 0x1F},    {"space", 0x39}, {"enter", 0x1C}, {"rctrl", 0x9D}, {"p", 0x19}, {"m", 0x32}, {"escape", 0x01}};
+  std::string name;
+  words >> name;
+  for (const auto& [known, code] : keys)
+    if (name == known) return code;
+  line.fail("unknown key \"" + name + "\"");
+}
+
+int parsePadButton(std::istringstream& words, const Line& line) {
+  static const std::pair<const char*, int> buttons[] = {{"a", 0},     {"b", 1},     {"start", 6}, {"up", 11},
+                                                        {"down", 12}, {"left", 13}, {"right", 14}};
+  std::string name;
+  words >> name;
+  for (const auto& [known, button] : buttons)
+    if (name == known) return button;
+  line.fail("unknown pad button \"" + name + "\"");
+}
+
+bool parseUpDown(std::istringstream& words, const Line& line) {
+  std::string what;
+  words >> what;
+  if (what == "press") return true;
+  if (what == "release") return false;
+  line.fail("expected press or release, got \"" + what + "\"");
+}
+
 void noMore(std::istringstream& words, const Line& line) {
   std::string extra;
   if (words >> extra) line.fail("unexpected \"" + extra + "\"");
@@ -156,7 +185,8 @@ HostScript HostScript::parse(std::istream& in, const std::string& name) {
     Command c;
     c.line = number;
     std::string action;
-    static const char* const actions[] = {"move", "press", "release", "click", "screenshot", "quit", "pause", "close"};
+    static const char* const actions[] = {"move", "press", "release", "click", "screenshot",
+                                          "quit", "pause", "close",   "key",   "pad"};
     if (std::find(std::begin(actions), std::end(actions), first) != std::end(actions) || watching) {
       // No mark: right after the previous command.
       c.mark = Mark::After;
@@ -191,6 +221,27 @@ HostScript HostScript::parse(std::istream& in, const std::string& name) {
       while (!c.path.empty() && std::isspace(static_cast<unsigned char>(c.path.back()))) c.path.pop_back();
       if (c.path.empty()) line.fail("screenshot needs a file name");
       c.action = Action::Screenshot;
+    } else if (action == "key") {
+      c.action = Action::Key;
+      c.down = parseUpDown(words, line);
+      c.button = parseKey(words, line);
+    } else if (action == "pad") {
+      std::string what;
+      words >> what;
+      if (what == "attach" || what == "detach") {
+        c.action = what == "attach" ? Action::PadAttach : Action::PadDetach;
+      } else if (what == "stick") {
+        std::string x, y;
+        words >> x >> y;
+        c.action = Action::PadStick;
+        c.x = parseInt(x, line, -32768, 32767);
+        c.y = parseInt(y, line, -32768, 32767);
+      } else {
+        std::istringstream again(what);
+        c.action = Action::PadButton;
+        c.down = parseUpDown(again, line);
+        c.button = parsePadButton(words, line);
+      }
     } else if (action == "quit") {
       c.action = Action::Quit;
     } else if (action == "close") {
@@ -231,6 +282,11 @@ void HostScript::perform(const Command& c, double now, Target& target) {
       break;
     case Action::Pause: pausedUntil = std::max(pausedUntil, now + c.pauseMs); break;
     case Action::Close: target.close(); break;
+    case Action::Key: target.key(c.button, c.down); break;
+    case Action::PadAttach: target.padPlugged(true); break;
+    case Action::PadDetach: target.padPlugged(false); break;
+    case Action::PadButton: target.padButton(c.button, c.down); break;
+    case Action::PadStick: target.padStick(c.x, c.y); break;
   }
 }
 

@@ -28,7 +28,11 @@ namespace brinzel::host {
 //                              not for that long (a new screen), the action
 //
 // Actions: move X Y (window pixels), press/release left|right, click
-// left|right (a press, the release 100 ms later), screenshot FILE ("{n}" in
+// left|right (a press, the release 100 ms later), key press|release NAME
+// (left, right, up, down, a, d, w, s, space, enter, rctrl, p, m, escape: as
+// the keyboard gives them), pad attach|detach (a virtual game pad plugged in
+// or out), pad press|release a|b|start|up|down|left|right, pad stick X Y
+// (the left stick, -32768 .. 32767 each), screenshot FILE ("{n}" in
 // it numbers the shots: 001, 002, ...), close (the game's window, as its
 // close button does: the host then stops by itself), quit; and in a "when"
 // line also pause DURATION, which holds the sequence for that long (but lets
@@ -37,7 +41,20 @@ namespace brinzel::host {
 class HostScript {
 public:
   enum class Mark { At, After, OnEvent };
-  enum class Action { Move, Press, Release, Screenshot, Quit, Pause, Close };
+  enum class Action {
+    Move,
+    Press,
+    Release,
+    Screenshot,
+    Quit,
+    Pause,
+    Close,
+    Key,
+    PadAttach,
+    PadDetach,
+    PadButton,
+    PadStick
+  };
   struct Command {
     Mark mark = Mark::At;
     double ms = 0;       // At: since the start; After, OnEvent: the delay
@@ -45,7 +62,8 @@ public:
     int occurrence = 1;  // OnEvent: which sighting of it
     Action action = Action::Quit;
     int x = 0, y = 0;        // Move
-    int button = 0;          // Press, Release: 0 left, 1 right
+    int button = 0;          // Press, Release: 0 left, 1 right; Key: its code; PadButton: the pad's button
+    bool down = false;       // Key, PadButton
     std::string path;        // Screenshot
     double pauseMs = 0;      // Pause
     bool endsClick = false;  // the release of a "click": a pause does not hold it
@@ -70,6 +88,11 @@ public:
     virtual void screenshot(const std::string& path) = 0;
     virtual void quit() = 0;
     virtual void close() = 0;
+    // key: a set-1 scan code; button: a pad button (0 A, 1 B, 6 start, 11 to 14 the d-pad).
+    virtual void key(int /*code*/, bool /*down*/) {}
+    virtual void padPlugged(bool /*in*/) {}
+    virtual void padButton(int /*button*/, bool /*down*/) {}
+    virtual void padStick(int /*x*/, int /*y*/) {}
   };
   // When the occurrence-th event of that name was seen (game ms), if it was.
   using Sightings = std::function<std::optional<double>(const std::string& name, int occurrence)>;

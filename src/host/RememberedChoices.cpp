@@ -62,6 +62,8 @@ Choices RememberedChoices::parse(const std::string& text) {
       if (auto on = word(value, "on", "off")) choices.soundOn = on;
     } else if (key == "screen") {
       if (auto full = word(value, "full", "window")) choices.fullScreen = full;
+    } else if (key == "patterns") {
+      if (auto on = word(value, "on", "off")) choices.patterns = on;
     }
   }
   return choices;
@@ -71,6 +73,7 @@ std::string RememberedChoices::format(const Choices& choices) {
   std::string text = "# What the player last chose; the command line overrides it.\n";
   if (choices.soundOn) text += std::string("sound=") + (*choices.soundOn ? "on" : "off") + "\n";
   if (choices.fullScreen) text += std::string("screen=") + (*choices.fullScreen ? "full" : "window") + "\n";
+  if (choices.patterns) text += std::string("patterns=") + (*choices.patterns ? "on" : "off") + "\n";
   return text;
 }
 

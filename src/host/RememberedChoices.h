@@ -9,6 +9,7 @@ namespace brinzel::host {
 struct Choices {
   std::optional<bool> soundOn;
   std::optional<bool> fullScreen;
+  std::optional<bool> patterns;  // the eel colours' patterns
   bool operator==(const Choices&) const = default;
 };
 

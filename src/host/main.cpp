@@ -32,6 +32,7 @@
 #include "host/SoftwareRenderer.h"
 #include "kestrune/HostInterface.h"
 #include "kestrune/platform/FrameCapture.h"
+#include "kestrune/platform/GamePads.h"
 #include "kestrune/platform/Picture.h"
 #include "kestrune/platform/SdlWindow.h"
 
@@ -77,6 +78,11 @@ void noticed(HostState& state, platform::WPARAM notice, platform::LPARAM value) 
     case kestrune::noticeFullScreen:
       state.remembered.fullScreen = state.next.fullScreen = value != 0;
       state.log->host(value != 0 ? "full screen" : "window");
+      remember(state);
+      break;
+    case kestrune::noticePatterns:
+      state.remembered.patterns = state.next.patterns = value != 0;
+      state.log->host(value != 0 ? "eel patterns on" : "eel patterns off");
       remember(state);
       break;
     case kestrune::noticeQuit:
@@ -291,6 +297,20 @@ public:
     state.log->host("script quit");
     state.stop = true;
   }
+  // Keys go where the game's event pump puts them; the virtual pad is seen
+  // by that pump as a pad plugged in.
+  void key(int code, bool down) override {
+    platform::pushKeyEvent(window(), platform::KeyEvent{code, down, platform::tickCount()});
+  }
+  void padPlugged(bool in) override {
+    const bool done = in ? platform::attachVirtualPad() : platform::detachVirtualPad();
+    state.log->host(std::string(in ? "virtual pad attached" : "virtual pad detached") + (done ? "" : " (refused)"));
+  }
+  void padButton(int button, bool down) override { platform::setVirtualPadButton(button, down); }
+  void padStick(int x, int y) override {
+    platform::setVirtualPadAxis(platform::PAD_AXIS_LEFT_X, x);
+    platform::setVirtualPadAxis(platform::PAD_AXIS_LEFT_Y, y);
+  }
 
 private:
   platform::WPARAM held() const {
@@ -401,6 +421,7 @@ int runHost(const HostOptions& options) {
   state.replaying = replay.has_value();
   if (options.sfx) state.next.soundOn = *options.sfx == 1;
   if (options.fullScreen) state.next.fullScreen = options.fullScreen;
+  if (options.patterns) state.next.patterns = options.patterns;
   platform::WindowClass hostClass;
   hostClass.name = "brinzelHost";
   hostClass.procedure = &hostProcedure;
@@ -440,7 +461,8 @@ int runHost(const HostOptions& options) {
     settings.height = options.height;
     settings.serverAddress = toBstr(serverAddress);
     // Each game's own seed and level data, for a score verifier.
-    const std::string document = applyGameData(xml, seed, sfx, state.next.fullScreen, options.maxFps);
+    const std::string document =
+        applyGameData(xml, seed, sfx, state.next.fullScreen, state.next.patterns, options.maxFps);
     log.host(gameDataLine(document));
     settings.xmlDocument = toBstr(document);
     game = create(&host, window, &settings);

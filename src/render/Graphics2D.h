@@ -38,6 +38,7 @@ public:
   Graphics2D& operator=(const Graphics2D&) = delete;
 
   void setParcel(const Parcel* parcel) { this->parcel = parcel; }
+  const Parcel* currentParcel() const { return parcel; }
 
   // The drawables belong to Graphics2D; they load in the next loadQueued().
   Image* createImage(const std::string& name, int group);

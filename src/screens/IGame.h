@@ -48,6 +48,8 @@ public:
   virtual void sceneReached(GameScene /*scene*/, int /*number*/) {}
   // A recorded game that drives the levels instead of the mouse, or null.
   virtual brinzel::RecordedInput* recordedInput() { return nullptr; }
+  // The player's choice: each eel colour drawn with a pattern of its own.
+  virtual bool eelPatterns() { return false; }
 
   brinzel::GameProgress gameProgress;
 };

@@ -1,10 +1,13 @@
 #include "screens/LevelArt.h"
 
+#include <algorithm>
+
 #include "render/FrameSet.h"
 #include "render/Graphics2D.h"
 #include "render/Image.h"
 #include "render/Text.h"
 #include "render/Texture.h"
+#include "resources/Parcel.h"
 
 namespace brinzel {
 namespace {
@@ -119,10 +122,25 @@ void LevelArt::queueBatch(Graphics2D& g, int batch) {
       eelTextures.middleOverlay = g.createTexture("moray_tex_middle_overlay.jpg", true);
       eelTextures.tail = g.createTexture("moray_tex_tail.jpg", true);
       eelTextures.tailOverlay = g.createTexture("moray_tex_tail_overlay.jpg", true);
-      eelTextures.stack = g.createStackedTexture(
-          {"moray_tex_head.jpg", "moray_tex_head_overlay.jpg", "moray_tex_headtail.jpg", "moray_tex_middle.jpg",
-           "moray_tex_middle_overlay.jpg", "moray_tex_tail.jpg", "moray_tex_tail_overlay.jpg"},
-          true);
+      {
+        // The seven parts, then the colour-blind mode's overlays: each of
+        // the head's, the middle's and the tail's for each eel colour.
+        std::vector<std::string> stacked{"moray_tex_head.jpg",           "moray_tex_head_overlay.jpg",
+                                         "moray_tex_headtail.jpg",       "moray_tex_middle.jpg",
+                                         "moray_tex_middle_overlay.jpg", "moray_tex_tail.jpg",
+                                         "moray_tex_tail_overlay.jpg"};
+        // A pack made before the patterns still plays, plainly: all of
+        // them or none, as the renderer finds them by their place.
+        std::vector<std::string> patterned;
+        for (const char* role : {"head", "middle", "tail"})
+          for (int p = 0; p < 5; ++p)
+            patterned.push_back(std::string("moray_tex_") + role + "_overlay_p" + std::to_string(p) + ".jpg");
+        const kestrune::Parcel* pack = g.currentParcel();
+        if (pack != nullptr &&
+            std::all_of(patterned.begin(), patterned.end(), [pack](const std::string& n) { return pack->contains(n); }))
+          stacked.insert(stacked.end(), patterned.begin(), patterned.end());
+        eelTextures.stack = g.createStackedTexture(std::move(stacked), true);
+      }
       break;
     }
 

@@ -143,7 +143,9 @@ void StateGame::attachDeviceDrawing(kestrune::Graphics2D& graphics) {
     mesh->offsetX = -32.0f;
     mesh->offsetY = -8.0f;
   }
-  level->eels()->setMeshRenderer(std::make_unique<DeviceEelRenderer>(graphics.renderDevice(), graphics, pictures.eel));
+  kestrune::IGame* game = app;
+  level->eels()->setMeshRenderer(std::make_unique<DeviceEelRenderer>(graphics.renderDevice(), graphics, pictures.eel,
+                                                                     [game] { return game->eelPatterns(); }));
 }
 
 void StateGame::leave() {

@@ -124,8 +124,8 @@ void StateInstruction::buildDemo(const GameProgress& progress) {
 
   kestrune::Graphics2D* graphics = app->graphics();
   if (graphics != nullptr && art != nullptr) {
-    demo->eels()->setMeshRenderer(
-        std::make_unique<DeviceEelRenderer>(graphics->renderDevice(), *graphics, pictures.eel));
+    demo->eels()->setMeshRenderer(std::make_unique<DeviceEelRenderer>(graphics->renderDevice(), *graphics, pictures.eel,
+                                                                      [game = app] { return game->eelPatterns(); }));
   }
   demo->submarine()->placeForDemo(500, 400);
   demo->eels()->spawnEel(2, 8, 5);

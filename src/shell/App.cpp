@@ -259,6 +259,7 @@ void App::setUp() {
   const GameData data = GameData::read(xmlDocument);
   gameProgress.seed = data.seed;
   soundOn = data.soundOn;
+  patternsOn = data.patterns;
   fullScreen = data.fullScreen;
   maxFps = data.maxFps;
   view = Viewport::openForGame(*this, fullScreen, width, height, window, options.direct3D());
@@ -396,6 +397,11 @@ void App::tick(int tickIndex) {
   }
   performance.tickStarted();
   if (keyboard) keyboard->poll();
+  {
+    KeySteering::Actions moves;
+    steering.tick(steeringScreen(), pointerX, pointerY, moves);
+    steer(moves);
+  }
   soundService->update();
   if (recorded) clickMenus();
   states[static_cast<std::size_t>(currentState)]->tick(tickIndex);
@@ -418,11 +424,7 @@ void App::runMenuBar() {
   const int drawnArmed = quitArmed;
   if (menuClick.take()) {
     const MenuBar::Click click = MenuBar::click(labels, quitArmed, pointerX, pointerY);
-    if (click.toggleSound) {
-      soundOn = !soundOn;
-      if (sounds) sounds->setSoundOn(soundOn);
-      notifyHost(noticeSound, soundOn ? 1 : 0);
-    }
+    if (click.toggleSound) toggleSound();
     quitArmed = click.quitArmed;
     if (click.confirmQuit) confirmQuit();
   }
@@ -545,7 +547,77 @@ void App::notifyHost(GameNotice notice, platform::LPARAM value) {
   if (hostWindow != nullptr) platform::postMessage(hostWindow, MSG_GAME_NOTICE, notice, value);
 }
 
+void App::toggleSound() {
+  soundOn = !soundOn;
+  if (sounds) sounds->setSoundOn(soundOn);
+  notifyHost(noticeSound, soundOn ? 1 : 0);
+}
+
+void App::keyDown(int key) {
+  constexpr int keyP = 0x19;
+  constexpr int keyM = 0x32;
+  if (key == keyP) {
+    patternsOn = !patternsOn;
+    notifyHost(noticePatterns, patternsOn ? 1 : 0);
+    frameWanted = true;
+    return;
+  }
+  if (key == keyM) {
+    toggleSound();
+    return;
+  }
+  KeySteering::Actions actions;
+  steering.keyDown(key, steeringScreen(), actions);
+  steer(actions);
+}
+
+void App::stickMoved(int axis, int value) { steering.stickMoved(axis, value); }
+
+KeySteering::Screen App::steeringScreen() const {
+  KeySteering::Screen screen;
+  screen.level = currentState == static_cast<int>(brinzel::ScreenIndex::game);
+  ReplayMenus::place(currentState, fullScreen, screen.clickX, screen.clickY);
+  return screen;
+}
+
+void App::steer(const KeySteering::Actions& actions) {
+  for (const KeySteering::Action& action : actions) {
+    if (!started) return;
+    // During a replay the player's input plays no part: a press ends it.
+    if (recorded) {
+      if (action.kind == KeySteering::Action::Kind::press && !replayClicked) {
+        replayClicked = true;
+        notifyHost(noticeReplayClicked, 0);
+      }
+      continue;
+    }
+    brinzel::State* state = current();
+    if (state == nullptr) return;
+    // As the mouse's, except that a key press is no click on the menu bar.
+    switch (action.kind) {
+      case KeySteering::Action::Kind::move:
+        pointerX = action.x;
+        pointerY = action.y;
+        state->setPointer(pointerX, pointerY);
+        break;
+      case KeySteering::Action::Kind::press:
+        (action.button == 0 ? leftDown : rightDown) = true;
+        state->buttonDown(action.button);
+        break;
+      case KeySteering::Action::Kind::release:
+        (action.button == 0 ? leftDown : rightDown) = false;
+        state->buttonUp(action.button);
+        break;
+    }
+  }
+}
+
 void App::keyUp(int key) {
+  {
+    KeySteering::Actions actions;
+    steering.keyUp(key, actions);
+    steer(actions);
+  }
   if (key != platform::KEY_ESCAPE || !fullScreen) return;
   try {
     leaveFullScreen();
@@ -565,6 +637,12 @@ platform::LRESULT App::handleMessage(platform::HWND window, platform::UINT messa
     case WM_ACTIVATEAPP:
       active = (wParam & 1) != 0;
       frameWanted = true;
+      if (!active) {
+        // Keys and pad go quiet without the focus: nothing stays held.
+        KeySteering::Actions actions;
+        steering.clear(actions);
+        steer(actions);
+      }
       break;
     case WM_PAINT: frameWanted = true; break;
     case WM_CLOSE:

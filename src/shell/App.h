@@ -12,6 +12,7 @@
 #include "screens/State.h"
 #include "screens/IGame.h"
 #include "audio_input/KeyboardListener.h"
+#include "shell/KeySteering.h"
 #include "shell/MenuClick.h"
 #include "shell/Performance.h"
 #include "shell/ReplayMenus.h"
@@ -94,6 +95,7 @@ public:
   void sendHostEvent(const char* name, const std::string& payload) override;
   void sceneReached(GameScene scene, int number) override;
   brinzel::RecordedInput* recordedInput() override { return recorded.get(); }
+  bool eelPatterns() override { return patternsOn; }
 
   // Runnable: the game thread's body.
   void run() override;
@@ -103,8 +105,9 @@ public:
   void render(int tickCount, float fraction) override;
 
   void soundReady(SoundResult result) override;
-  void keyDown(int) override {}
+  void keyDown(int key) override;
   void keyUp(int key) override;
+  void stickMoved(int axis, int value) override;
 
   platform::LRESULT handleMessage(platform::HWND window, platform::UINT message, platform::WPARAM wParam,
                                   platform::LPARAM lParam) override;
@@ -144,6 +147,10 @@ private:
   void pumpMessages();
   // The player's mouse: pointer and buttons to the current screen.
   void handleMouse(platform::UINT message, platform::LPARAM lParam);
+  // Keys and pad as the mouse (KeySteering): to the current screen.
+  void steer(const KeySteering::Actions& actions);
+  KeySteering::Screen steeringScreen() const;
+  void toggleSound();
   void notifyDownload(platform::WPARAM index, platform::LPARAM value);
   void switchScreenMode(bool full);
   // Waits for a message, at most gameMs of game time (the next frame).
@@ -203,6 +210,8 @@ private:
   std::string failureText;
   ParcelMap parcelMap;
   bool soundOn = true;
+  bool patternsOn = false;
+  KeySteering steering;
   int pointerX = 0;
   int pointerY = 0;
   int rawX = 0;

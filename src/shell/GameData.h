@@ -11,6 +11,8 @@ struct GameData {
   // "fullscreen" = 1: open the viewport in full screen (a standalone host's
   // remembered choice).
   bool fullScreen = false;
+  // "patterns" = 1: the eel's colours carry patterns from the start.
+  bool patterns = false;
   // "maxfps": frames a second at most where the display's swap does not
   // wait for its refresh; 0: as many as the machine draws.
   int maxFps = 60;

@@ -4,30 +4,25 @@
 
 namespace kestrune {
 
-namespace {
-
 using brinzel::ScreenIndex;
 
-// Where each screen takes the click that moves it on.
-void placeFor(int index, bool fullScreen, ReplayMenus::Click& click) {
+void ReplayMenus::place(int index, bool fullScreen, int& x, int& y) {
   switch (static_cast<ScreenIndex>(index)) {
     case ScreenIndex::title:
       // The button of the mode in use, so the replay keeps it.
-      click.x = fullScreen ? 220 : 504;
-      click.y = 388;
+      x = fullScreen ? 220 : 504;
+      y = 388;
       break;
     case ScreenIndex::instructions:
-      click.x = 368;  // the play button of page 2; page 1 takes any click
-      click.y = 510;
+      x = 368;  // the play button of page 2; page 1 takes any click
+      y = 510;
       break;
     default:
-      click.x = 368;
-      click.y = 300;
+      x = 368;
+      y = 300;
       break;
   }
 }
-
-}  // namespace
 
 ReplayMenus::Click ReplayMenus::tick(int index, bool fullScreen) {
   Click click;
@@ -40,7 +35,7 @@ ReplayMenus::Click ReplayMenus::tick(int index, bool fullScreen) {
   const int phase = ticks % period;
   if (phase == 0) click.kind = Click::Kind::press;
   else if (phase == hold && ticks > period) click.kind = Click::Kind::release;
-  if (click.kind != Click::Kind::none) placeFor(index, fullScreen, click);
+  if (click.kind != Click::Kind::none) place(index, fullScreen, click.x, click.y);
   return click;
 }
 

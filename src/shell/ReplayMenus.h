@@ -21,6 +21,8 @@ public:
   // The click of this tick on screen `index` (brinzel::ScreenIndex), if any.
   // A new screen starts the count again.
   Click tick(int index, bool fullScreen);
+  // Where screen `index` takes the click that moves it on.
+  static void place(int index, bool fullScreen, int& x, int& y);
 
 private:
   int screen = -1;

@@ -30,6 +30,9 @@ public:
   Recorder(std::string name, std::vector<std::string>& log) : name(std::move(name)), log(log) {}
   void keyDown(int key) override { log.push_back(name + " down " + std::to_string(key)); }
   void keyUp(int key) override { log.push_back(name + " up " + std::to_string(key)); }
+  void stickMoved(int axis, int value) override {
+    log.push_back(name + " stick " + std::to_string(axis) + " " + std::to_string(value));
+  }
   std::string name;
   std::vector<std::string>& log;
 };
@@ -48,6 +51,20 @@ TEST(Keyboard, DispatchesEachEventToEveryListenerInOrder) {
   log.clear();
   EXPECT_EQ(keyboard.poll(), 0);
   EXPECT_TRUE(log.empty());
+}
+
+// A pad's buttons are keys of their own codes; its stick comes as moves.
+TEST(Keyboard, PadButtonsAreKeysAndTheStickMoves) {
+  std::deque<platform::KeyEvent> events{{platform::PAD_A, true, 1},
+                                        {platform::PAD_AXIS_LEFT_X, false, 2, -32768},
+                                        {platform::PAD_AXIS_LEFT_Y, false, 3, 1200},
+                                        {platform::PAD_A, false, 4}};
+  Keyboard keyboard(std::make_unique<QueueSource>(&events));
+  std::vector<std::string> log;
+  Recorder only("a", log);
+  keyboard.addListener(&only);
+  keyboard.poll();
+  EXPECT_EQ(log, (std::vector<std::string>{"a down 256", "a stick 384 -32768", "a stick 385 1200", "a up 256"}));
 }
 
 TEST(Keyboard, ReadsAtMostOneBufferPerPoll) {

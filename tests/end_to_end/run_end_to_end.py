@@ -493,6 +493,71 @@ def case_player(args, work):
               "%s: the log says so and nothing started: %r" % (name, lines))
 
 
+def recorded_ticks(records):
+    """Every recorded level tick as (x, y, buttons), in order. The recorder
+    keeps the pointer as its change from the tick before (before - now)."""
+    ticks = []
+    x = y = 0
+    for text in events(records, "playData"):
+        if text.startswith("10,") and text.endswith(",0=0"):
+            values = [int(v) for v in text[3:-4].split("/")]
+            for i in range(0, len(values) - 3, 4):
+                x -= values[i]
+                y -= values[i + 1]
+                ticks.append((x, y, values[i + 2]))
+    return ticks
+
+
+def steady_run(xs, step):
+    """The longest run of ticks over which x moved by exactly step each tick."""
+    best = run = 0
+    for a, b in zip(xs, xs[1:]):
+        run = run + 1 if b - a == step else 0
+        best = max(best, run)
+    return best
+
+
+def presses(ticks, bit):
+    held = "".join("1" if buttons & bit else "0" for _, _, buttons in ticks)
+    return len(re.findall("1+", held))
+
+
+def case_without_mouse(args, work):
+    # The steering's speeds (pointer pixels a tick) and the level's play area.
+    stick_speed, key_speed, left, right = 14, 10, 16, 720
+    cache = fresh(os.path.join(work, "cache"))
+    config = fresh(os.path.join(work, "config"))
+    choices = os.path.join(config, "brinzel", "choices")
+    _, log, _ = run_host(args, work, "without_mouse", args.site, os.path.join(args.scripts, "without_mouse.script"),
+                         cache, config=config)
+    lines = host_lines(log)
+    check("virtual pad attached" in lines and "virtual pad detached" in lines,
+          "the virtual pad came and went: %r" % [line for line in lines if "pad" in line])
+    check(len(events(log, "playData")) > 0, "the pad's Start played through the title and the pages into a level")
+    ticks = recorded_ticks(log)
+    xs = [x for x, _, _ in ticks]
+    check(len(ticks) > 200, "the level's ticks were recorded: %d" % len(ticks))
+    # The stick pushed all the way: the pointer went left at its full speed
+    # to the edge, then right; the keys after it at theirs.
+    check(steady_run(xs, -stick_speed) >= 15, "the stick steered left steadily: %d ticks" % steady_run(xs, -stick_speed))
+    check(steady_run(xs, stick_speed) >= 15, "and right: %d ticks" % steady_run(xs, stick_speed))
+    check(steady_run(xs, -key_speed) >= 15, "the left arrow steered: %d ticks" % steady_run(xs, -key_speed))
+    check(xs and min(xs) == left and max(xs) == right, "within the play area, to both edges: %r" %
+          ((min(xs), max(xs)) if xs else (),))
+    # A five times, space three times: eight torpedoes; B once: the power-up.
+    check(presses(ticks, 1) == 8, "eight presses of the fire button recorded: %d" % presses(ticks, 1))
+    check(presses(ticks, 2) == 1, "one of the power-up button: %d" % presses(ticks, 2))
+    check("eel patterns on" in lines, "P switched the patterns on: %r" % [l for l in lines if "pattern" in l])
+    with open(choices) as f:
+        remembered = f.read()
+    check("patterns=on" in remembered, "and the host remembers it: %r" % remembered)
+    # The next run starts with them: P there switches them off.
+    _, log, _ = run_host(args, work, "patterns_again", args.site, os.path.join(args.scripts, "patterns_again.script"),
+                         cache, config=config)
+    check("eel patterns off" in host_lines(log), "the next run began with the patterns on: %r" %
+          [l for l in host_lines(log) if "pattern" in l])
+
+
 def letterbox(source_width, source_height, width, height):
     """The box the device scales its back buffer into (left, top, right, bottom)."""
     scale = min(width / source_width, height / source_height)
@@ -859,7 +924,8 @@ def case_install(args, work):
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("case", choices=["play", "failing-site", "screenshots", "install", "player", "letterbox"])
+    parser.add_argument("case", choices=["play", "failing-site", "screenshots", "install", "player", "letterbox",
+                                         "without-mouse"])
     parser.add_argument("--host", required=True)
     parser.add_argument("--site", required=True)
     parser.add_argument("--scripts", required=True)
@@ -872,7 +938,8 @@ def main():
     args = parser.parse_args()
     os.makedirs(args.work, exist_ok=True)
     cases = {"play": case_play, "failing-site": case_failing_site, "screenshots": case_screenshots,
-             "install": case_install, "player": case_player, "letterbox": case_letterbox}
+             "install": case_install, "player": case_player, "letterbox": case_letterbox,
+             "without-mouse": case_without_mouse}
     skipped = cases[args.case](args, args.work)
     if skipped is not None:
         return skipped

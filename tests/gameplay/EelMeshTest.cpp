@@ -355,3 +355,55 @@ TEST_F(Mesh, StackedEelsShareOneListInTheirOrder) {
   ASSERT_EQ(creates.size(), 1u);
   EXPECT_GE(std::stoul(creates[0].args[0]), grown.size() * sizeof(EelVertex));
 }
+
+// In pattern mode each segment's overlay triangles come from the overlay of
+// its colour's pattern: the same one list and call, the same triangles and
+// colours, only v moved to other rows of the stack. A colour outside the
+// palette, or a pattern the stack lacks, keeps the plain overlay.
+TEST_F(Mesh, PatternsMoveEachSegmentsOverlayToItsColoursRows) {
+  Eel* e = crawling(3, 8);
+  colour(e, {Eel::palette[1], Eel::palette[3], 0xFF123456u});
+  EelMeshBuffers buffers(device);
+  EelMeshBuffers::Stack stack = this->stack();
+  stack.holds[EelMeshBuffers::patternedPart(EelTexture::TailOverlay, 3)] = false;  // not in this pack
+  auto list = [&](bool patterned) {
+    stack.patterned = patterned;
+    device.clearRecord();
+    buffers.render(*e, eels.ticks(), 0.5f, textures, &stack);
+    buffers.flush();
+    EXPECT_EQ(device.draws().size(), 1u);
+    return device.draws().empty() ? std::vector<platform::DrawnVertex>{} : device.draws()[0].vertices;
+  };
+  const auto plain = list(false);
+  const auto marked = list(true);
+  ASSERT_EQ(marked.size(), plain.size());
+  const unsigned layer = 22u + 14u + 16u;
+  const EelMesh& mesh = buffers.lastMesh();
+  auto rowsOf = [&](std::size_t part, float v) { return 0.1f * static_cast<float>(part) + v * 0.05f; };
+  for (std::size_t i = 0; i < marked.size(); ++i) {
+    EXPECT_FLOAT_EQ(marked[i].x, plain[i].x) << i;
+    EXPECT_EQ(marked[i].diffuse, plain[i].diffuse) << i;
+    if (i < 3u * layer) {
+      EXPECT_FLOAT_EQ(marked[i].v, plain[i].v) << "colour layer " << i;
+    }
+  }
+  // The overlay's head strip (the layer's last 16 triangles): segment 0, yellow.
+  const std::size_t head = 3u * (layer + 36u);
+  const float headV = mesh.overlayVertices()[0].v;
+  EXPECT_FLOAT_EQ(marked[head].v, rowsOf(EelMeshBuffers::patternedPart(EelTexture::HeadOverlay, 1), headV));
+  // The middle strip's third triangle, (18, 19, 20): segment 1, green. (Its
+  // first two join the head's last samples to it and go with the head.)
+  const std::size_t middle = 3u * layer + 6u;
+  EXPECT_FLOAT_EQ(marked[middle].v,
+                  rowsOf(EelMeshBuffers::patternedPart(EelTexture::MiddleOverlay, 3), mesh.overlayVertices()[18].v));
+  EXPECT_FLOAT_EQ(marked[3u * layer].v,
+                  rowsOf(EelMeshBuffers::patternedPart(EelTexture::MiddleOverlay, 1), mesh.overlayVertices()[16].v));
+  // The tail strip: segment 2, a colour of no pattern.
+  const std::size_t tail = 3u * (layer + 22u);
+  EXPECT_FLOAT_EQ(marked[tail].v, plain[tail].v);
+  // Green in the tail, whose pattern the stack lacks: plain there too.
+  colour(e, {Eel::palette[1], Eel::palette[3], Eel::palette[3]});
+  const auto lacking = list(true);
+  EXPECT_FLOAT_EQ(lacking[tail].v, plain[tail].v);
+  EXPECT_FLOAT_EQ(lacking[middle].v, marked[middle].v);
+}

@@ -21,6 +21,10 @@ struct Recorder : HostScript::Target {
   void screenshot(const std::string& path) override { done.push_back("shot " + path); }
   void quit() override { done.push_back("quit"); }
   void close() override { done.push_back("close"); }
+  void key(int code, bool down) override { done.push_back((down ? "key down " : "key up ") + std::to_string(code)); }
+  void padPlugged(bool in) override { done.push_back(in ? "pad in" : "pad out"); }
+  void padButton(int b, bool down) override { done.push_back((down ? "pad down " : "pad up ") + std::to_string(b)); }
+  void padStick(int x, int y) override { done.push_back("stick " + std::to_string(x) + " " + std::to_string(y)); }
   std::vector<std::string> done;
 };
 
@@ -163,12 +167,26 @@ TEST(HostScript, RepeatsBlocksAndKeepsMarksRelative) {
   EXPECT_EQ(r.at(400), Done{"move 10 520"});
 }
 
+// Keys by name as set-1 codes; the virtual pad plugged, pressed and pushed.
+TEST(HostScript, KeysAndThePad) {
+  Runner r{
+      parse("key press space\nkey release rctrl\npad attach\npad press start\npad release right\n"
+            "pad stick -32768 32767\npad detach\n")};
+  EXPECT_EQ(r.at(0),
+            (Done{"key down 57", "key up 157", "pad in", "pad down 6", "pad up 14", "stick -32768 32767", "pad out"}));
+}
+
 TEST(HostScript, RefusesBadLinesNamingFileAndLine) {
   const struct {
     const char* text;
     const char* message;
   } cases[] = {
       {"10ms jump\n", "play.txt:1: unknown action \"jump\""},
+      {"key press f13\n", "play.txt:1: unknown key \"f13\""},
+      {"key hold space\n", "play.txt:1: expected press or release"},
+      {"pad press x\n", "play.txt:1: unknown pad button \"x\""},
+      {"pad stick 1 40000\n", "play.txt:1: expected a whole number"},
+      {"pad wiggle\n", "play.txt:1: expected press or release"},
       {"\n10ms move 1\n", "play.txt:2: expected a whole number"},
       {"10ms move 1 2 3\n", "play.txt:1: unexpected \"3\""},
       {"10s move 1 2\n", "play.txt:1: not a time: \"10s\""},

@@ -136,6 +136,9 @@ TEST(HostOptions, ParsesAndRefusesClearly) {
   EXPECT_TRUE(flags.oneGame);
   EXPECT_EQ(flags.seed, 3);
   EXPECT_EQ(HostOptions::parse({"--full-screen", "--window"}).fullScreen, false);
+  EXPECT_FALSE(o.patterns.has_value());
+  EXPECT_EQ(HostOptions::parse({"--patterns"}).patterns, true);
+  EXPECT_EQ(HostOptions::parse({"--patterns", "--no-patterns"}).patterns, false);
 
   const std::vector<std::vector<std::string>> bad = {{"--width"},
                                                      {"--width", "0"},
@@ -188,7 +191,11 @@ TEST(LaunchDocument, WritesSeedSoundAndScreenModeIntoGamedata) {
   EXPECT_NE(full.find("fullscreen=\"1\""), std::string::npos) << full;
   EXPECT_NE(full.find("sfx=\"1\""), std::string::npos) << full;
   EXPECT_NE(applyGameData("", std::nullopt, std::nullopt, false).find("fullscreen=\"0\""), std::string::npos);
-  EXPECT_NE(applyGameData("", std::nullopt, std::nullopt, std::nullopt, 30).find("maxfps=\"30\""), std::string::npos);
+  const std::string patterned = applyGameData("<gamedata/>", std::nullopt, std::nullopt, std::nullopt, true);
+  EXPECT_NE(patterned.find("patterns=\"1\""), std::string::npos) << patterned;
+  EXPECT_EQ(patterned.find("fullscreen"), std::string::npos) << patterned;
+  const std::string capped = applyGameData("", std::nullopt, std::nullopt, std::nullopt, std::nullopt, 30);
+  EXPECT_NE(capped.find("maxfps=\"30\""), std::string::npos) << capped;
   EXPECT_THROW(applyGameData("<gamedata>", 1, 1), std::runtime_error);
   EXPECT_THROW(applyGameData("<other/>", 1, 1), std::runtime_error);
 }

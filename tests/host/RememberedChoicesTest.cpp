@@ -57,12 +57,15 @@ TEST_F(ChoicesFolder, AFailedSaveLeavesNoTemporaryFileBehind) {
 }
 
 TEST(RememberedChoices, ParsesWhatItWritesAndSkipsTheRest) {
-  for (const Choices& choices : {Choices{}, Choices{true, false}, Choices{false, true}, Choices{std::nullopt, true}}) {
+  for (const Choices& choices : {Choices{}, Choices{true, false}, Choices{false, true}, Choices{std::nullopt, true},
+                                 Choices{std::nullopt, std::nullopt, true}, Choices{true, false, false}}) {
     EXPECT_EQ(RememberedChoices::parse(RememberedChoices::format(choices)), choices);
   }
   EXPECT_EQ(RememberedChoices::parse("sound=loud\nscreen=full\r\n# sound=off\nvolume=3\ngarbage\n"),
             (Choices{std::nullopt, true}));
   EXPECT_EQ(RememberedChoices::parse("sound=off\nsound=on\n"), (Choices{true, std::nullopt}));
+  EXPECT_EQ(RememberedChoices::parse("patterns=on\n"), (Choices{std::nullopt, std::nullopt, true}));
+  EXPECT_EQ(RememberedChoices::parse("patterns=yes\npatterns\n"), Choices{});
   EXPECT_EQ(RememberedChoices(std::string()).load(), Choices{});
   EXPECT_FALSE(RememberedChoices(std::string()).save({true, true}));
 }

@@ -27,6 +27,33 @@ TEST(KeyBufferTest, KeepsTheLatest128InOrder) {
   EXPECT_EQ(readKeyEvents(w, out, 200), 0);
 }
 
+// A stick that moves between two reads leaves one event of its latest
+// deflection per axis, where its first was: keys are never crowded out.
+TEST(KeyBufferTest, AStickMoveNotYetReadIsUpdatedInPlace) {
+  platformtest::TestClass testClass("KeyBufferStickTest");
+  HWND w = platformtest::makeWindow(testClass.name, nullptr);
+  pushKeyEvent(w, KeyEvent{PAD_AXIS_LEFT_X, false, 1, 100});
+  pushKeyEvent(w, KeyEvent{PAD_A, true, 2});
+  for (int i = 0; i < 500; ++i) {
+    pushKeyEvent(w, KeyEvent{PAD_AXIS_LEFT_X, false, 3, i});
+    pushKeyEvent(w, KeyEvent{PAD_AXIS_LEFT_Y, false, 3, -i});
+  }
+  pushKeyEvent(w, KeyEvent{PAD_A, false, 4});
+  KeyEvent out[10];
+  ASSERT_EQ(readKeyEvents(w, out, 10), 4);
+  EXPECT_EQ(out[0].scanCode, PAD_AXIS_LEFT_X);
+  EXPECT_EQ(out[0].value, 499);
+  EXPECT_EQ(out[1].scanCode, PAD_A);
+  EXPECT_EQ(out[2].scanCode, PAD_AXIS_LEFT_Y);
+  EXPECT_EQ(out[2].value, -499);
+  EXPECT_EQ(out[3].scanCode, PAD_A);
+  EXPECT_FALSE(out[3].down);
+  pushKeyEvent(w, KeyEvent{PAD_AXIS_LEFT_X, false, 5, 7});  // after the read: a new event
+  ASSERT_EQ(readKeyEvents(w, out, 10), 1);
+  EXPECT_EQ(out[0].value, 7);
+  destroyWindow(w);
+}
+
 TEST(KeyBufferTest, SdlScancodesBecomeSetOneCodes) {
   const std::pair<SDL_Scancode, int> cases[] = {
       {SDL_SCANCODE_ESCAPE, KEY_ESCAPE},

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "TestWindow.h"
+#include "kestrune/platform/GamePads.h"
 #include "kestrune/platform/SdlWindow.h"
 
 using namespace platform;
@@ -180,3 +181,53 @@ TEST_F(SdlWindowTest, DestroyedFromAnotherThreadIsFreedByTheOwnersPump) {
 }
 
 }  // namespace
+
+// A pad plugged in while the game runs is opened by the pump; its buttons and
+// stick reach the viewport's key buffer; unplugged, it lets go of what it
+// held. SDL's virtual pad stands in for a real one.
+TEST_F(SdlWindowTest, APadPluggedInDrivesTheKeyBufferAndLetsGoWhenUnplugged) {
+  Message m;
+  auto pumpUntil = [&](auto done) {
+    for (int i = 0; i < 200 && !done(); ++i) {
+      while (peekMessage(m, true)) {
+      }
+      sleepMs(1);
+    }
+    return done();
+  };
+  const int before = openPadCount();
+  if (!attachVirtualPad()) GTEST_SKIP() << "no virtual pads here: " << SDL_GetError();
+  ASSERT_TRUE(pumpUntil([&] { return openPadCount() == before + 1; }));
+  KeyEvent keys[64];
+  readKeyEvents(window, keys, 64);
+  ASSERT_TRUE(setVirtualPadButton(PAD_A - PAD_BUTTON, true));
+  ASSERT_TRUE(setVirtualPadAxis(PAD_AXIS_LEFT_X, -20000));
+  std::vector<KeyEvent> seen;
+  auto take = [&] {
+    const int n = readKeyEvents(window, keys, 64);
+    seen.insert(seen.end(), keys, keys + n);
+  };
+  ASSERT_TRUE(pumpUntil([&] {
+    take();
+    return seen.size() >= 2u;
+  }));
+  bool pressed = false, pushed = false;
+  for (const KeyEvent& k : seen) {
+    pressed = pressed || (k.scanCode == PAD_A && k.down);
+    pushed = pushed || (k.scanCode == PAD_AXIS_LEFT_X && k.value == -20000);
+  }
+  EXPECT_TRUE(pressed);
+  EXPECT_TRUE(pushed);
+  seen.clear();
+  ASSERT_TRUE(detachVirtualPad());
+  EXPECT_FALSE(setVirtualPadButton(0, true));
+  ASSERT_TRUE(pumpUntil([&] { return openPadCount() == before; }));
+  take();
+  bool released = false, centred = false;
+  for (const KeyEvent& k : seen) {
+    released = released || (k.scanCode == PAD_A && !k.down);
+    centred = centred || (k.scanCode == PAD_AXIS_LEFT_X && k.value == 0);
+  }
+  EXPECT_TRUE(released);
+  EXPECT_TRUE(centred);
+}

@@ -13,6 +13,7 @@
 #include "render/Graphics2D.h"
 #include "render/Image.h"
 #include "render/RenderFixture.h"
+#include "render/StackedTexture.h"
 #include "render/Text.h"
 #include "render/Texture.h"
 #include "resources/Parcel.h"
@@ -257,6 +258,32 @@ TEST_F(LevelArtTest, MissingPictureStopsTheLoad) {
   graphics->setParcel(&pack);
   LevelArt art;
   EXPECT_THROW(art.load(*graphics), kestrune::KestruneException);
+}
+
+// The eel's stacked texture holds the colour-blind mode's overlays after its
+// seven parts; a pack without them, or without one of them, still plays,
+// with the seven alone.
+TEST_F(LevelArtTest, TheEelStackHoldsThePatternsWhereThePackHasThem) {
+  auto full = packEntries();
+  auto none = full;
+  auto some = full;
+  for (auto it = none.begin(); it != none.end();)
+    it = it->first.find("_overlay_p") != std::string::npos ? none.erase(it) : std::next(it);
+  some.erase("moray_tex_tail_overlay_p4.jpg");
+  const struct {
+    const char* name;
+    std::map<std::string, std::vector<unsigned char>>* entries;
+    std::size_t parts;
+  } cases[] = {{"all", &full, 22}, {"none", &none, 7}, {"one missing", &some, 7}};
+  for (const auto& c : cases) {
+    Parcel pack = rendertest::parcel(*c.entries);
+    graphics->setParcel(&pack);
+    LevelArt art;
+    art.load(*graphics);
+    ASSERT_NE(art.eelTextures.stack, nullptr) << c.name;
+    EXPECT_TRUE(art.eelTextures.stack->isLoaded()) << c.name;
+    EXPECT_EQ(art.eelTextures.stack->parts(), c.parts) << c.name;
+  }
 }
 
 TEST_F(LevelArtTest, GameplayViewUsesTheSamePictures) {

@@ -10,6 +10,7 @@ TEST(GameData, SeedSoundScreenModeAndFrameCapFromTheDocument) {
     int seed;
     bool soundOn;
     bool fullScreen = false;
+    bool patterns = false;
     int maxFps = 60;
   } cases[] = {
       {"<gamedata randomseed=\"12\" sfx=\"1\"/>", 12, true},
@@ -22,16 +23,19 @@ TEST(GameData, SeedSoundScreenModeAndFrameCapFromTheDocument) {
       {"", 0, true},
       {"<gamedata fullscreen=\"1\"/>", 0, true, true},
       {"<gamedata fullscreen=\"2\"/>", 0, true, false},  // only 1 means full screen
-      {"<gamedata maxfps=\"30\"/>", 0, true, false, 30},
-      {"<gamedata maxfps=\"0\"/>", 0, true, false, 0},    // no cap
-      {"<gamedata maxfps=\"-4\"/>", 0, true, false, 60},  // nonsense: the default
-      {"<gamedata maxfps=\"many\"/>", 0, true, false, 60},
+      {"<gamedata patterns=\"1\"/>", 0, true, false, true},
+      {"<gamedata patterns=\"on\"/>", 0, true, false, false},  // only 1 means patterns
+      {"<gamedata maxfps=\"30\"/>", 0, true, false, false, 30},
+      {"<gamedata maxfps=\"0\"/>", 0, true, false, false, 0},    // no cap
+      {"<gamedata maxfps=\"-4\"/>", 0, true, false, false, 60},  // nonsense: the default
+      {"<gamedata maxfps=\"many\"/>", 0, true, false, false, 60},
   };
   for (const Case& c : cases) {
     const GameData data = GameData::read(c.xml);
     EXPECT_EQ(data.seed, c.seed) << c.xml;
     EXPECT_EQ(data.soundOn, c.soundOn) << c.xml;
     EXPECT_EQ(data.fullScreen, c.fullScreen) << c.xml;
+    EXPECT_EQ(data.patterns, c.patterns) << c.xml;
     EXPECT_EQ(data.maxFps, c.maxFps) << c.xml;
   }
 }

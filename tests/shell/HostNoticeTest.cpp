@@ -84,6 +84,33 @@ TEST_F(HostWindow, ScreenModeChangesAreToldWithTheModeNowShown) {
   EXPECT_EQ(values, (std::vector<platform::LPARAM>{1, 0}));
 }
 
+// P switches the eels' patterns and M the sound, each told as the menu
+// bar's sound switch is.
+TEST_F(HostWindow, ThePatternAndSoundKeysAreToldToTheHost) {
+  App app(&host, hostWindow, &settings, options(false));
+  app.performStart();
+  EXPECT_FALSE(app.eelPatterns());
+  app.keyDown(0x19);
+  EXPECT_TRUE(app.eelPatterns());
+  app.keyDown(0x32);
+  EXPECT_FALSE(app.soundIsOn());
+  app.keyDown(0x19);
+  EXPECT_FALSE(app.eelPatterns());
+  EXPECT_EQ(
+      taken(),
+      (Seen{{MSG_GAME_NOTICE, noticePatterns}, {MSG_GAME_NOTICE, noticeSound}, {MSG_GAME_NOTICE, noticePatterns}}));
+  EXPECT_EQ(values, (std::vector<platform::LPARAM>{1, 0, 0}));
+}
+
+TEST_F(AppFixture, TheGameDataCanAskForPatternsFromTheStart) {
+  settings.xmlDocument = platform::sysAllocStringLen(u"<gamedata patterns=\"1\"/>", 24);
+  auto app = make(true);
+  platform::sysFreeString(settings.xmlDocument);
+  settings.xmlDocument = nullptr;
+  ASSERT_TRUE(app->waitForSetUp(5000));
+  EXPECT_TRUE(app->eelPatterns());
+}
+
 TEST_F(HostWindow, SilentSoundIsToldBeforeSoundReady) {
   App app(&host, hostWindow, &settings, options(false));
   for (bool silent : {false, true}) {

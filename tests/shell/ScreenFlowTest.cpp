@@ -201,3 +201,42 @@ TEST_F(ToTheHost, EachScreenEnteredAndEachTickIsPostedToTheHostWindow) {
   EXPECT_EQ(told(), Lines{"scene 6 0"});
   EXPECT_TRUE(app->hasFailed());
 }
+
+// Keys reach the screens as the mouse does: Enter clicks where the title
+// takes its click; in a level a held arrow moves the pointer a step each
+// tick and space holds the left button; losing the focus lets go.
+TEST_F(ScreenFlow, KeysBecomePointerMovesAndButtons) {
+  constexpr int enter = 0x1C, space = 0x39, right = 0xCD;
+  started();
+  app->keyDown(enter);
+  app->keyUp(enter);
+  EXPECT_EQ(log.take(), (Lines{"0 pointer 504,388", "0 down 0"}));
+  app->tick(0);  // sees it held
+  app->tick(1);
+  Lines title;
+  for (const std::string& line : log.take())
+    if (line.find("up") != std::string::npos) title.push_back(line);
+  EXPECT_EQ(title, (Lines{"0 up 0"}));
+  app->nextState();
+  app->switchStates();
+  app->nextState();
+  app->switchStates();
+  ASSERT_EQ(app->currentIndex(), 2);
+  send(platform::WM_MOUSEMOVE, 0, platform::makeLParam(100, 520));
+  log.take();
+  app->keyDown(right);
+  app->tick(0);
+  app->tick(1);
+  app->keyUp(right);
+  app->tick(2);
+  app->keyDown(space);
+  send(platform::WM_ACTIVATEAPP, 0, 0);
+  Lines input;
+  for (const std::string& line : log.take())
+    if (line.find("pointer") != std::string::npos || line.find("down") != std::string::npos ||
+        line.find(" up ") != std::string::npos)
+      input.push_back(line);
+  const std::string first = "2 pointer " + std::to_string(100 + KeySteering::keySpeed) + ",520";
+  const std::string second = "2 pointer " + std::to_string(100 + 2 * KeySteering::keySpeed) + ",520";
+  EXPECT_EQ(input, (Lines{first, second, "2 down 0", "2 up 0"}));
+}

@@ -259,10 +259,30 @@ KPLATFORM_API std::string executableDirectory();
 // Key codes are set-1 scan codes (Escape = 1). Each viewport window buffers
 // its last 128 key events.
 inline constexpr int KEY_ESCAPE = 1;
+// A game pad's buttons come in the same buffer as key codes of their own:
+// PAD_BUTTON + the button (A, B, X, Y, back, guide, start, left stick, right
+// stick, left shoulder, right shoulder, d-pad up, down, left, right). Its left
+// stick comes as PAD_AXIS_LEFT_X/Y events whose value is the deflection
+// (-32768 left or up .. 32767); a stick event not yet read is updated in
+// place, so a moving stick never crowds keys out of the buffer. A pad that is
+// unplugged lets go of everything.
+inline constexpr int PAD_BUTTON = 0x100;
+inline constexpr int PAD_A = PAD_BUTTON + 0;
+inline constexpr int PAD_B = PAD_BUTTON + 1;
+inline constexpr int PAD_START = PAD_BUTTON + 6;
+inline constexpr int PAD_DPAD_UP = PAD_BUTTON + 11;
+inline constexpr int PAD_DPAD_DOWN = PAD_BUTTON + 12;
+inline constexpr int PAD_DPAD_LEFT = PAD_BUTTON + 13;
+inline constexpr int PAD_DPAD_RIGHT = PAD_BUTTON + 14;
+inline constexpr int PAD_BUTTON_COUNT = 15;
+inline constexpr int PAD_AXIS_LEFT_X = 0x180;
+inline constexpr int PAD_AXIS_LEFT_Y = 0x181;
+inline bool isPadAxis(int code) { return code == PAD_AXIS_LEFT_X || code == PAD_AXIS_LEFT_Y; }
 struct KeyEvent {
   int scanCode = 0;
   bool down = false;
   std::uint32_t timeMs = 0;
+  int value = 0;  // a stick's deflection; 0 for keys and buttons
 };
 // Moves up to maxEvents buffered events of the window into out; returns the
 // number moved.

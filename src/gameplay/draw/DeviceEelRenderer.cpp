@@ -4,11 +4,13 @@
 #include "render/StackedTexture.h"
 #include "render/Texture.h"
 
+#include <algorithm>
+
 namespace brinzel {
 
 DeviceEelRenderer::DeviceEelRenderer(platform::Device& device, kestrune::Graphics2D& graphics_,
-                                     const GameplayArt::EelTextures& textures_)
-    : buffers(device), graphics(graphics_), textures(textures_) {}
+                                     const GameplayArt::EelTextures& textures_, std::function<bool()> patterns_)
+    : buffers(device), graphics(graphics_), textures(textures_), patterns(std::move(patterns_)) {}
 
 void DeviceEelRenderer::begin() { graphics.flush(); }
 
@@ -20,9 +22,11 @@ void DeviceEelRenderer::render(Eel& eel, int tickCount, float fraction) {
   // The stack, looked up per frame as the parts are.
   stack = EelMeshBuffers::Stack{};
   const kestrune::StackedTexture* from = textures.stack;
-  if (from && from->deviceTexture() && from->parts() == stack.holds.size()) {
+  // The seven plain parts at least; the patterned overlays where the pack has them.
+  if (from && from->deviceTexture() && from->parts() >= 7) {
     stack.texture = from->deviceTexture();
-    for (std::size_t part = 0; part < stack.holds.size(); ++part) {
+    stack.patterned = patterns && patterns();
+    for (std::size_t part = 0; part < std::min(stack.holds.size(), from->parts()); ++part) {
       stack.holds[part] = true;
       stack.offset[part] = from->vOffset(part);
       stack.scale[part] = from->vScale(part);

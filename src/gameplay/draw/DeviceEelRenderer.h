@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "gameplay/EelMeshBuffers.h"
 #include "gameplay/EelMeshRenderer.h"
 #include "gameplay/GameplayArt.h"
@@ -15,7 +17,10 @@ namespace brinzel {
 class DeviceEelRenderer : public EelMeshRenderer {
 public:
   // Creates the two vertex buffers; throws KestruneException if it cannot.
-  DeviceEelRenderer(platform::Device& device, kestrune::Graphics2D& graphics, const GameplayArt::EelTextures& textures);
+  // patterns, asked every frame: whether each colour shows its pattern (the
+  // stacked texture's patterned overlays; the per-part draws have none).
+  DeviceEelRenderer(platform::Device& device, kestrune::Graphics2D& graphics, const GameplayArt::EelTextures& textures,
+                    std::function<bool()> patterns = {});
 
   void begin() override;
   void render(Eel& eel, int tickCount, float fraction) override;
@@ -30,6 +35,7 @@ private:
   kestrune::Graphics2D& graphics;
   GameplayArt::EelTextures textures;
   EelMeshBuffers::Stack stack;
+  std::function<bool()> patterns;
   bool stacked = true;
 };
 

@@ -9,6 +9,15 @@ constexpr std::size_t kKeyBufferSize = 128;
 void pushKeyEvent(HWND window, const KeyEvent& event) {
   std::lock_guard lock(state().mutex);
   if (!liveLocked(window) || window->pseudo) return;
+  if (isPadAxis(event.scanCode)) {
+    for (KeyEvent& pending : window->keys) {
+      if (pending.scanCode == event.scanCode) {
+        pending.value = event.value;
+        pending.timeMs = event.timeMs;
+        return;
+      }
+    }
+  }
   // A full buffer forgets its oldest event, as the device buffer would.
   if (window->keys.size() == kKeyBufferSize) window->keys.pop_front();
   window->keys.push_back(event);

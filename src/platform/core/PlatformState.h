@@ -15,6 +15,7 @@
 #include "kestrune/platform/Api.h"
 
 struct SDL_Window;
+union SDL_Event;
 
 namespace platform {
 
@@ -108,5 +109,10 @@ bool createSdlWindow(HWND window, int width, int height);
 void destroySdlWindow(HWND window);
 void pumpSdlEvents();
 int scanCodeFromSdl(int sdlScancode);
+// Game pads, in GamePads.cpp: started with each SDL window, stopped with it.
+void startPads();
+void stopPads();
+// A pad's event for the window (may be null): true if it was one.
+bool handlePadEvent(const SDL_Event& e, HWND window);
 
 }  // namespace platform

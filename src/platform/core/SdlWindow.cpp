@@ -154,7 +154,7 @@ void handleEvent(const SDL_Event& e) {
       pushKeyEvent(window, KeyEvent{code, e.type == SDL_KEYDOWN, tickCount()});
       break;
     }
-    default: break;
+    default: handlePadEvent(e, windowForSdlId(0)); break;
   }
 }
 
@@ -240,6 +240,7 @@ bool createSdlWindow(HWND window, int width, int height) {
   }
   pinDriverLibraries();
   applyIdentity(sdl);
+  startPads();
   std::lock_guard lock(state().mutex);
   window->sdl = sdl;
   window->sdlId = SDL_GetWindowID(sdl);
@@ -254,6 +255,7 @@ void destroySdlWindow(HWND window) {
   window->sdl = nullptr;
   window->sdlId = 0;
   window->owner->sdlWindows--;
+  stopPads();
   SDL_QuitSubSystem(kSubsystems);
 }
 
