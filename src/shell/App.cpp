@@ -294,19 +294,22 @@ void App::mainLoop() {
     switchStates();
     // Ticks at their fixed rate, frames as often as the display shows them
     // (its swap waits) or the cap allows, each drawn between the last two
-    // ticks. Between frames the thread sleeps until the next one is due or
-    // a message comes; it never spins.
+    // ticks. In between the thread sleeps until the next tick or frame is
+    // due or a message comes; it never spins.
     double waitMs = 16.0;
     if (started && states[static_cast<std::size_t>(currentState)]->isActive()) {
       pacer.setSwapPaces(swapWaits);
       if (frameWanted.exchange(false)) pacer.frameWanted();
-      if (pacer.msUntilFrame(timer.msUntilNextTick()) <= 0.0) {
+      const bool frameDue = pacer.msUntilFrame(timer.msUntilNextTick()) <= 0.0;
+      if (frameDue) {
         pacer.frameStarted();
         frameRepeated = false;
         timer.run();
         pacer.frameShown(frameRepeated);
+      } else if (timer.msUntilNextTick() <= 0.0) {
+        timer.run(false);  // a tick between two frames (a slow cap, a fast time scale)
       }
-      waitMs = pacer.msUntilFrame(timer.msUntilNextTick());
+      waitMs = std::min(pacer.msUntilFrame(timer.msUntilNextTick()), timer.msUntilNextTick());
     }
     // Hidden or minimised, nothing is drawn: no need to wake for frames.
     if (!active) waitMs = std::max(waitMs, 16.0);

@@ -21,7 +21,7 @@ constexpr float largestFraction = 0.99999994f;
 TickTimer::TickTimer(Timeable& target, std::unique_ptr<MillisecondClock> clock)
     : target(target), clock(clock ? std::move(clock) : std::make_unique<Clock>()) {}
 
-void TickTimer::run() {
+void TickTimer::run(bool drawFrame) {
   const double now = clock->now();
   if (firstRunTime < 0.0) {
     previousElapsed = 0.0;
@@ -40,6 +40,7 @@ void TickTimer::run() {
       accumulator -= tickLength;
     } while (accumulator >= tickLength - slack && clock->now() < deadline);
   }
+  if (!drawFrame) return;
 
   const double whole = static_cast<double>(static_cast<long long>(accumulator / tickLength));
   double part = (accumulator - tickLength * whole) / tickLength;

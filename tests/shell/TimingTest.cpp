@@ -121,6 +121,20 @@ TEST_F(TimerFixture, OverOneTickTheFractionsSpanZeroToOne) {
   }
 }
 
+TEST_F(TimerFixture, ARunWithoutAFrameOnlyTicks) {
+  timer->run(false);
+  EXPECT_EQ(target.ticks, std::vector<int>{0});
+  EXPECT_TRUE(target.frames.empty());
+  now += tickMs * 2.5;
+  timer->run(false);
+  EXPECT_EQ(target.ticks.size(), 3u);
+  now += 5.0;
+  timer->run();  // the frame after them: between ticks 2 and 3
+  ASSERT_EQ(target.frames.size(), 1u);
+  EXPECT_EQ(target.frames[0].first, 3);
+  EXPECT_NEAR(target.frames[0].second, (tickMs * 0.5 + 5.0) / tickMs, 1e-4);
+}
+
 TEST_F(TimerFixture, AHeldFractionDrawsEveryFrameAsOnATick) {
   timer->holdFractionAtZero();
   timer->run();
