@@ -52,6 +52,9 @@ inline constexpr std::array pictures{
     full("intro_screen.jpg", false, Pack::Game),
     sheet("button_normal.jpg", 256, 58, 1, true, Pack::Both),
     sheet("button_fullscreen.jpg", 256, 58, 1, true, Pack::Title),
+    // The title's download gauge: its trough and one pip of it.
+    sheet("loading_bar.jpg", 304, 28, 1, true, Pack::Title),
+    sheet("loading_pip.jpg", 8, 16, 1, true, Pack::Title),
     sheet("intro_screen_overpiece.jpg", overpieceWidth, overpieceHeight, 1),
     sheet("small_buttons.jpg", 30, 28, 3),
     full("background_01.jpg"),
@@ -213,6 +216,7 @@ inline constexpr std::array textIds{
     "level_complete",
     "game_complete",
     "game_over",
+    "game_over_start",
     "current_score",
     "best_chain",
     "defense_bonus",

@@ -610,7 +610,7 @@ Image introScreen()
 // Behind the instruction pages. Page 1 runs its demonstration on the right
 // (the field from x 334, y 64, under the brass band at the top right) beside
 // a column of text from x 76, y 220; page 2 writes across the middle from
-// y 210 to 470. So the name sits small above the text column, nothing stands
+// y 186 to 470 (over a darker band). Nothing stands
 // in the demo's water, and the coral stays low and dim under deeper water
 // where the texts run.
 Image instructionScreen()
@@ -627,13 +627,60 @@ Image instructionScreen()
     coralProps(cr, fullWidth, fullHeight);
     cairo_pop_group_to_source(cr);
     cairo_paint_with_alpha(cr, 0.8);
-    darkBand(cr, 190, 490, 0.45);
+    darkBand(cr, 140, 500, 0.5);
     bubblesRising(cr, fullWidth, fullHeight, 12, 5);
     cairo_move_to(cr, -20, 200);
     cairo_curve_to(cr, 40, 185, 10, 110, 40, 80);
     cairo_curve_to(cr, 55, 62, 62, 48, 66, 30);
     moray(cr, 64, 36);
-    logo(cr, 62, 80, 168);
+    // No name here: the whole picture fades out over the first level. Up at
+    // the surface on the right, the hull of the boat the dive starts from,
+    // its anchor line hanging down past the page-2 title's height; on page
+    // 1 the brass band covers the hull's keel.
+    cairo_move_to(cr, 430, 0);
+    cairo_curve_to(cr, 470, 30, 560, 38, 640, 36);
+    cairo_curve_to(cr, 690, 34, 720, 22, 736, 12);
+    cairo_line_to(cr, 736, 0);
+    cairo_close_path(cr);
+    verticalFill(cr, 0, 38, hex(0x0c3450), hex(0x05182a), 0.9);
+    cairo_set_line_width(cr, 3);
+    cairo_move_to(cr, 700, 24);
+    cairo_curve_to(cr, 704, 80, 698, 130, 702, 160);
+    set(cr, hex(0x8aa4b4), 0.85);
+    cairo_stroke(cr);
+    cairo_save(cr);
+    cairo_translate(cr, 702, 176);
+    cairo_scale(cr, 1.3, 1.3);
+    cairo_set_line_width(cr, 3.5);
+    set(cr, hex(0x7a90a0), 0.95);
+    cairo_arc(cr, 0, -12, 4, 0, 2 * pi);
+    cairo_stroke(cr);
+    cairo_move_to(cr, 0, -8);
+    cairo_line_to(cr, 0, 14);
+    cairo_move_to(cr, -9, -2);
+    cairo_line_to(cr, 9, -2);
+    cairo_stroke(cr);
+    cairo_arc(cr, 0, 2, 13, 0.15 * pi, 0.85 * pi);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+    // a small shoal passing above the text column, left of the demo's water
+    Dice d(23);
+    for (int k = 0; k < 9; ++k) {
+        double x = 150 + k * 20 + d.range(-6, 6), y = 70 + (k % 3) * 22 + d.range(-5, 5);
+        double len = d.range(13, 20);
+        cairo_save(cr);
+        cairo_translate(cr, x, y);
+        cairo_scale(cr, len / 2, len / 5);
+        cairo_arc(cr, 0, 0, 1, 0, 2 * pi);
+        cairo_restore(cr);
+        cairo_move_to(cr, x - len * 0.45, y);
+        cairo_line_to(cr, x - len * 0.75, y - len * 0.22);
+        cairo_line_to(cr, x - len * 0.75, y + len * 0.22);
+        cairo_close_path(cr);
+        set(cr, hex(0x0a3a5a), 0.8);
+        cairo_fill(cr);
+        glow(cr, x + len * 0.25, y - len * 0.05, 1.2, hex(0xb0e0f0), 0.7);
+    }
     grain(img, 0.02, 11);
     return img;
 }

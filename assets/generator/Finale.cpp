@@ -65,13 +65,59 @@ Image endscreenGood()
     cairo_line_to(cr, 736, horizon);
     cairo_fill(cr);
     glow(cr, 368, horizon, 200, hex(0xffa060), 0.35);
-    // the submarine surfaced and proud
-    sideSub(cr, 368, horizon + 18, 120, -0.04, 1.0);
-    cairo_rectangle(cr, 0, horizon + 24, fullWidth, 10);
-    set(cr, hex(0x2a3a7a), 0.6);
+    // A lighthouse on the left island: the rocket mortar (drawn at x 40..120,
+    // its raft's foot at y 100) stands on its gallery.
+    cairo_move_to(cr, 58, 104);
+    cairo_line_to(cr, 102, 104);
+    cairo_line_to(cr, 116, horizon - 22);
+    cairo_line_to(cr, 44, horizon - 22);
+    cairo_close_path(cr);
+    cairo_pattern_t* tower = cairo_pattern_create_linear(44, 0, 116, 0);
+    cairo_pattern_add_color_stop_rgb(tower, 0, 0.30, 0.26, 0.40);
+    cairo_pattern_add_color_stop_rgb(tower, 0.45, 0.72, 0.66, 0.78);
+    cairo_pattern_add_color_stop_rgb(tower, 1, 0.26, 0.22, 0.36);
+    cairo_set_source(cr, tower);
     cairo_fill(cr);
-    for (int k = 0; k < 20; ++k)
-        glow(cr, 250 + k * 12, horizon + 26 + (k % 3), 7, hex(0xffffff), 0.45);
+    cairo_pattern_destroy(tower);
+    for (double y : {150.0, 230.0, 310.0}) {
+        double k0 = (y - 104) / (horizon - 126), k1 = (y + 30 - 104) / (horizon - 126);
+        cairo_move_to(cr, 58 - 14 * k0, y);
+        cairo_line_to(cr, 102 + 14 * k0, y);
+        cairo_line_to(cr, 102 + 14 * k1, y + 30);
+        cairo_line_to(cr, 58 - 14 * k1, y + 30);
+        cairo_close_path(cr);
+    }
+    set(cr, hex(0x8a2a3a), 0.85);
+    cairo_fill(cr);
+    // the gallery and its rail
+    roundedRect(cr, 40, 99, 80, 9, 3);
+    verticalFill(cr, 99, 108, hex(0x5a5070), hex(0x2a2238));
+    for (double x = 44; x <= 116; x += 8) cairo_rectangle(cr, x, 92, 1.5, 8);
+    cairo_rectangle(cr, 42, 91, 76, 1.5);
+    set(cr, hex(0x3a3050), 1);
+    cairo_fill(cr);
+    // a lit window and the rock it stands on
+    roundedRect(cr, 74, 190, 12, 18, 5);
+    set(cr, hex(0xffd890), 0.9);
+    cairo_fill(cr);
+    glow(cr, 80, 199, 18, hex(0xffc060), 0.3);
+    cairo_move_to(cr, 20, horizon);
+    cairo_curve_to(cr, 30, horizon - 30, 60, horizon - 34, 80, horizon - 30);
+    cairo_curve_to(cr, 110, horizon - 34, 136, horizon - 26, 150, horizon);
+    cairo_close_path(cr);
+    set(cr, hex(0x140c26), 1);
+    cairo_fill(cr);
+    // The submarine where the last level's surfaced one fades out (120, 430),
+    // the same picture, in the evening light.
+    cairo_push_group(cr);
+    cairo_translate(cr, 120 - 135, 430 - 135);
+    surfacedSubmarine(cr, 270, 270);
+    cairo_set_operator(cr, CAIRO_OPERATOR_ATOP);
+    cairo_rectangle(cr, 0, 0, 270, 270);
+    set(cr, hex(0x1a1850), 0.38);
+    cairo_fill(cr);
+    cairo_pop_group_to_source(cr);
+    cairo_paint(cr);
     grain(img, 0.02, 91);
     return img;
 }

@@ -23,11 +23,12 @@ void glossyPill(cairo_t* cr, double x, double y, double w, double h, Rgb top, Rg
     cairo_fill(cr);
     roundedRect(cr, x, y, w, h, r);
     verticalFill(cr, y, y + h, top, bottom);
-    // glass highlight over the upper half
+    // glass highlight along the top, faint where the label's letters run
     roundedRect(cr, x + 6, y + 3, w - 12, h * 0.45, r * 0.8);
     cairo_pattern_t* g = cairo_pattern_create_linear(0, y + 3, 0, y + 3 + h * 0.45);
-    cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, 0.55);
-    cairo_pattern_add_color_stop_rgba(g, 1, 1, 1, 1, 0.05);
+    cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, 0.35);
+    cairo_pattern_add_color_stop_rgba(g, 0.4, 1, 1, 1, 0.04);
+    cairo_pattern_add_color_stop_rgba(g, 1, 1, 1, 1, 0.0);
     cairo_set_source(cr, g);
     cairo_fill(cr);
     cairo_pattern_destroy(g);
@@ -168,60 +169,82 @@ void diveAlarm(cairo_t* cr, int f, int, double w, double h)
     cairo_fill(cr);
 }
 
-void scoreboard(cairo_t* cr, int, int, double w, double h)
+// The title's download gauge: a brass-rimmed dark trough, 28 pips long.
+void loadingBar(cairo_t* cr, int, int, double w, double h)
 {
-    // Deep glass panel with a brass frame. Texts land (in panel units) at
-    // title baseline 128, rows 198/233/268 from x 88 to 418, countdown 338.
-    roundedRect(cr, 14, 18, w - 24, h - 26, 30);
+    roundedRect(cr, 2, 3, w - 4, h - 4, (h - 4) / 2);
     set(cr, hex(0x000000), 0.35);
     cairo_fill(cr);
-    roundedRect(cr, 8, 8, w - 16, h - 16, 30);
-    verticalFill(cr, 8, h - 8, hex(0xf2c24a), hex(0x9a6412));
-    roundedRect(cr, 20, 20, w - 40, h - 40, 22);
-    cairo_pattern_t* glass = cairo_pattern_create_linear(0, 20, 0, h - 20);
-    cairo_pattern_add_color_stop_rgba(glass, 0, 0.08, 0.36, 0.58, 0.92);
-    cairo_pattern_add_color_stop_rgba(glass, 1, 0.02, 0.10, 0.24, 0.95);
+    roundedRect(cr, 2, 1, w - 4, h - 4, (h - 4) / 2);
+    verticalFill(cr, 1, h - 3, hex(0x041828), hex(0x0a3050), 0.92);
+    roundedRect(cr, 2, 1, w - 4, h - 4, (h - 4) / 2);
+    cairo_set_line_width(cr, 2.5);
+    set(cr, hex(0xffd860), 1);
+    cairo_stroke(cr);
+}
+
+void loadingPip(cairo_t* cr, int, int, double w, double h)
+{
+    roundedRect(cr, 1, 1, w - 2, h - 2, 2);
+    verticalFill(cr, 1, h - 1, hex(0xfff0a0), hex(0xf0a020));
+}
+
+// Dark glass with a brass rim, cut close around what the panel writes: in
+// panel units the title baseline is at 128 (titles up to 440 wide, centred
+// on 252), the rows' baselines at 198/233/268 from x 88 to 418, the
+// countdown's at 338 (up to 116 wide). The rest of the frame stays clear,
+// so the sea map's islands and route to the right and below it, and the
+// level sign's board above it, show beside the panel.
+void panelShape(cairo_t* cr)
+{
+    cairo_new_path(cr);
+    roundedRect(cr, 64, 86, 376, 214, 18);  // the body
+    roundedRect(cr, 192, 280, 120, 74, 14); // the countdown's tab below it
+}
+
+void scoreboard(cairo_t* cr, int, int, double, double)
+{
+    // shadow, brass rim, then the glass inside it
+    cairo_save(cr);
+    cairo_translate(cr, 3, 5);
+    panelShape(cr);
+    set(cr, hex(0x000000), 0.4);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    panelShape(cr);
+    verticalFill(cr, 86, 354, hex(0xf2c24a), hex(0x9a6412));
+    cairo_save(cr);
+    cairo_translate(cr, 252, 220);
+    cairo_scale(cr, 0.972, 0.956);
+    cairo_translate(cr, -252, -220);
+    panelShape(cr);
+    cairo_restore(cr);
+    cairo_pattern_t* glass = cairo_pattern_create_linear(0, 86, 0, 354);
+    cairo_pattern_add_color_stop_rgba(glass, 0, 0.03, 0.16, 0.28, 0.97);
+    cairo_pattern_add_color_stop_rgba(glass, 1, 0.01, 0.06, 0.14, 0.98);
     cairo_set_source(cr, glass);
     cairo_fill(cr);
     cairo_pattern_destroy(glass);
-    // caustic shimmer in the glass
-    Dice d(5);
-    for (int k = 0; k < 30; ++k)
-        glow(cr, d.range(40, w - 40), d.range(40, h - 40), d.range(10, 30), hex(0x8ae0ff), 0.06);
-    // title ribbon
-    roundedRect(cr, 50, 92, w - 100, 48, 16);
-    verticalFill(cr, 92, 140, hex(0x1f7ab0), hex(0x0c3a66), 0.95);
-    roundedRect(cr, 50, 92, w - 100, 48, 16);
-    cairo_set_line_width(cr, 2);
-    set(cr, hex(0xffd860), 0.9);
+    // the title ribbon, wider than the body for the longest titles
+    roundedRect(cr, 28, 90, 448, 48, 16);
+    set(cr, hex(0x000000), 0.35);
+    cairo_fill(cr);
+    roundedRect(cr, 26, 86, 448, 48, 16);
+    verticalFill(cr, 86, 134, hex(0x0e4470), hex(0x062440), 0.98);
+    roundedRect(cr, 26, 86, 448, 48, 16);
+    cairo_set_line_width(cr, 2.5);
+    set(cr, hex(0xffd860), 1);
     cairo_stroke(cr);
-    // three result rows
+    // three result rows, a shade apart
     for (int k = 0; k < 3; ++k) {
         double y = 176 + k * 35;
-        roundedRect(cr, 76, y, 354, 30, 10);
-        set(cr, hex(0xffffff), k % 2 ? 0.06 : 0.11);
+        roundedRect(cr, 78, y, 350, 30, 10);
+        set(cr, hex(0xffffff), k % 2 ? 0.03 : 0.06);
         cairo_fill(cr);
     }
-    // countdown pill
-    roundedRect(cr, 140, 318, 224, 28, 14);
-    set(cr, hex(0x000000), 0.25);
-    cairo_fill(cr);
-    // portholes as corner decoration, bubbles along the frame
-    for (auto [x, y] : {std::pair{44.0, 44.0}, std::pair{w - 44, 44.0}, std::pair{44.0, h - 44},
-                        std::pair{w - 44, h - 44}}) {
-        cairo_arc(cr, x, y, 9, 0, 2 * pi);
-        set(cr, hex(0xffe39a), 1);
-        cairo_fill(cr);
-        cairo_arc(cr, x, y, 5, 0, 2 * pi);
-        set(cr, hex(0x2a6a9a), 1);
-        cairo_fill(cr);
-    }
-    for (int k = 0; k < 9; ++k)
-        bubble(cr, w - 34 - (k % 3) * 9, 380 - k * 30, 4 + (k % 3), 4 + (k % 3), 0.5);
-    roundedRect(cr, 20, 20, w - 40, h - 40, 22);
-    cairo_set_line_width(cr, 3);
-    set(cr, hex(0x5a3a08), 0.9);
-    cairo_stroke(cr);
+    // a few bubbles rising in the glass at the right
+    for (int k = 0; k < 4; ++k)
+        bubble(cr, 430 - (k % 2) * 6, 280 - k * 26, 3 + (k % 2), 3 + (k % 2), 0.35);
 }
 
 // ---- level signs -----------------------------------------------------------
@@ -344,53 +367,51 @@ void signPicture(cairo_t* cr, int level, double x, double y, double w, double h)
     cairo_restore(cr);
 }
 
-// How far the board sits below the top of the sign's frame.
-constexpr double boardDrop = 34;
-
 void levelSign(cairo_t* cr, double w, double h, int level)
 {
-    // post down to the foot at (170, 328)
-    cairo_rectangle(cr, 158, 200, 24, 128);
-    cairo_pattern_t* g = cairo_pattern_create_linear(158, 0, 182, 0);
+    // a tall post down to the foot at (170, 328)
+    cairo_rectangle(cr, 160, 120, 20, 208);
+    cairo_pattern_t* g = cairo_pattern_create_linear(160, 0, 180, 0);
     cairo_pattern_add_color_stop_rgb(g, 0, 0.45, 0.28, 0.12);
     cairo_pattern_add_color_stop_rgb(g, 0.4, 0.72, 0.5, 0.26);
     cairo_pattern_add_color_stop_rgb(g, 1, 0.4, 0.24, 0.1);
     cairo_set_source(cr, g);
     cairo_fill(cr);
     cairo_pattern_destroy(g);
-    cairo_move_to(cr, 158, 322);
+    cairo_move_to(cr, 160, 322);
     cairo_line_to(cr, 170, 334);
-    cairo_line_to(cr, 182, 322);
+    cairo_line_to(cr, 180, 322);
     cairo_close_path(cr);
     set(cr, hex(0x5a3a18), 1);
     cairo_fill(cr);
-    // the board, low enough on the post that its top stays on screen: the
-    // sign lands with its foot at y 310, 18 pixels short of the foot's row
-    // here, and rocks a few pixels more at the corners
+    // The board high on the post: the sign lands with its foot at y 310, so
+    // frame row r shows at y r - 18, rocking lifts or drops its far corners
+    // by up to 12 rows, and the results panel's ribbon starts at y 136. A
+    // wide, low board from rows 31 to 147 stays between the two.
+    const std::uint32_t seed = 100 + static_cast<std::uint32_t>(level);
     cairo_save(cr);
-    cairo_translate(cr, 0, boardDrop);
-    cardboard(cr, 22, 14, 296, 222, 100 + static_cast<std::uint32_t>(level));
+    cairo_translate(cr, 4, 4);
+    cardboard(cr, 22, 34, 292, 110, seed);
     set(cr, hex(0x000000), 0.35);
-    cairo_save(cr);
-    cairo_translate(cr, 4, 6);
     cairo_fill(cr);
     cairo_restore(cr);
-    cardboard(cr, 18, 10, 296, 222, 100 + static_cast<std::uint32_t>(level));
-    verticalFill(cr, 10, 232, hex(0xdcb57c), hex(0xb08850));
-    // corrugation stripes
+    cardboard(cr, 22, 34, 292, 110, seed);
+    verticalFill(cr, 34, 144, hex(0xdcb57c), hex(0xb08850));
     set(cr, hex(0x8a6030), 0.12);
-    for (double x = 24; x < 310; x += 7) {
-        cairo_rectangle(cr, x, 14, 2, 214);
-    }
+    for (double x = 28; x < 310; x += 7) cairo_rectangle(cr, x, 38, 2, 102);
     cairo_fill(cr);
-    signPicture(cr, level, 34, 26, 196, 190);
-    // the level number, big and hand-painted
+    // the picture at half its full size, kept in proportion
+    cairo_save(cr);
+    cairo_translate(cr, 42, 41);
+    cairo_scale(cr, 0.5, 0.5);
+    signPicture(cr, level, 0, 0, 196, 190);
+    cairo_restore(cr);
     DisplayFont::use(cr);
-    cairo_set_font_size(cr, 110);
+    cairo_set_font_size(cr, 84);
     std::string n = std::to_string(level);
     cairo_text_extents_t e;
     cairo_text_extents(cr, n.c_str(), &e);
-    double tx = 272 - e.width / 2 - e.x_bearing, ty = 170;
+    double tx = 226 - e.width / 2 - e.x_bearing, ty = 89 - e.height / 2 - e.y_bearing;
     cairo_move_to(cr, tx, ty);
     cairo_text_path(cr, n.c_str());
     cairo_set_line_width(cr, 8);
@@ -399,14 +420,12 @@ void levelSign(cairo_t* cr, double w, double h, int level)
     cairo_stroke_preserve(cr);
     set(cr, hex(0xffd030), 1);
     cairo_fill(cr);
-    // nails
-    for (auto [x, y] : {std::pair{30.0, 22.0}, std::pair{304.0, 22.0}, std::pair{30.0, 220.0},
-                        std::pair{304.0, 220.0}, std::pair{170.0, 216.0}}) {
+    for (auto [x, y] : {std::pair{30.0, 41.0}, std::pair{306.0, 41.0}, std::pair{30.0, 137.0},
+                        std::pair{306.0, 137.0}, std::pair{170.0, 139.0}}) {
         cairo_arc(cr, x, y, 3, 0, 2 * pi);
         set(cr, hex(0x6a6a6a), 1);
         cairo_fill(cr);
     }
-    cairo_restore(cr);
     (void)w;
     (void)h;
 }
@@ -415,12 +434,16 @@ void levelSign(cairo_t* cr, double w, double h, int level)
 
 void addPanels(PictureBook& book)
 {
+    // Deep faces: the white labels stay readable at the three-quarter
+    // opacity the buttons rest at.
     book.addFrames("button_normal.jpg", [](cairo_t* cr, int, int, double w, double h) {
-        playButton(cr, w, h, hex(0x3aa8e0), hex(0x0c4a8a));
+        playButton(cr, w, h, hex(0x1c5a96), hex(0x062a52));
     });
     book.addFrames("button_fullscreen.jpg", [](cairo_t* cr, int, int, double w, double h) {
-        playButton(cr, w, h, hex(0x30c8a8), hex(0x0a6a5a));
+        playButton(cr, w, h, hex(0x17705e), hex(0x053a30));
     });
+    book.addFrames("loading_bar.jpg", loadingBar);
+    book.addFrames("loading_pip.jpg", loadingPip);
     book.addFrames("small_buttons.jpg", smallButton);
     book.addFrames("dive_computer.jpg", diveComputer);
     book.addFrames("dive_alarm.jpg", diveAlarm);

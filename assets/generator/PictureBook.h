@@ -58,6 +58,10 @@ void addFinale(PictureBook& book);
 // The yellow submarine from the side, nose right, 2 units long, centred on
 // the origin; shared by the pictures that show it.
 void sideSubmarine(cairo_t* cr, double bubbleAlpha);
+// The large submarine surfaced, as the level transitions show it: frame 10
+// of "submarine_anim.jpg" with frame 4 of "submarine_surface.jpg" over it,
+// in a cell of w x h.
+void surfacedSubmarine(cairo_t* cr, double w, double h);
 
 // A wrecked boat, drawn in the current coordinates: a four-cornered hull of
 // the wood's colour and a bare mast of it standing from the deck. The level

@@ -15,8 +15,8 @@ namespace
 using Table = std::map<std::string_view, std::string_view>;
 
 const Table english{
-    {"sound_on", "Sound on"},
-    {"sound_off", "Sound off"},
+    {"sound_on", "Turn sound on"},
+    {"sound_off", "Turn sound off"},
     {"quit_game", "Quit"},
     {"sure_quit_game", "Really quit?"},
     {"download_prepare", "Preparing the dive..."},
@@ -29,8 +29,8 @@ const Table english{
      "A moray eel is winding its way down towards your submarine. Steer with the mouse "
      "and click to fire torpedoes. Hit a segment to break it; when equal colours meet "
      "they burst in a chain. Stop every eel before it reaches you!"},
-    {"instructions_1_time", "The dive starts in {0} seconds - click to go on."},
-    {"instructions_1_time#one", "The dive starts in {0} second - click to go on."},
+    {"instructions_1_time", "Page 2 in {0} seconds - or click now."},
+    {"instructions_1_time#one", "Page 2 in {0} second - or click now."},
     {"instructions_2",
      "Shoot bubbles to free what is hidden inside. Collect seashells for points and "
      "power-ups for new weapons: fire them with the right mouse button. Watch out for "
@@ -50,6 +50,7 @@ const Table english{
     {"game_complete", "All {0} levels done!"},
     {"game_complete#one", "{0} level done!"},
     {"game_over", "Game over in level {0}"},
+    {"game_over_start", "Ended before the first dive"},
     {"current_score", "Score"},
     {"best_chain", "Best chain"},
     {"defense_bonus", "Defense bonus"},
@@ -58,8 +59,8 @@ const Table english{
 };
 
 const Table german{
-    {"sound_on", "Ton an"},
-    {"sound_off", "Ton aus"},
+    {"sound_on", "Ton einschalten"},
+    {"sound_off", "Ton ausschalten"},
     {"quit_game", "Beenden"},
     {"sure_quit_game", "Wirklich beenden?"},
     {"download_prepare", "Tauchgang wird vorbereitet..."},
@@ -72,8 +73,8 @@ const Table german{
      "Eine Muräne schlängelt sich hinab zu deinem U-Boot. Steuere mit der Maus und "
      "klicke, um Torpedos abzufeuern. Triff ein Glied, um es zu sprengen; treffen "
      "gleiche Farben aufeinander, platzen sie als Kette. Halte jede Muräne auf!"},
-    {"instructions_1_time", "Der Tauchgang beginnt in {0} Sekunden - klicke zum Weitergehen."},
-    {"instructions_1_time#one", "Der Tauchgang beginnt in {0} Sekunde - klicke zum Weitergehen."},
+    {"instructions_1_time", "Seite 2 in {0} Sekunden oder per Klick."},
+    {"instructions_1_time#one", "Seite 2 in {0} Sekunde oder per Klick."},
     {"instructions_2",
      "Schieß auf Blasen, um zu befreien, was darin steckt. Sammle Muscheln für Punkte "
      "und Extras für neue Waffen: Feuere sie mit der rechten Maustaste ab. Hüte dich "
@@ -93,16 +94,17 @@ const Table german{
     {"game_complete", "Alle {0} Level geschafft!"},
     {"game_complete#one", "{0} Level geschafft!"},
     {"game_over", "Spiel vorbei in Level {0}"},
+    {"game_over_start", "Vor dem ersten Tauchgang beendet"},
     {"current_score", "Punkte"},
     {"best_chain", "Beste Kette"},
     {"defense_bonus", "Abwehrbonus"},
     {"end_level_countdown", "Ergebnis schließt in {0}"},
-    {"next_level_countdown", "Nächster Tauchgang in {0}"},
+    {"next_level_countdown", "Tauchgang in {0}"},
 };
 
 const Table french{
-    {"sound_on", "Son activé"},
-    {"sound_off", "Son coupé"},
+    {"sound_on", "Activer le son"},
+    {"sound_off", "Couper le son"},
     {"quit_game", "Quitter"},
     {"sure_quit_game", "Vraiment quitter ?"},
     {"download_prepare", "Préparation de la plongée..."},
@@ -115,10 +117,9 @@ const Table french{
      "Une murène descend en serpentant vers ton sous-marin. Dirige-le avec la souris et "
      "clique pour tirer des torpilles. Touche un anneau pour le briser ; quand deux "
      "couleurs identiques se rejoignent, elles éclatent en chaîne. Arrête chaque murène !"},
-    {"instructions_1_time", "La plongée commence dans {0} secondes - clique pour continuer."},
-    {"instructions_1_time#one", "La plongée commence dans {0} seconde - clique pour continuer."},
-    {"instructions_1_time#many",
-     "La plongée commence dans {0} de secondes - clique pour continuer."},
+    {"instructions_1_time", "Page 2 dans {0} secondes ou d'un clic."},
+    {"instructions_1_time#one", "Page 2 dans {0} seconde ou d'un clic."},
+    {"instructions_1_time#many", "Page 2 dans {0} de secondes ou d'un clic."},
     {"instructions_2",
      "Tire sur les bulles pour libérer ce qu'elles cachent. Ramasse les coquillages pour "
      "les points et les bonus pour de nouvelles armes : tire-les avec le bouton droit. "
@@ -139,16 +140,17 @@ const Table french{
     {"game_complete#one", "{0} niveau fini !"},
     {"game_complete#many", "Les {0} de niveaux sont finis !"},
     {"game_over", "Partie finie au niveau {0}"},
+    {"game_over_start", "Finie avant la première plongée"},
     {"current_score", "Score"},
     {"best_chain", "Meilleure chaîne"},
     {"defense_bonus", "Bonus de défense"},
     {"end_level_countdown", "Fermeture dans {0}"},
-    {"next_level_countdown", "Prochaine plongée dans {0}"},
+    {"next_level_countdown", "Plongée dans {0}"},
 };
 
 const Table spanish{
-    {"sound_on", "Sonido sí"},
-    {"sound_off", "Sonido no"},
+    {"sound_on", "Poner sonido"},
+    {"sound_off", "Quitar sonido"},
     {"quit_game", "Salir"},
     {"sure_quit_game", "¿Seguro que sales?"},
     {"download_prepare", "Preparando la inmersión..."},
@@ -161,9 +163,9 @@ const Table spanish{
      "Una morena baja serpenteando hacia tu submarino. Muévelo con el ratón y haz clic "
      "para lanzar torpedos. Acierta a un segmento para romperlo; cuando se juntan "
      "colores iguales, estallan en cadena. ¡Detén a todas las morenas!"},
-    {"instructions_1_time", "La inmersión empieza en {0} segundos: haz clic para seguir."},
-    {"instructions_1_time#one", "La inmersión empieza en {0} segundo: haz clic para seguir."},
-    {"instructions_1_time#many", "La inmersión empieza en {0} de segundos: haz clic para seguir."},
+    {"instructions_1_time", "Página 2 en {0} segundos o con un clic."},
+    {"instructions_1_time#one", "Página 2 en {0} segundo o con un clic."},
+    {"instructions_1_time#many", "Página 2 en {0} de segundos o con un clic."},
     {"instructions_2",
      "Dispara a las burbujas para liberar lo que esconden. Recoge conchas para sumar "
      "puntos y extras para tener armas nuevas: dispáralas con el botón derecho. "
@@ -184,16 +186,17 @@ const Table spanish{
     {"game_complete#one", "¡{0} nivel superado!"},
     {"game_complete#many", "¡Los {0} de niveles superados!"},
     {"game_over", "Fin del juego en el nivel {0}"},
+    {"game_over_start", "Fin antes de la primera inmersión"},
     {"current_score", "Puntos"},
     {"best_chain", "Mejor cadena"},
     {"defense_bonus", "Bonus de defensa"},
     {"end_level_countdown", "Se cierra en {0}"},
-    {"next_level_countdown", "Siguiente inmersión en {0}"},
+    {"next_level_countdown", "Inmersión en {0}"},
 };
 
 const Table swedish{
-    {"sound_on", "Ljud på"},
-    {"sound_off", "Ljud av"},
+    {"sound_on", "Slå på ljudet"},
+    {"sound_off", "Stäng av ljudet"},
     {"quit_game", "Avsluta"},
     {"sure_quit_game", "Vill du avsluta?"},
     {"download_prepare", "Förbereder dykningen..."},
@@ -206,8 +209,8 @@ const Table swedish{
      "En muräna ringlar sig ner mot din ubåt. Styr med musen och klicka för att skjuta "
      "torpeder. Träffa en del för att spränga den; när lika färger möts brister de i "
      "en kedja. Stoppa varje muräna innan den når dig!"},
-    {"instructions_1_time", "Dykningen börjar om {0} sekunder - klicka för att fortsätta."},
-    {"instructions_1_time#one", "Dykningen börjar om {0} sekund - klicka för att fortsätta."},
+    {"instructions_1_time", "Sida 2 om {0} sekunder - eller klicka."},
+    {"instructions_1_time#one", "Sida 2 om {0} sekund - eller klicka."},
     {"instructions_2",
      "Skjut på bubblorna för att frigöra det som gömmer sig i dem. Samla snäckor för "
      "poäng och extravapen som du avfyrar med höger musknapp. Akta dig för "
@@ -227,6 +230,7 @@ const Table swedish{
     {"game_complete", "Alla {0} nivåer klara!"},
     {"game_complete#one", "{0} nivå klar!"},
     {"game_over", "Slut på nivå {0}"},
+    {"game_over_start", "Slut före första dyket"},
     {"current_score", "Poäng"},
     {"best_chain", "Bästa kedja"},
     {"defense_bonus", "Försvarsbonus"},
@@ -235,9 +239,9 @@ const Table swedish{
 };
 
 const Table polish{
-    {"sound_on", "Dźwięk wł."},
-    {"sound_off", "Dźwięk wył."},
-    {"quit_game", "Wyjście"},
+    {"sound_on", "Włącz dźwięk"},
+    {"sound_off", "Wyłącz dźwięk"},
+    {"quit_game", "Zakończ"},
     {"sure_quit_game", "Na pewno wyjść?"},
     {"download_prepare", "Przygotowanie nurkowania..."},
     {"downloading", "Ładowanie... {0}%"},
@@ -249,10 +253,10 @@ const Table polish{
      "Murena wije się w dół w stronę twojej łodzi podwodnej. Steruj myszą i klikaj, "
      "aby strzelać torpedami. Traf człon, aby go rozbić; gdy spotkają się te same "
      "kolory, pękają łańcuchem. Zatrzymaj każdą murenę!"},
-    {"instructions_1_time", "Nurkowanie za {0} sekund - kliknij, aby przejść dalej."},
-    {"instructions_1_time#one", "Nurkowanie za {0} sekundę - kliknij, aby przejść dalej."},
-    {"instructions_1_time#few", "Nurkowanie za {0} sekundy - kliknij, aby przejść dalej."},
-    {"instructions_1_time#many", "Nurkowanie za {0} sekund - kliknij, aby przejść dalej."},
+    {"instructions_1_time", "Strona 2 za {0} sekund lub kliknij."},
+    {"instructions_1_time#one", "Strona 2 za {0} sekundę lub kliknij."},
+    {"instructions_1_time#few", "Strona 2 za {0} sekundy lub kliknij."},
+    {"instructions_1_time#many", "Strona 2 za {0} sekund lub kliknij."},
     {"instructions_2",
      "Strzelaj w bańki, aby uwolnić to, co kryją. Zbieraj muszle dla punktów i premie "
      "dla nowej broni: odpalaj je prawym przyciskiem myszy. Uważaj na bomby "
@@ -274,11 +278,12 @@ const Table polish{
     {"game_complete#few", "Wszystkie {0} poziomy!"},
     {"game_complete#many", "Wszystkie {0} poziomów!"},
     {"game_over", "Koniec gry na poziomie {0}"},
+    {"game_over_start", "Gra zakończona przed startem"},
     {"current_score", "Wynik"},
     {"best_chain", "Najlepszy łańcuch"},
     {"defense_bonus", "Premia obrony"},
     {"end_level_countdown", "Zamknięcie za {0}"},
-    {"next_level_countdown", "Następne nurkowanie za {0}"},
+    {"next_level_countdown", "Dalej za {0}"},
 };
 
 const Table& table(std::string_view language)

@@ -48,6 +48,53 @@ void sideSubmarine(cairo_t* cr, double bubbleAlpha)
     cairo_line_to(cr, -0.1, -0.95);
     cairo_line_to(cr, 0.08, -0.95);
     cairo_stroke(cr);
+    // plates: seams across the hull with rivets along them, a rail on the
+    // tower, and a dark line round hull and tower so the shape holds at any
+    // size
+    cairo_save(cr);
+    cairo_scale(cr, 1, 0.42);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * pi);
+    cairo_restore(cr);
+    cairo_save(cr);
+    cairo_clip(cr);
+    cairo_set_line_width(cr, 0.018);
+    set(cr, yellowDark, 0.7);
+    for (double x : {-0.62, 0.52}) {
+        cairo_move_to(cr, x, -0.42);
+        cairo_curve_to(cr, x + 0.06, -0.15, x + 0.06, 0.15, x, 0.42);
+    }
+    cairo_move_to(cr, -1, 0.2);
+    cairo_curve_to(cr, -0.4, 0.26, 0.4, 0.26, 1, 0.2);
+    cairo_stroke(cr);
+    for (double x : {-0.62, 0.52})
+        for (int k = -3; k <= 3; ++k) {
+            double y = k * 0.1;
+            cairo_arc(cr, x + 0.05 + 0.012 * (1 - std::abs(k) / 3.0), y, 0.014, 0, 2 * pi);
+            set(cr, hex(0xfff4c0), 0.9);
+            cairo_fill(cr);
+        }
+    cairo_restore(cr);
+    cairo_set_line_width(cr, 0.022);
+    set(cr, hex(0x6a4200), 0.85);
+    cairo_save(cr);
+    cairo_scale(cr, 1, 0.42);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * pi);
+    cairo_restore(cr);
+    cairo_stroke(cr);
+    // the tower again over the hull's line, then its own
+    roundedRect(cr, -0.35, -0.72, 0.55, 0.4, 0.12);
+    g = cairo_pattern_create_linear(0, -0.72, 0, -0.3);
+    cairo_pattern_add_color_stop_rgb(g, 0, yellowLight.r, yellowLight.g, yellowLight.b);
+    cairo_pattern_add_color_stop_rgb(g, 1, yellow.r, yellow.g, yellow.b);
+    cairo_set_source(cr, g);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(g);
+    set(cr, hex(0x6a4200), 0.85);
+    cairo_stroke(cr);
+    cairo_set_line_width(cr, 0.015);
+    cairo_move_to(cr, -0.3, -0.6);
+    cairo_line_to(cr, 0.15, -0.6);
+    cairo_stroke(cr);
     // portholes
     for (int k = 0; k < 3; ++k) {
         double x = -0.35 + k * 0.33;
@@ -353,6 +400,12 @@ void surfaceFrame(cairo_t* cr, int f, int n, double w, double h)
 }
 
 } // namespace
+
+void surfacedSubmarine(cairo_t* cr, double w, double h)
+{
+    bigSubmarineFrame(cr, 10, 11, w, h);
+    surfaceFrame(cr, 4, 8, w, h);
+}
 
 void addVessels(PictureBook& book)
 {

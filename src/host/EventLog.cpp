@@ -25,10 +25,16 @@ void EventLog::error(int code, const std::string& text) {
 
 void EventLog::host(const std::string& what) { write("\"host\": \"" + escape(what) + "\""); }
 
+void EventLog::setTap(std::function<void(const std::string& line)> next) {
+  std::lock_guard<std::mutex> guard(lock);
+  tap = std::move(next);
+}
+
 void EventLog::write(const std::string& fields) {
   const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
   const std::string line = "{\"t_ms\": " + std::to_string(ms.count()) + ", " + fields + "}\n";
   std::lock_guard<std::mutex> guard(lock);
+  if (tap) tap(line);
   if (out == nullptr) return;
   std::fwrite(line.data(), 1, line.size(), out);
   std::fflush(out);

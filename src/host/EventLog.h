@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <mutex>
 #include <string>
 
@@ -21,6 +22,9 @@ public:
   void event(const std::string& name, const std::string& payload);
   void error(int code, const std::string& text);
   void host(const std::string& what);
+  // Sees every line as it is written, under the log's lock (so in order):
+  // it must not write to the log itself.
+  void setTap(std::function<void(const std::string& line)> tap);
 
   // JSON string body; bytes that are not valid UTF-8 become U+FFFD.
   static std::string escape(const std::string& text);
@@ -31,6 +35,7 @@ private:
   std::mutex lock;
   std::FILE* out = nullptr;
   bool ownsFile = false;
+  std::function<void(const std::string&)> tap;
   std::chrono::steady_clock::time_point start;
 };
 

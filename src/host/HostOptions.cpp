@@ -52,6 +52,10 @@ HostOptions HostOptions::parse(const std::vector<std::string>& arguments) {
       options.fullScreen = option == "--full-screen";
       continue;
     }
+    if (option == "--hall-of-fame") {
+      options.hallOfFame = true;
+      continue;
+    }
     if (option == "--patterns" || option == "--no-patterns") {
       options.patterns = option == "--patterns";
       continue;
@@ -86,7 +90,12 @@ HostOptions HostOptions::parse(const std::vector<std::string>& arguments) {
     else if (option == "--events") options.eventsFile = value;
     else if (option == "--script") options.scriptFile = value;
     else if (option == "--replay") options.replayFile = value;
-    else if (option == "--quit-after") options.quitAfterSeconds = toPositive(option, value);
+    else if (option == "--replay-best") options.replayBest = toInt(option, value, 1, 1000);
+    else if (option == "--scores") {
+      if (value.rfind("http://", 0) != 0 && value.rfind("https://", 0) != 0)
+        throw std::invalid_argument("--scores: expected http(s)://host[:port][/path], got \"" + value + "\"");
+      options.scoresUrl = value;
+    } else if (option == "--quit-after") options.quitAfterSeconds = toPositive(option, value);
     else if (option == "--time-scale") options.timeScale = toPositive(option, value);
     else if (option == "--max-fps") options.maxFps = toInt(option, value, 0, 1000);
     else if (option == "--publisher-key") {
@@ -153,6 +162,10 @@ std::string HostOptions::usage() {
          "                          level tick for tick and an arrow shows the recorded\n"
          "                          pointer; a click of the player ends it. Works with\n"
          "                          --time-scale\n"
+         "  --scores URL            send every finished game to the score server at URL;\n"
+         "                          unsent games wait in $XDG_DATA_HOME/brinzel/outbox\n"
+         "  --hall-of-fame          print your best verified games and stop\n"
+         "  --replay-best N         watch the Nth best game of the hall of fame\n"
          "  --quit-after SECONDS    stop the game after this long\n"
          "  --time-scale N          run the game's clocks N times as fast (also\n"
          "                          KESTRUNE_TIME_SCALE)\n"

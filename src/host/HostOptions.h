@@ -25,6 +25,9 @@ struct HostOptions {
   std::string eventsFile;       // empty: standard output
   std::string scriptFile;       // empty: no scripted input
   std::string replayFile;       // empty: play, not watch a recorded game
+  std::string scoresUrl;        // empty: finished games go to no score server
+  bool hallOfFame = false;      // print the hall of fame and stop
+  int replayBest = 0;           // 0: none; N: watch the hall of fame's Nth best game
   double quitAfterSeconds = 0;  // 0: run until told to stop
   double timeScale = 0;         // 0: leave it alone
   std::optional<int> maxFps;    // frames a second where the swap does not wait; 0: no cap

@@ -28,6 +28,7 @@
 #include "host/QuietAlsa.h"
 #include "host/RememberedChoices.h"
 #include "host/ReplayFile.h"
+#include "host/ScoreKeeping.h"
 #include "host/SiteServer.h"
 #include "host/SoftwareRenderer.h"
 #include "kestrune/HostInterface.h"
@@ -373,6 +374,8 @@ int runHost(const HostOptions& options) {
     std::cerr << "brinzel: cannot write the event log " << options.eventsFile << "\n";
     return 1;
   }
+  // Finished games: verified into the hall of fame, sent with --scores.
+  const ScoreKeeping keeping(options, log);
   const std::string xml = baseDocument(options, siteDir);
   // Before SDL probes the sound devices; a missing device is told once, below.
   quietAlsa();
@@ -565,12 +568,14 @@ int main(int argc, char** argv) {
     std::cout << "brinzel " << BRINZEL_VERSION << "\n";
     return 0;
   }
+  if (options.hallOfFame) return ScoreKeeping::printHallOfFame();
   struct sigaction action {};
   action.sa_handler = &onSignal;
   sigemptyset(&action.sa_mask);
   sigaction(SIGINT, &action, nullptr);
   sigaction(SIGTERM, &action, nullptr);
   try {
+    if (options.replayBest > 0) options.replayFile = ScoreKeeping::bestGameFile(options.replayBest);
     return runHost(options);
   } catch (const std::exception& e) {
     std::cerr << "brinzel: " << e.what() << "\n";

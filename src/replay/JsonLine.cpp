@@ -1,189 +1,282 @@
 #include "replay/JsonLine.h"
 
-#include <cstdint>
-
 #include "common/Utf8.h"
 
 namespace brinzel::replay {
 
 namespace {
 
-class Cursor {
-public:
-  explicit Cursor(const std::string& text) : text(text) {}
+bool space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-  void skipSpace() {
-    while (at < text.size() && (text[at] == ' ' || text[at] == '\t' || text[at] == '\r' || text[at] == '\n')) ++at;
-  }
-  bool done() const { return at >= text.size(); }
-  char peek() const { return done() ? '\0' : text[at]; }
-  bool take(char c) {
-    if (peek() != c) return false;
-    ++at;
-    return true;
-  }
+int hexDigit(char c) {
+  return c >= '0' && c <= '9'   ? c - '0'
+         : c >= 'a' && c <= 'f' ? c - 'a' + 10
+         : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                : -1;
+}
 
-  // After the opening quote; appends UTF-8.
-  bool string(std::string& out, std::string& reason) {
-    while (!done()) {
-      const char c = text[at++];
-      if (c == '"') return true;
-      if (static_cast<unsigned char>(c) < 0x20) {
-        reason = "control character in a string";
-        return false;
-      }
-      if (c != '\\') {
-        out += c;
-        continue;
-      }
-      if (done()) break;
-      const char e = text[at++];
-      switch (e) {
-        case '"': out += '"'; break;
-        case '\\': out += '\\'; break;
-        case '/': out += '/'; break;
-        case 'b': out += '\b'; break;
-        case 'f': out += '\f'; break;
-        case 'n': out += '\n'; break;
-        case 'r': out += '\r'; break;
-        case 't': out += '\t'; break;
-        case 'u': {
-          std::uint32_t code = 0;
-          if (!hex4(code)) {
-            reason = "bad \\u escape";
-            return false;
-          }
-          if (code >= 0xD800 && code <= 0xDBFF) {
-            std::uint32_t low = 0;
-            if (!take('\\') || !take('u') || !hex4(low) || low < 0xDC00 || low > 0xDFFF) {
-              reason = "unpaired surrogate in a \\u escape";
-              return false;
-            }
-            code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
-          } else if (code >= 0xDC00 && code <= 0xDFFF) {
-            reason = "unpaired surrogate in a \\u escape";
-            return false;
-          }
-          kestrune::appendUtf8(code, out);
-          break;
-        }
-        default: reason = "bad escape in a string"; return false;
-      }
-    }
-    reason = "unterminated string";
-    return false;
+// A number as JSON writes it: -?digits(.digits)?([eE][+-]?digits)?
+bool isNumber(const std::string& s) {
+  std::size_t i = 0;
+  const auto digits = [&] {
+    const std::size_t from = i;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
+    return i > from;
+  };
+  if (i < s.size() && s[i] == '-') ++i;
+  if (!digits()) return false;
+  if (i < s.size() && s[i] == '.') {
+    ++i;
+    if (!digits()) return false;
   }
-
-  // A number, true, false or null, as written.
-  bool scalar(std::string& out, std::string& reason) {
-    const std::size_t start = at;
-    for (const char* word : {"true", "false", "null"}) {
-      if (text.compare(at, std::char_traits<char>::length(word), word) == 0) {
-        at += std::char_traits<char>::length(word);
-        out = word;
-        return true;
-      }
-    }
-    take('-');
-    if (!digits()) {
-      reason = peek() == '{' || peek() == '[' ? "nested values are not part of the event log" : "bad value";
-      return false;
-    }
-    if (take('.') && !digits()) {
-      reason = "bad number";
-      return false;
-    }
-    if (take('e') || take('E')) {
-      if (!take('+')) take('-');
-      if (!digits()) {
-        reason = "bad number";
-        return false;
-      }
-    }
-    out = text.substr(start, at - start);
-    return true;
+  if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+    ++i;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    if (!digits()) return false;
   }
-
-private:
-  bool digits() {
-    const std::size_t start = at;
-    while (!done() && text[at] >= '0' && text[at] <= '9') ++at;
-    return at > start;
-  }
-  bool hex4(std::uint32_t& code) {
-    if (text.size() - at < 4) return false;
-    for (int i = 0; i < 4; ++i) {
-      const char c = text[at++];
-      const int d = c >= '0' && c <= '9'   ? c - '0'
-                    : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                    : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                           : -1;
-      if (d < 0) return false;
-      code = code * 16 + static_cast<std::uint32_t>(d);
-    }
-    return true;
-  }
-
-  const std::string& text;
-  std::size_t at = 0;
-};
+  return i == s.size();
+}
 
 }  // namespace
 
-const std::string& JsonLine::get(const std::string& key) const {
-  static const std::string none;
-  const auto found = fields.find(key);
-  return found == fields.end() ? none : found->second;
+void JsonLine::begin() {
+  state = State::Start;
+  afterComma = false;
+  key.clear();
+  seen.clear();
+  keyCount = 0;
+  scalar.clear();
+  escape = 0;
 }
 
-bool JsonLine::parse(const std::string& line, std::string& reason) {
-  fields.clear();
-  strings.clear();
-  Cursor in(line);
-  in.skipSpace();
-  if (!in.take('{')) {
-    reason = "not a JSON object";
-    return false;
+void JsonLine::put(char c, bool isKey) {
+  if (isKey) {
+    key += c;
+  } else {
+    listener.valueByte(c);
   }
-  in.skipSpace();
-  if (!in.take('}')) {
-    while (true) {
-      in.skipSpace();
-      std::string key;
-      if (!in.take('"')) {
-        reason = "expected a key";
-        return false;
-      }
-      if (!in.string(key, reason)) return false;
-      in.skipSpace();
-      if (!in.take(':')) {
-        reason = "expected ':' after a key";
-        return false;
-      }
-      in.skipSpace();
-      std::string value;
-      const bool quoted = in.take('"');
-      if (quoted ? !in.string(value, reason) : !in.scalar(value, reason)) return false;
-      if (fields.count(key) != 0) {
-        reason = "a key given twice";
-        return false;
-      }
-      fields[key] = value;
-      if (quoted) strings[key] = true;
-      in.skipSpace();
-      if (in.take('}')) break;
-      if (!in.take(',')) {
-        reason = "expected ',' or '}'";
-        return false;
-      }
+}
+
+void JsonLine::emit(std::uint32_t value, bool isKey) {
+  std::string utf8;
+  kestrune::appendUtf8(value, utf8);
+  for (char c : utf8) put(c, isKey);
+}
+
+bool JsonLine::escapeByte(char c, std::string& reason, bool isKey) {
+  if (escape == 1) {
+    escape = 0;
+    switch (c) {
+      case '"': put('"', isKey); return true;
+      case '\\': put('\\', isKey); return true;
+      case '/': put('/', isKey); return true;
+      case 'b': put('\b', isKey); return true;
+      case 'f': put('\f', isKey); return true;
+      case 'n': put('\n', isKey); return true;
+      case 'r': put('\r', isKey); return true;
+      case 't': put('\t', isKey); return true;
+      case 'u':
+        escape = 2;
+        code = 0;
+        return true;
+      default: reason = "bad escape in a string"; return false;
     }
   }
-  in.skipSpace();
-  if (!in.done()) {
-    reason = "text after the object";
+  if (escape == 6 || escape == 7) {
+    if (c != (escape == 6 ? '\\' : 'u')) {
+      reason = "unpaired surrogate in a \\u escape";
+      return false;
+    }
+    ++escape;
+    code = 0;
+    return true;
+  }
+  const int d = hexDigit(c);
+  if (d < 0) {
+    reason = "bad \\u escape";
+    return false;
+  }
+  code = code * 16 + static_cast<std::uint32_t>(d);
+  if (escape != 5 && escape != 11) {
+    ++escape;
+    return true;
+  }
+  if (escape == 5) {
+    if (code >= 0xD800 && code <= 0xDBFF) {
+      high = code;
+      escape = 6;
+      return true;
+    }
+    escape = 0;
+    if (code >= 0xDC00 && code <= 0xDFFF) {
+      reason = "unpaired surrogate in a \\u escape";
+      return false;
+    }
+    emit(code, isKey);
+    return true;
+  }
+  escape = 0;
+  if (code < 0xDC00 || code > 0xDFFF) {
+    reason = "unpaired surrogate in a \\u escape";
+    return false;
+  }
+  emit(0x10000 + ((high - 0xD800) << 10) + (code - 0xDC00), isKey);
+  return true;
+}
+
+bool JsonLine::stringByte(char c, std::string& reason, bool isKey) {
+  if (escape != 0) {
+    if (!escapeByte(c, reason, isKey)) return false;
+  } else if (c == '"') {
+    if (isKey) return keyDone(reason);
+    listener.valueEnd();
+    state = State::AfterValue;
+    return true;
+  } else if (static_cast<unsigned char>(c) < 0x20) {
+    reason = "control character in a string";
+    return false;
+  } else if (c == '\\') {
+    escape = 1;
+  } else {
+    put(c, isKey);
+  }
+  if (isKey && key.size() > keyLimit) {
+    reason = "a key longer than " + std::to_string(keyLimit) + " bytes";
     return false;
   }
   return true;
+}
+
+bool JsonLine::keyDone(std::string& reason) {
+  const std::string entry = key + '\0';
+  for (std::size_t at = 0; at < seen.size();) {
+    const std::size_t stop = seen.find('\0', at);
+    if (seen.compare(at, stop + 1 - at, entry) == 0) {
+      reason = "a key given twice";
+      return false;
+    }
+    at = stop + 1;
+  }
+  if (++keyCount > keyCountLimit) {
+    reason = "more than " + std::to_string(keyCountLimit) + " keys in a line";
+    return false;
+  }
+  seen += entry;
+  state = State::Colon;
+  return true;
+}
+
+bool JsonLine::scalarDone(std::string& reason) {
+  if (scalar != "true" && scalar != "false" && scalar != "null" && !isNumber(scalar)) {
+    reason = scalar.empty() || (scalar[0] != '-' && (scalar[0] < '0' || scalar[0] > '9')) ? "bad value" : "bad number";
+    return false;
+  }
+  listener.valueStart(key, false);
+  for (char c : scalar) listener.valueByte(c);
+  listener.valueEnd();
+  state = State::AfterValue;
+  return true;
+}
+
+bool JsonLine::feed(char c, std::string& reason) {
+  switch (state) {
+    case State::Start:
+      if (space(c)) return true;
+      if (c != '{') {
+        reason = "not a JSON object";
+        return false;
+      }
+      state = State::Key;
+      return true;
+    case State::Key:
+      if (space(c)) return true;
+      if (c == '}' && !afterComma) {
+        state = State::Done;
+        return true;
+      }
+      if (c != '"') {
+        reason = "expected a key";
+        return false;
+      }
+      key.clear();
+      state = State::KeyString;
+      return true;
+    case State::KeyString: return stringByte(c, reason, true);
+    case State::Colon:
+      if (space(c)) return true;
+      if (c != ':') {
+        reason = "expected ':' after a key";
+        return false;
+      }
+      state = State::Value;
+      return true;
+    case State::Value:
+      if (space(c)) return true;
+      if (c == '"') {
+        listener.valueStart(key, true);
+        state = State::String;
+        return true;
+      }
+      if (c == '{' || c == '[') {
+        reason = "nested values are not part of the event log";
+        return false;
+      }
+      scalar.assign(1, c);
+      state = State::Scalar;
+      return true;
+    case State::String: return stringByte(c, reason, false);
+    case State::Scalar:
+      if (space(c) || c == ',' || c == '}') {
+        if (!scalarDone(reason)) return false;
+        return feed(c, reason);
+      }
+      if (scalar.size() >= scalarLimit) {
+        reason = "bad number";
+        return false;
+      }
+      scalar += c;
+      return true;
+    case State::AfterValue:
+      if (space(c)) return true;
+      if (c == '}') {
+        state = State::Done;
+        return true;
+      }
+      if (c != ',') {
+        reason = "expected ',' or '}'";
+        return false;
+      }
+      afterComma = true;
+      state = State::Key;
+      return true;
+    case State::Done:
+      if (space(c)) return true;
+      reason = "text after the object";
+      return false;
+  }
+  return true;
+}
+
+bool JsonLine::end(std::string& reason) {
+  if (state == State::Done) return true;
+  if (state == State::Start) {
+    reason = "not a JSON object";
+  } else if (state == State::Scalar) {
+    // A scalar ends at the line's end: then the object is open.
+    if (!scalarDone(reason)) return false;
+    reason = "expected ',' or '}'";
+  } else if (state == State::String || state == State::KeyString) {
+    reason = "unterminated string";
+  } else if (state == State::AfterValue) {
+    reason = "expected ',' or '}'";
+  } else if (state == State::Key) {
+    reason = "expected a key";
+  } else if (state == State::Colon) {
+    reason = "expected ':' after a key";
+  } else {
+    reason = "bad value";
+  }
+  return false;
 }
 
 }  // namespace brinzel::replay

@@ -40,18 +40,20 @@ std::string ReplayReport::text(const ReplayResult& result, const RecordedGame& g
       "total: recorded " + std::to_string(result.recordedTotal) + ", replayed " + std::to_string(result.replayedTotal);
   if (game.gameEnd) out += ", gameEnd " + std::to_string(*game.gameEnd);
   out += "\n";
-  if (const auto& d = result.divergence) {
-    out += "diverges at tick " + std::to_string(d->tick) + " (level " + std::to_string(d->level);
-    if (d->levelTick > 0) out += ", tick " + std::to_string(d->levelTick) + " of the level";
-    out += "): recorded " + std::to_string(d->recorded) + ", replayed " + std::to_string(d->replayed) + ": " +
-           d->reason + "\n";
-  } else {
-    out += "match: final score " + std::to_string(result.finalScore) + "\n";
-  }
-  return out;
+  return out + verdict(result) + "\n";
 }
 
-std::string ReplayReport::json(const ReplayResult& result, const RecordedGame& game, int seed) {
+std::string ReplayReport::verdict(const ReplayResult& result) {
+  if (const auto& d = result.divergence) {
+    std::string out = "diverges at tick " + std::to_string(d->tick) + " (level " + std::to_string(d->level);
+    if (d->levelTick > 0) out += ", tick " + std::to_string(d->levelTick) + " of the level";
+    return out + "): recorded " + std::to_string(d->recorded) + ", replayed " + std::to_string(d->replayed) + ": " +
+           d->reason;
+  }
+  return "match: final score " + std::to_string(result.finalScore);
+}
+
+std::string ReplayReport::json(const ReplayResult& result, const RecordedGame& game, int seed, int number) {
   std::string out = "{\"result\": " + quoted(result.matches() ? "match" : "diverges");
   out += ", \"seed\": " + std::to_string(seed) + ", \"levels\": [";
   for (std::size_t i = 0; i < result.levels.size(); ++i) {
@@ -69,6 +71,7 @@ std::string ReplayReport::json(const ReplayResult& result, const RecordedGame& g
            ", \"levelTick\": " + std::to_string(d->levelTick) + ", \"recorded\": " + std::to_string(d->recorded) +
            ", \"replayed\": " + std::to_string(d->replayed) + ", \"reason\": " + quoted(d->reason) + "}";
   }
+  if (number > 0) out += ", \"game\": " + std::to_string(number);
   return out + "}\n";
 }
 
@@ -76,9 +79,9 @@ std::string ReplayReport::unreadableText(const PlayLogReader::Error& error) {
   return "unreadable: " + where(error) + ": " + error.reason + "\n";
 }
 
-std::string ReplayReport::unreadableJson(const PlayLogReader::Error& error) {
+std::string ReplayReport::unreadableJson(const PlayLogReader::Error& error, int number) {
   return "{\"result\": \"unreadable\", \"line\": " + std::to_string(error.line) +
-         ", \"reason\": " + quoted(error.reason) + "}\n";
+         ", \"reason\": " + quoted(error.reason) + (number > 0 ? ", \"game\": " + std::to_string(number) : "") + "}\n";
 }
 
 }  // namespace brinzel::replay

@@ -16,9 +16,12 @@ public:
   static constexpr int exitUnreadable = 2;
 
   static std::string text(const ReplayResult& result, const RecordedGame& game, int seed);
-  static std::string json(const ReplayResult& result, const RecordedGame& game, int seed);
+  // game: the game's number in its log, 0 to leave it out.
+  static std::string json(const ReplayResult& result, const RecordedGame& game, int seed, int number = 0);
   static std::string unreadableText(const PlayLogReader::Error& error);
-  static std::string unreadableJson(const PlayLogReader::Error& error);
+  static std::string unreadableJson(const PlayLogReader::Error& error, int number = 0);
+  // The last line of text(): "match: final score N" or "diverges at ...".
+  static std::string verdict(const ReplayResult& result);
   static int exitCode(const ReplayResult& result) { return result.matches() ? exitMatch : exitDiverges; }
 };
 

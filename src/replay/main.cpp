@@ -1,6 +1,7 @@
 // brinzel-replay: replays a recorded game's input through the level rules
 // and says whether the reported points are real. One process per game.
 
+#include <algorithm>
 #include <charconv>
 #include <fstream>
 #include <iostream>
@@ -17,8 +18,8 @@ using namespace brinzel::replay;
 namespace {
 
 constexpr const char* usage =
-    "usage: brinzel-replay verify [--seed N] [--game-end SCORE] [--json] FILE\n"
-    "       brinzel-replay golden [--seed N] FILE\n"
+    "usage: brinzel-replay verify [--seed N] [--game-end SCORE] [--game N] [--json] FILE\n"
+    "       brinzel-replay golden [--seed N] [--game N] FILE\n"
     "\n"
     "FILE is a host event log (JSON lines, as brinzel --events writes them) or a\n"
     "file of bare playData texts, one a line; - reads standard input. The seed\n"
@@ -30,6 +31,11 @@ constexpr const char* usage =
     "tick and its final score equals gameEnd; 1 it diverges (the first tick,\n"
     "level, recorded and replayed points are named); 2 the input is unreadable\n"
     "or the command line is wrong.\n"
+    "\n"
+    "A log of several games (the host starts a new one after each) is verified\n"
+    "game by game: each gets its report and a last line \"game N: ...\", and the\n"
+    "exit status is the worst of them. --game N verifies the Nth game alone.\n"
+    "With --json each game is one object on a line of its own.\n"
     "golden prints the rule-state trace that tests/replays keeps.\n";
 
 struct Options {
@@ -37,6 +43,7 @@ struct Options {
   std::string file;
   std::optional<int> seed;
   std::optional<int> gameEnd;
+  std::optional<int> game;
   bool json = false;
 };
 
@@ -76,6 +83,14 @@ bool parseOptions(const std::vector<std::string>& args, Options& options, std::s
       }
       options.gameEnd = score;
       ++i;
+    } else if (a == "--game") {
+      int number = 0;
+      if (i + 1 >= args.size() || !parseInt(args[i + 1], number) || number < 1) {
+        error = "--game needs a number from 1";
+        return false;
+      }
+      options.game = number;
+      ++i;
     } else if (a.size() > 1 && a[0] == '-' && a != "-") {
       error = "unknown option " + a;
       return false;
@@ -108,37 +123,95 @@ int main(int argc, char** argv) {
     return ReplayReport::exitUnreadable;
   }
 
+  std::ifstream file;
   PlayLogReader reader;
-  RecordedGame game;
-  bool read = false;
   if (options.file == "-") {
-    read = reader.read(std::cin, game);
+    reader.open(std::cin);
   } else {
-    std::ifstream in(options.file, std::ios::binary);
-    if (!in) {
+    file.open(options.file, std::ios::binary);
+    if (!file) {
       const PlayLogReader::Error cannot{0, "cannot open " + options.file};
       std::cout << (options.json ? ReplayReport::unreadableJson(cannot) : ReplayReport::unreadableText(cannot));
       return ReplayReport::exitUnreadable;
     }
-    read = reader.read(in, game);
+    reader.open(file);
   }
-  PlayLogReader::Error failure = reader.error();
-  if (read && !options.seed && !game.seed) {
-    read = false;
-    failure = {0, "no seed: the log has no game data line; give --seed N"};
+
+  // Each game's report; the first waits until we know whether a second follows.
+  struct Verdict {
+    int number = 0;
+    int exit = 0;
+    std::string report;
+    std::string line;
+  };
+  const auto verify = [&](PlayLogReader::Next next, RecordedGame& game) {
+    Verdict v;
+    v.number = reader.gameNumber();
+    PlayLogReader::Error failure = reader.error();
+    bool read = next == PlayLogReader::Next::Game;
+    if (read && !options.seed && !game.seed) {
+      read = false;
+      failure = {0, "no seed: the log has no game data line; give --seed N"};
+    }
+    if (!read) {
+      v.exit = ReplayReport::exitUnreadable;
+      v.report = options.json ? ReplayReport::unreadableJson(failure, v.number) : ReplayReport::unreadableText(failure);
+      v.line = "unreadable: " + (failure.line > 0 ? "line " + std::to_string(failure.line) : std::string("input")) +
+               ": " + failure.reason;
+      return v;
+    }
+    const int seed = options.seed ? *options.seed : *game.seed;
+    if (options.gameEnd) game.gameEnd = *options.gameEnd;
+    if (options.command == "golden") {
+      v.report = GoldenTrace::record(game, seed).text();
+      return v;
+    }
+    const ReplayResult result = GameReplay::run(game, seed);
+    v.exit = ReplayReport::exitCode(result);
+    v.report = options.json ? ReplayReport::json(result, game, seed, v.number) : ReplayReport::text(result, game, seed);
+    v.line = ReplayReport::verdict(result);
+    return v;
+  };
+
+  std::vector<Verdict> shown;
+  int worst = 0;
+  int count = 0;
+  bool several = false;
+  const auto show = [&](const Verdict& v) {
+    worst = std::max(worst, v.exit);
+    if (!several || options.json || options.command == "golden") {
+      std::cout << v.report;
+    } else {
+      std::cout << "game " << v.number << "\n" << v.report << "game " << v.number << ": " << v.line << "\n";
+    }
+  };
+  while (true) {
+    RecordedGame game;
+    const PlayLogReader::Next next = reader.next(game);
+    if (next == PlayLogReader::Next::End) break;
+    if (reader.gameNumber() > 0) ++count;
+    if (options.game && reader.gameNumber() != *options.game) continue;
+    const Verdict v = verify(next, game);
+    if (options.game || options.command == "golden") {
+      show(v);
+      return v.exit;
+    }
+    if (shown.empty() && !several) {
+      shown.push_back(v);
+      continue;
+    }
+    if (!several) {
+      several = true;
+      show(shown.front());
+    }
+    show(v);
   }
-  if (!read) {
-    std::cout << (options.json ? ReplayReport::unreadableJson(failure) : ReplayReport::unreadableText(failure));
+  if (options.game) {
+    const PlayLogReader::Error none{0, "the log holds " + std::to_string(count) + " game" + (count == 1 ? "" : "s") +
+                                           ", not a game " + std::to_string(*options.game)};
+    std::cout << (options.json ? ReplayReport::unreadableJson(none) : ReplayReport::unreadableText(none));
     return ReplayReport::exitUnreadable;
   }
-  const int seed = options.seed ? *options.seed : *game.seed;
-  if (options.gameEnd) game.gameEnd = *options.gameEnd;
-
-  if (options.command == "golden") {
-    std::cout << GoldenTrace::record(game, seed).text();
-    return 0;
-  }
-  const ReplayResult result = GameReplay::run(game, seed);
-  std::cout << (options.json ? ReplayReport::json(result, game, seed) : ReplayReport::text(result, game, seed));
-  return ReplayReport::exitCode(result);
+  if (!several && !shown.empty()) show(shown.front());
+  return worst;
 }

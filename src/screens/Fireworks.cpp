@@ -50,8 +50,8 @@ void Fireworks::addRocket() {
   const int b = draw15();
   const int c = draw15();
   auto rocket = std::make_unique<Rocket>();
-  rocket->burstHeight = unit() * 180.0f + 80.0f;
-  rocket->speed = static_cast<float>(b % 31 + 80);
+  rocket->burstHeight = unit() * burstSpread + burstBase;
+  rocket->speed = static_cast<float>(b % launchSpeedSpread + launchSpeed);
   rocket->angle = static_cast<float>(c) / 32768.0f * 0.6f + 0.75f;
   rocket->x0 = static_cast<float>(a % 6 + 74);
   rocket->y0 = 86.0f;
@@ -97,7 +97,7 @@ void Fireworks::updateRocket(Rocket& r) {
         star->blue = colour.blue;
         star->x0 = x;
         star->y0 = y;
-        star->speed = unit() * 45.0f + 25.0f;
+        star->speed = unit() * starSpeedSpread + starSpeed;
         star->angle = static_cast<float>(i) * 0.14279966f + unit() * 0.3f;
         star->opacity.reset(1.0f);
         r.stars.push_back(std::move(star));

@@ -58,6 +58,13 @@ public:
   };
   using Draw = std::function<void(const kestrune::DrawParams&)>;
 
+  // Launch speed, burst height and star speed: each a base and a spread a
+  // rand() draw adds. They keep the flight's top, the burst and its bright
+  // ring inside the 736 x 584 picture.
+  static constexpr int launchSpeed = 52, launchSpeedSpread = 21;
+  static constexpr float burstBase = 125.0f, burstSpread = 100.0f;
+  static constexpr float starSpeed = 12.0f, starSpeedSpread = 23.0f;
+
   // clock: read in milliseconds; null uses the system's own.
   explicit Fireworks(LevelArt* art, kestrune::MillisecondClock* clock = nullptr);
   ~Fireworks();

@@ -89,6 +89,8 @@ std::string Scoreboard::titleText() const {
   const kestrune::I18n& texts = kestrune::I18n::instance();
   // A won game counts its levels; the other two name one.
   if (progress->won) return texts.formatCount("game_complete", progress->level);
+  // A game quit before its first level has no level to name.
+  if (progress->ended && progress->level == 0) return texts.lookup("game_over_start");
   return texts.format(progress->ended ? "game_over" : "level_complete", {std::to_string(progress->level)});
 }
 

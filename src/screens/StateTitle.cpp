@@ -90,6 +90,8 @@ void StateTitle::enter() {
   progress = 0.0f;
   titlePicture = nullptr;
   fullScreenButton = windowedButton = nullptr;
+  progressTrough = progressPip = nullptr;
+  gauge = 0.0f;
   smallFont = largeFont = nullptr;
   prepareCountdown = revealTick = leaveTick = -1;
   gameDownloadStarted = false;
@@ -122,6 +124,7 @@ void StateTitle::stopDownloads() {
 void StateTitle::downloadProgress(float fraction) {
   if (closing) return;
   progress = fraction;
+  gauge = fraction;
   // Rounded: a truncated 0.53f * 100 would read 52.
   const long percent = std::lround(fraction * 100.0f);
   message = kestrune::I18n::instance().format("downloading", {std::to_string(percent)});
@@ -151,7 +154,7 @@ void StateTitle::downloadFinished() {
     kestrune::Parcel* title = parcel.get();
     parcels["title"] = std::move(parcel);
     localPath = folder + kestrune::GameDirectory::gameParcelFile;
-    progress = 0.0f;
+    progress = gauge = 0.0f;
     gameDownloadStarted = true;
     startDownload(gamePack, gameDownload, gameThread);
 
@@ -162,6 +165,10 @@ void StateTitle::downloadFinished() {
     windowedButton->setPivot(128, 29);
     fullScreenButton = graphics->createFrameSet("button_fullscreen.jpg", loadGroup, 256, 58);
     fullScreenButton->setPivot(128, 29);
+    progressTrough = graphics->createFrameSet("loading_bar.jpg", loadGroup, 304, 28);
+    progressPip = graphics->createFrameSet("loading_pip.jpg", loadGroup, 8, 16);
+    progressTrough->setPivot(152, 14);
+    progressPip->setPivot(4, 8);
     largeFont = graphics->createText("ERB_____.PFB", 40, loadGroup);
     smallFont = graphics->createText("ERB_____.PFB", 18, loadGroup);
     graphics->loadQueued();
@@ -249,10 +256,7 @@ void StateTitle::render(int, float fraction) {
     DrawParams p;
     titlePicture->draw(p);
   }
-  // While the buttons fade out, the first instruction page's own picture
-  // fades in over this one: the logo dissolves into its place there
-  // instead of jumping to it from one frame to the next.
-  if (leaving) drawInstructionBackground(1.0f - menuFade.at(fraction));
+  drawProgressBar();
   if (menuShown) {
     const float f = menuFade.at(fraction);
     drawButton(windowedButton, 504, hoverWindowed, text("play_normal"), f);
@@ -268,14 +272,23 @@ void StateTitle::render(int, float fraction) {
   if (prepareCountdown > 0) --prepareCountdown;
 }
 
-void StateTitle::drawInstructionBackground(float opacity) const {
-  const LevelArt* art = app->levelArt();
-  if (art == nullptr || opacity <= 0.0f) return;
+// Under the status line while the game pack comes in and is prepared: a
+// gauge of pips, one per part of the download that has arrived.
+void StateTitle::drawProgressBar() const {
+  if (!gameDownloadStarted || menuShown || progressTrough == nullptr) return;
   DrawParams p;
-  p.alpha = opacity;
-  if (art->introScreen != nullptr) art->introScreen->draw(p);
-  p.x = 412;
-  if (art->introOverpiece != nullptr) art->introOverpiece->draw(p);
+  p.x = 368;
+  p.y = progressBarY;
+  progressTrough->draw(p);
+  if (progressPip == nullptr) return;
+  const float done = mainReady ? 1.0f : std::clamp(gauge, 0.0f, 1.0f);
+  const int pips = static_cast<int>(done * static_cast<float>(progressPips) + 0.001f);
+  for (int i = 0; i < pips; ++i) {
+    DrawParams pip;
+    pip.x = static_cast<float>(368 - progressPips * pipSpacing / 2 + pipSpacing / 2 + i * pipSpacing);
+    pip.y = progressBarY;
+    progressPip->draw(pip);
+  }
 }
 
 void StateTitle::drawButton(const kestrune::FrameSet* button, float x, bool hover, const std::string& label,

@@ -38,6 +38,10 @@ public:
 class StateTitle : public State, public kestrune::RepositoryListener {
 public:
   static constexpr int loadGroup = 12;
+  // The download gauge under the status line: 28 pips 10 units apart.
+  static constexpr int progressBarY = 342;
+  static constexpr int progressPips = 28;
+  static constexpr int pipSpacing = 10;
   static constexpr int menuTicks = 15;   // fade of the buttons, in and out
   static constexpr int autoStart = 300;  // ticks the buttons wait for a click
 
@@ -73,7 +77,7 @@ private:
   void stopDownloads();
   void prepare(int tickNumber);
   void drawButton(const kestrune::FrameSet* button, float x, bool hover, const std::string& label, float fade) const;
-  void drawInstructionBackground(float opacity) const;
+  void drawProgressBar() const;
 
   std::unique_ptr<TitleServices> services;
   std::string folder;
@@ -92,6 +96,9 @@ private:
   kestrune::Image* titlePicture = nullptr;
   kestrune::FrameSet* fullScreenButton = nullptr;
   kestrune::FrameSet* windowedButton = nullptr;
+  kestrune::FrameSet* progressTrough = nullptr;
+  kestrune::FrameSet* progressPip = nullptr;
+  float gauge = 0.0f;  // the game pack's last reported fraction
   kestrune::Text* smallFont = nullptr;
   kestrune::Text* largeFont = nullptr;
   std::string localPath;

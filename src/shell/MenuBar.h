@@ -36,6 +36,10 @@ public:
   // Icons first, then the labels; positions come from the labels measured
   // before the click was handled.
   static void draw(const Labels& labels, int quitArmed, bool soundOn, const Text& font, const FrameSet& smallButtons);
+
+private:
+  // The label's shadow corner at (x, y), the white one unit up and left.
+  static void drawLabel(const Text& font, const std::string& label, float x, float y);
 };
 
 }  // namespace kestrune

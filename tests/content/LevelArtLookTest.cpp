@@ -207,6 +207,36 @@ TEST_F(LevelArt, LevelSignsStayBelowTheTopOfTheScreenWhenLanded) {
   }
 }
 
+// With the map at rest the results panel (drawn at 116, 50) stands over it:
+// the islands of levels 1, 2, 3 and 5 show beside it, so no pixel of the
+// panel covers one of theirs. The wreck of level 4 lies where the rows of
+// results are; its place on the map is fixed.
+TEST_F(LevelArt, TheResultsPanelLeavesTheMapsIslandsInView) {
+  const Picture panel(*game, "scoreboard.jpg");
+  struct Island {
+    const char* name;
+    int x, y, width, height, pivotX, pivotY;
+  };
+  const Island islands[] = {{"island_factory.jpg", 458, 391, 57, 57, 28, 28},
+                            {"island_tropical.jpg", 601, 480, 57, 57, 28, 28},
+                            {"island_temple.jpg", 697, 355, 60, 54, 30, 27},
+                            {"island_volcano.jpg", 580, 390, 76, 62, 28, 28}};
+  for (const Island& island : islands) {
+    SCOPED_TRACE(island.name);
+    const Picture sheet(*game, island.name);
+    int shown = 0, covered = 0;
+    for (int v = 0; v < island.height; ++v)
+      for (int u = 0; u < island.width; ++u) {
+        if (sheet.at(u, v).a <= 16) continue;
+        ++shown;
+        const int px = island.x - island.pivotX + u - 116, py = island.y - island.pivotY + v - 50;
+        if (px >= 0 && py >= 0 && px < panel.width && py < panel.height && panel.at(px, py).a > 16) ++covered;
+      }
+    EXPECT_GT(shown, 200);
+    EXPECT_EQ(covered, 0);
+  }
+}
+
 // White labels go over the instruction picture from x 76 to 656 between
 // y 210 and 470 (page 2's icons and labels, page 1's text column): the water
 // there stays dark, and no bright prop stands behind a label.

@@ -232,14 +232,14 @@ TEST(LocalisedDocuments, CountingTextsAgreeWithTheirCount) {
     const char* expected;  // a part of the text around the count
   };
   const Case cases[] = {
-      {"en", 1, "in 1 second -"},    {"en", 0, "in 0 seconds"},    {"en", 15, "in 15 seconds"},
-      {"de", 1, "in 1 Sekunde -"},   {"de", 2, "in 2 Sekunden"},   {"fr", 0, "dans 0 seconde -"},
-      {"fr", 1, "dans 1 seconde -"}, {"fr", 2, "dans 2 secondes"}, {"es", 1, "en 1 segundo:"},
-      {"es", 0, "en 0 segundos"},    {"es", 14, "en 14 segundos"}, {"sv", 1, "om 1 sekund -"},
-      {"sv", 3, "om 3 sekunder"},    {"pl", 1, "za 1 sekundę"},    {"pl", 2, "za 2 sekundy"},
-      {"pl", 4, "za 4 sekundy"},     {"pl", 5, "za 5 sekund -"},   {"pl", 12, "za 12 sekund -"},
-      {"pl", 14, "za 14 sekund -"},  {"pl", 22, "za 22 sekundy"},  {"pl", 0, "za 0 sekund -"},
-      {"pl", 15, "za 15 sekund -"},
+      {"en", 1, "in 1 second -"},     {"en", 0, "in 0 seconds"},    {"en", 15, "in 15 seconds"},
+      {"de", 1, "in 1 Sekunde oder"}, {"de", 2, "in 2 Sekunden"},   {"fr", 0, "dans 0 seconde ou"},
+      {"fr", 1, "dans 1 seconde ou"}, {"fr", 2, "dans 2 secondes"}, {"es", 1, "en 1 segundo o"},
+      {"es", 0, "en 0 segundos"},     {"es", 14, "en 14 segundos"}, {"sv", 1, "om 1 sekund -"},
+      {"sv", 3, "om 3 sekunder"},     {"pl", 1, "za 1 sekundę"},    {"pl", 2, "za 2 sekundy"},
+      {"pl", 4, "za 4 sekundy"},      {"pl", 5, "za 5 sekund lub"}, {"pl", 12, "za 12 sekund lub"},
+      {"pl", 14, "za 14 sekund lub"}, {"pl", 22, "za 22 sekundy"},  {"pl", 0, "za 0 sekund lub"},
+      {"pl", 15, "za 15 sekund lub"},
   };
   for (const Case& c : cases) {
     kestrune::I18n texts(readText(site / "xml" / ("brinzel_" + std::string(c.lang) + ".xml")));
@@ -355,7 +355,8 @@ TEST_F(PackContent, TextsFitWhereTheScreensPutThem) {
   };
   const Wrapped wrapped[] = {
       {"instructions_1", medium, 244, 11},  // from y 260 down to the countdown at 440
-      {"instructions_1_time", medium, 400, 2},
+      // one line, clear of the demonstration's submarine swaying down to x 389
+      {"instructions_1_time", medium, 300, 1},
       {"instructions_2", medium, 580, 4},  // from y 248, above the headings at 310
       {"seashell", small, 134, 3},         // icon labels, 50 units apart
       {"depthcharge", small, 134, 3},
@@ -371,15 +372,31 @@ TEST_F(PackContent, TextsFitWhereTheScreensPutThem) {
     double width;
   };
   const Line single[] = {
-      {"good_powerup", medium, 200},       {"bad_powerup", medium, 180},
-      {"instructions_title", large, 244},  {"btn_play", large, 250},
-      {"play_normal", title, 250},         {"play_fullscreen", title, 250},
-      {"level_complete", large, 440},      {"game_complete", large, 440},
-      {"game_over", large, 440},           {"best_chain", medium, 210},
-      {"defense_bonus", medium, 210},      {"current_score", medium, 210},
-      {"end_level_countdown", small, 400}, {"next_level_countdown", small, 400},
-      {"download_prepare", large, 700},    {"downloading", large, 700},
-      {"download_ready", large, 700},      {"time_up", large, 360},  // drawn at scale 2
+      {"good_powerup", medium, 200},
+      {"bad_powerup", medium, 180},
+      {"instructions_title", large, 244},
+      {"btn_play", large, 250},
+      {"play_normal", title, 250},
+      {"play_fullscreen", title, 250},
+      {"level_complete", large, 440},
+      {"game_complete", large, 440},
+      {"game_over", large, 440},
+      {"game_over_start", large, 440},
+      {"best_chain", medium, 210},
+      {"defense_bonus", medium, 210},
+      {"current_score", medium, 210},
+      {"end_level_countdown", small, 400},
+      // on its tab of the panel, clear of the first island beside it
+      {"next_level_countdown", small, 116},
+      // the menu bar's labels, right-aligned from x 696
+      {"sound_on", medium, 160},
+      {"sound_off", medium, 160},
+      {"quit_game", medium, 160},
+      {"sure_quit_game", medium, 160},
+      {"download_prepare", large, 700},
+      {"downloading", large, 700},
+      {"download_ready", large, 700},
+      {"time_up", large, 360},  // drawn at scale 2
   };
   for (const char* lang : languages) {
     SCOPED_TRACE(lang);

@@ -6,7 +6,8 @@ the host logged. One case per invocation:
                 run on the filled cache that must download nothing
   failing-site  a site without the game pack, and a site whose sound library
                 has a bad signature
-  screenshots   every screen into the screenshot folder (screenshots.script)
+  screenshots   every screen into the screenshot folder (screenshots.script),
+  contrast      the texts on those screenshots read at 4.5:1 or better
   install       cmake --install into a fresh prefix; the installed host finds
                 its libraries and site, and documents every option
   player        around the games: another game once one ends, closing the
@@ -47,6 +48,8 @@ def host_env(cache, config):
         "KESTRUNE_NONINTERACTIVE": "1",
         "XDG_CACHE_HOME": cache,
         "XDG_CONFIG_HOME": config,
+        # The hall of fame and the score outbox stay in the test's folders.
+        "XDG_DATA_HOME": os.path.join(os.path.dirname(os.path.normpath(cache)), "data"),
         "LANG": "en_GB.UTF-8",
     })
     return env
@@ -194,6 +197,106 @@ def picture_summary(path):
     return len(colours), total / max(count, 1)
 
 
+def luminance(r, g, b):
+    """WCAG relative luminance of an sRGB colour."""
+    def linear(c):
+        c /= 255.0
+        return c / 12.92 if c <= 0.04045 else ((c + 0.055) / 1.055) ** 2.4
+    return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b)
+
+
+def text_contrast(picture, box):
+    """The contrast (WCAG, 1 to 21) of the white text inside box (left, top,
+    right, bottom) against what lies behind it: the median luminance of the
+    letters' pixels (those whose weakest channel is near the brightest in the
+    box) against the median of the pixels two units off the letters, past
+    the edge pixels a letter shares with its backdrop. An outline or a plate
+    is what the eye meets there; a bare light backdrop too. None when the
+    box holds no light text."""
+    width, height, rows, channels = picture
+    left, top, right, bottom = box
+
+    def rgb(x, y):
+        at = x * channels
+        return rows[y][at], rows[y][at + 1], rows[y][at + 2]
+
+    weakest = {(x, y): min(rgb(x, y)) for y in range(top, bottom) for x in range(left, right)}
+    brightest = max(weakest.values())
+    if brightest < 120:
+        return None
+    letters = {p for p, v in weakest.items() if v >= 0.8 * brightest}
+
+    def grown(points, by):
+        return {(x + dx, y + dy) for x, y in points for dx in range(-by, by + 1) for dy in range(-by, by + 1)
+                if 0 <= x + dx < width and 0 <= y + dy < height}
+
+    ring = grown(letters, 2) - grown(letters, 1)
+
+    def median(values):
+        values = sorted(values)
+        return values[len(values) // 2]
+
+    glyph = median(luminance(*rgb(x, y)) for x, y in letters)
+    backdrop = median(luminance(*rgb(x, y)) for x, y in ring)
+    return (max(glyph, backdrop) + 0.05) / (min(glyph, backdrop) + 0.05)
+
+
+# Where each screenshot writes white text: (shot, what, box).
+MENU_BAR = [("sound switch", (520, 512, 699, 538)), ("quit", (520, 542, 699, 568))]
+TEXTS = {
+    "title": [("play full screen", (109, 376, 333, 401)), ("play", (394, 376, 614, 401)),
+              ("status", (150, 266, 590, 308))] + MENU_BAR,
+    "instructions_1": [("title", (76, 196, 320, 227)), ("text", (76, 243, 322, 366)),
+                       ("countdown", (76, 424, 380, 447))] + MENU_BAR,
+    "instructions_2": [("title", (76, 186, 656, 217)), ("text", (76, 232, 658, 286)),
+                       ("headings", (176, 294, 680, 316)), ("left labels", (114, 326, 250, 462)),
+                       ("middle labels", (298, 326, 440, 412)), ("right labels", (526, 326, 660, 398)),
+                       ("button", (241, 496, 495, 524))] + MENU_BAR,
+    "intermission_1_late": MENU_BAR,
+    "level_001": MENU_BAR,
+}
+PANEL = [("panel title", (148, 154, 588, 186)), ("panel rows", (196, 232, 540, 324)),
+         ("panel countdown", (298, 372, 438, 394))]
+
+
+def panel_up(picture):
+    """The results panel stands at full opacity: the brass rim of its title
+    ribbon bright, its glass dark."""
+    _, _, rows, channels = picture
+
+    def rgb(x, y):
+        return tuple(rows[y][x * channels:x * channels + 3])
+
+    r, g, b = rgb(368, 136)
+    return r > 200 and g > 180 and b < 170 and luminance(*rgb(200, 212)) < 0.05
+
+
+def check_text_contrast(folder):
+    """Every white text of the shots at 4.5:1 or better (WCAG AA): the menu
+    bar, the title, both instruction pages and the results panel wherever a
+    shot caught it standing."""
+    shots = {name: list(boxes) for name, boxes in TEXTS.items()}
+    for name in sorted(os.listdir(folder)):
+        if name.startswith(("intermission_", "end_")) and name.endswith(".png"):
+            shots.setdefault(name[:-4], []).extend(PANEL)
+    for name in ("title", "instructions_1", "instructions_2", "end_good_panel", "end_quit_on_title"):
+        check(os.path.exists(os.path.join(folder, name + ".png")), "contrast: %s.png is there" % name)
+    for name, boxes in sorted(shots.items()):
+        path = os.path.join(folder, name + ".png")
+        if not os.path.exists(path):
+            continue
+        picture = png_pixels(path)
+        for what, box in boxes:
+            if what.startswith("panel") and not panel_up(picture):
+                continue
+            ratio = text_contrast(picture, box)
+            if ratio is None:
+                print("contrast: %s %s: no text found" % (name, what))
+                continue
+            print("contrast: %s %s %.1f:1" % (name, what, ratio))
+            check(ratio >= 4.5, "%s: the %s reads at %.1f:1, below 4.5:1" % (name, what, ratio))
+
+
 def case_play(args, work):
     cache = fresh(os.path.join(work, "cache"))
     if os.path.exists(os.path.join(work, "windowed.png")):
@@ -304,8 +407,8 @@ def case_screenshots(args, work):
     script = os.path.join(args.scripts, "screenshots.script")
     _, log, _ = run_host(args, out, "screenshots", args.site, script, cache)
     check(errors(log) == [], "no error report: %r" % errors(log))
-    for name in ("title", "title_leaving", "instructions_1", "instructions_2") + tuple("icons_%d" % k
-                                                                                      for k in range(1, 5)):
+    for name in ("title", "title_leaving", "page1_arriving", "instructions_1", "instructions_2",
+                 "instructions_leaving", "level1_arriving") + tuple("icons_%d" % k for k in range(1, 5)):
         check(os.path.exists(os.path.join(out, name + ".png")), name + ".png written")
     check(any(f.startswith("level_") for f in os.listdir(out)), "level screenshots written")
     # The quiet spells are the maps between levels and, last, the end; each
@@ -473,7 +576,8 @@ def case_player(args, work):
                                ("dead_display", ":987", "x11")):
         env = {k: v for k, v in os.environ.items()
                if k not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "XDG_RUNTIME_DIR")}
-        env.update({"XDG_CACHE_HOME": cache, "XDG_CONFIG_HOME": config, "KESTRUNE_NONINTERACTIVE": "1"})
+        env.update({"XDG_CACHE_HOME": cache, "XDG_CONFIG_HOME": config, "KESTRUNE_NONINTERACTIVE": "1",
+                    "XDG_DATA_HOME": os.path.join(os.path.dirname(os.path.normpath(cache)), "data")})
         if display:
             env["DISPLAY"] = display
         log_path = os.path.join(work, name + ".jsonl")
@@ -879,6 +983,10 @@ def letterbox_checks(args, work, display):
         run.close()
 
 
+def case_contrast(args, work):
+    check_text_contrast(args.screenshots)
+
+
 def case_install(args, work):
     prefix = os.path.join(work, "prefix")
     shutil.rmtree(prefix, ignore_errors=True)
@@ -925,7 +1033,7 @@ def case_install(args, work):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("case", choices=["play", "failing-site", "screenshots", "install", "player", "letterbox",
-                                         "without-mouse"])
+                                         "without-mouse", "contrast"])
     parser.add_argument("--host", required=True)
     parser.add_argument("--site", required=True)
     parser.add_argument("--scripts", required=True)
@@ -939,7 +1047,7 @@ def main():
     os.makedirs(args.work, exist_ok=True)
     cases = {"play": case_play, "failing-site": case_failing_site, "screenshots": case_screenshots,
              "install": case_install, "player": case_player, "letterbox": case_letterbox,
-             "without-mouse": case_without_mouse}
+             "without-mouse": case_without_mouse, "contrast": case_contrast}
     skipped = cases[args.case](args, args.work)
     if skipped is not None:
         return skipped

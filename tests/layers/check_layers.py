@@ -8,10 +8,12 @@ the host, the sound library) see only include/ and their own folder.
 
     platform, common <- system <- resources <- render, audio_input, text
              <- gameplay/draw <- screens <- shell
+    gameplay <- replay <- scores
 
 The floor (common) and the rules (gameplay) stand apart from the platform:
 the rules see only the floor, and the score verifier (replay) only the rules
-and the floor, so that it runs without a display, sound or network library.
+and the floor, so that it runs without a display, sound or network library;
+the score server (scores) sees the verifier, the rules and the floor.
 A sub-folder named in FLOORS (gameplay/draw) is an area of its own.
 """
 import os
@@ -31,18 +33,22 @@ FLOORS = {
     "screens": 7,
     "shell": 8,
     "replay": 8,
+    "scores": 9,
 }
 # Areas that see fewer areas than their floor would let them.
 NARROW = {
     "common": set(),
     "gameplay": {"common"},
     "replay": {"gameplay", "common"},
+    "scores": {"replay", "gameplay", "common"},
 }
 # Binaries of their own: only include/ and themselves.
 SEALED = {"platform", "host", "soundlib"}
 # Besides: the host reads a recording to play it back with the score
 # verifier's reader (its own small library, on the floor of common).
-OPENINGS = {("host", "replay/PlayLogReader.h"), ("host", "replay/RecordedGame.h")}
+OPENINGS = {("host", "replay/PlayLogReader.h"), ("host", "replay/RecordedGame.h"),
+            # and keeps its hall of fame with the score server's verifier and schema.
+            ("host", "scores/GameVerifier.h"), ("host", "scores/ScoreDatabase.h")}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 

@@ -73,8 +73,9 @@ TEST(PlayLogReader, NamesTheLineAndTheReasonOfWhatItCannotRead) {
       {"{\"event\": \"gameEnd\", \"payload\": \"lots\"}", 1, "no score"},
       {"{\"host\": \"game data randomseed=x\"}", 1, "not an integer"},
       {"{\"host\": \"game data sfx=1\"}", 1, "no randomseed"},
-      {"{\"event\": \"gameStart\", \"payload\": \"\"}\n{\"event\": \"gameStart\", \"payload\": \"\"}", 2,
-       "more than one game"},
+      {"{\"event\": \"gameStart\", \"payload\": \"\"}\n10,0/0/0/0,0=0\n{\"event\": \"gameStart\", \"payload\": \"\"}\n"
+       "10,0/0/0/0,0=0",
+       3, "more than one game"},
   };
   for (const Case& c : cases) {
     PlayLogReader reader;

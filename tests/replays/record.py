@@ -53,7 +53,7 @@ def main():
         env = dict(os.environ)
         env.update({"SDL_VIDEODRIVER": "offscreen", "SDL_AUDIODRIVER": env.get("SDL_AUDIODRIVER", "dummy"),
                     "KESTRUNE_NONINTERACTIVE": "1", "XDG_CACHE_HOME": os.path.join(work, "cache"),
-                    "XDG_CONFIG_HOME": os.path.join(work, "config"),
+                    "XDG_CONFIG_HOME": os.path.join(work, "config"), "XDG_DATA_HOME": os.path.join(work, "data"),
                     "LANG": "en_GB.UTF-8"})
         command = [host, "--site", os.path.join(build, "site")] + played + ["--events", log,
                    "--time-scale", args.time_scale, "--quit-after", args.quit_after, "--one-game"]

@@ -45,7 +45,8 @@ def run_host(args, name, extra, wall_limit=150):
     env = dict(os.environ)
     env.update({"SDL_VIDEODRIVER": "offscreen", "SDL_AUDIODRIVER": env.get("SDL_AUDIODRIVER", "dummy"),
                 "KESTRUNE_NONINTERACTIVE": "1", "XDG_CACHE_HOME": os.path.join(args.work, "cache"),
-                "XDG_CONFIG_HOME": os.path.join(work, "config"), "LANG": "en_GB.UTF-8"})
+                "XDG_CONFIG_HOME": os.path.join(work, "config"),
+                "XDG_DATA_HOME": os.path.join(work, "data"), "LANG": "en_GB.UTF-8"})
     command = [args.host, "--site", args.site, "--replay", args.recording, "--events", log,
                "--time-scale", str(args.time_scale), "--quit-after", str(wall_limit)] + extra
     print("run:", " ".join(command), flush=True)
@@ -124,7 +125,8 @@ def on_a_display(args):
     env = display.env()
     env.update({"SDL_VIDEODRIVER": "x11", "SDL_AUDIODRIVER": env.get("SDL_AUDIODRIVER", "dummy"),
                 "KESTRUNE_NONINTERACTIVE": "1", "XDG_CACHE_HOME": os.path.join(args.work, "cache"),
-                "XDG_CONFIG_HOME": os.path.join(work, "config"), "LANG": "en_GB.UTF-8"})
+                "XDG_CONFIG_HOME": os.path.join(work, "config"),
+                "XDG_DATA_HOME": os.path.join(work, "data"), "LANG": "en_GB.UTF-8"})
     command = [args.host, "--site", args.site, "--replay", args.recording, "--events", log, "--time-scale", "2",
                "--quit-after", "150", "--window"]
     print("run:", " ".join(command), flush=True)

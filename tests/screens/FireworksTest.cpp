@@ -46,13 +46,45 @@ TEST_F(FireworksFixture, LaunchDrawsEachRocketsValuesFromRandInOrder) {
   for (int r = 0; r < 2; ++r) {
     const int* d = &draws[static_cast<std::size_t>(4 * r)];
     EXPECT_EQ(rocket(r).x0, static_cast<float>(d[0] % 6 + 74));
-    EXPECT_EQ(rocket(r).speed, static_cast<float>(d[1] % 31 + 80));
+    EXPECT_EQ(rocket(r).speed, static_cast<float>(d[1] % Fireworks::launchSpeedSpread + Fireworks::launchSpeed));
     EXPECT_FLOAT_EQ(rocket(r).angle, static_cast<float>(d[2]) / 32768.0f * 0.6f + 0.75f);
-    EXPECT_FLOAT_EQ(rocket(r).burstHeight, static_cast<float>(d[3]) / 32768.0f * 180.0f + 80.0f);
+    EXPECT_FLOAT_EQ(rocket(r).burstHeight,
+                    static_cast<float>(d[3]) / 32768.0f * Fireworks::burstSpread + Fireworks::burstBase);
     EXPECT_EQ(rocket(r).y0, 86.0f);
   }
   // Launched together, yet not twins.
   EXPECT_NE(rocket(0).burstHeight, rocket(1).burstHeight);
+}
+
+// Over many launches: every rocket head, burst and bright star stays inside
+// the picture (stars may leave it only once they fade).
+TEST_F(FireworksFixture, FlightsAndBurstsStayInsideThePicture) {
+  float top = 584.0f, left = 736.0f, right = 0.0f, bottom = 0.0f;
+  int bright = 0;
+  for (int frame = 0; frame < 3000; ++frame) {
+    if (frame % 90 == 3) fireworks.launch();
+    clock.ms += 1000.0 / 30.0;
+    fireworks.update();
+    for (const auto& r : fireworks.rockets()) {
+      const auto take = [&](float x, float y) {
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+        left = std::min(left, x);
+        right = std::max(right, x);
+      };
+      if (!r->burst) take(r->x.value(), r->y.value());
+      for (const auto& star : r->stars)
+        if (!star->fading) {
+          take(star->x.value(), star->y.value());
+          ++bright;
+        }
+    }
+  }
+  EXPECT_GT(bright, 10000);
+  EXPECT_GE(top, 0.0f);
+  EXPECT_GE(left, 0.0f);
+  EXPECT_LE(right, 736.0f);
+  EXPECT_LE(bottom, 584.0f);
 }
 
 TEST_F(FireworksFixture, FollowsTheClockAndJumpsOnALongFrame) {
@@ -94,8 +126,8 @@ TEST_F(FireworksFixture, BurstsFallingIntoOneColouredRingAndLeavesWithItsLastSta
     colours.insert({star->red, star->green, star->blue});
     EXPECT_GE(star->life, 1100.0f / 300.0f);
     EXPECT_LT(star->life, 1300.0f / 300.0f);
-    EXPECT_GE(star->speed, 25.0f);
-    EXPECT_LT(star->speed, 70.0f);
+    EXPECT_GE(star->speed, Fireworks::starSpeed);
+    EXPECT_LT(star->speed, Fireworks::starSpeed + Fireworks::starSpeedSpread);
   }
   EXPECT_EQ(colours.size(), 1u);
   const std::vector<std::vector<float>> palette = {{0, 1, 0}, {1, 1, 0}, {1, 0.5f, 0}, {0.4f, 0.8f, 1}};

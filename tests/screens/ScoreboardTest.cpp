@@ -14,7 +14,8 @@ protected:
         std::string(R"(<?xml version="1.0" encoding="UTF-8"?><gamedata lang="pl">)"
                     R"(<text id="level_complete">Level {0} complete</text><text id="game_complete">All {0} done</text>)"
                     R"(<text id="game_complete#few">All {0} done (few)</text>)"
-                    R"(<text id="game_over">Game over</text><text id="next_level_countdown">Next in {0}</text>)"
+                    R"(<text id="game_over">Game over in {0}</text><text id="game_over_start">Ended first</text>)"
+                    R"(<text id="next_level_countdown">Next in {0}</text>)"
                     R"(<text id="end_level_countdown">End in {0}</text></gamedata>)"));
   }
   void TearDown() override { kestrune::I18n::destroy(); }
@@ -91,7 +92,10 @@ TEST_F(ScoreboardTest, TitleCountdownAndBonusTexts) {
   progress.level = 2;
   EXPECT_EQ(board.titleText(), "Level 2 complete");
   progress.ended = 1;
-  EXPECT_EQ(board.titleText(), "Game over");
+  EXPECT_EQ(board.titleText(), "Game over in 2");
+  // Quit before any level was played: no level to name.
+  progress.level = 0;
+  EXPECT_EQ(board.titleText(), "Ended first");
   progress.won = 1;
   progress.level = 5;
   EXPECT_EQ(board.titleText(), "All 5 done");

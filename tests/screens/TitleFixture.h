@@ -93,6 +93,8 @@ inline void writeTitlePacks(const std::string& folder) {
   writeZip(folder + "/brinzel_title.par", {{"intro_screen.jpg", rendertest::solidPng(64, 48)},
                                            {"button_normal.jpg", button},
                                            {"button_fullscreen.jpg", button},
+                                           {"loading_bar.jpg", rendertest::solidPng(304, 28)},
+                                           {"loading_pip.jpg", rendertest::solidPng(8, 16)},
                                            {"ERB_____.PFB", rendertest::fileBytes(textFontFile())}});
   writeZip(folder + "/brinzel_game.par", {{"bubble.jpg", rendertest::solidPng(40, 40)}});
 }

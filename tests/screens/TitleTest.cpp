@@ -101,7 +101,7 @@ TEST_F(TitleTest, PacksAreFetchedOneAfterTheOther) {
   EXPECT_EQ(title().downloadPath(), folder + "/brinzel_game.par");
   EXPECT_TRUE(title().isActive());
   EXPECT_TRUE(game().parcelMap.count("title"));
-  EXPECT_EQ(game().recorder.groupSize(StateTitle::loadGroup), 5);
+  EXPECT_EQ(game().recorder.groupSize(StateTitle::loadGroup), 7);
   EXPECT_FALSE(title().showsMenuBar());
 
   title().downloadFinished();
@@ -117,6 +117,57 @@ TEST_F(TitleTest, ProgressTextShowsTheWholePercentage) {
     title().downloadProgress(static_cast<float>(percent / 100.0));
     EXPECT_EQ(title().statusText(), "Loading " + std::to_string(percent) + "%");
   }
+}
+
+// The gauge under the status line: one pip per 28th of the game pack, all
+// of them while it is prepared, none once the buttons are up.
+TEST_F(TitleTest, TheDownloadGaugeFollowsTheGamePack) {
+  float pipsFrom = 1e9f, pipsTo = -1e9f, troughFrom = 0.0f, troughTo = 0.0f;
+  const auto pips = [&](int t) {
+    game().recorder.flush();
+    game().device.clearRecord();
+    title().render(t, 0.0f);
+    game().recorder.flush();
+    int count = 0;
+    for (const platform::DrawRecord& draw : game().device.draws()) {
+      for (std::size_t i = 0; i + 6 <= draw.vertices.size(); i += 6) {
+        float left = draw.vertices[i].x, right = left, top = draw.vertices[i].y, bottom = top;
+        for (std::size_t k = i; k < i + 6; ++k) {
+          left = std::min(left, draw.vertices[k].x);
+          right = std::max(right, draw.vertices[k].x);
+          top = std::min(top, draw.vertices[k].y);
+          bottom = std::max(bottom, draw.vertices[k].y);
+        }
+        if (right - left == 10.0f && bottom - top == 18.0f) {  // 8 x 16 and the atlas's border
+          ++count;
+          pipsFrom = std::min(pipsFrom, left);
+          pipsTo = std::max(pipsTo, right);
+        } else if (right - left == 306.0f && bottom - top == 30.0f) {
+          troughFrom = left;
+          troughTo = right;
+        }
+      }
+    }
+    return count;
+  };
+  title().enter();
+  title().downloadFinished();
+  EXPECT_EQ(pips(1), 0);
+  title().downloadProgress(0.5f);
+  EXPECT_EQ(pips(1), 14);
+  title().downloadProgress(0.99f);
+  EXPECT_EQ(pips(1), 27);
+  title().downloadFinished();
+  EXPECT_EQ(pips(1), 28);
+  // all of them in the trough, centred under the status line
+  EXPECT_GT(pipsFrom, troughFrom + 4.0f);
+  EXPECT_LT(pipsTo, troughTo - 4.0f);
+  EXPECT_NEAR(troughFrom + troughTo, 2.0f * 368.0f, 1.5f);
+  game().loadMs = 0;
+  title().render(1, 0.0f);
+  run(1, 3);
+  EXPECT_TRUE(title().showsMenuBar());
+  EXPECT_EQ(pips(3), 0);
 }
 
 TEST_F(TitleTest, PreparationIsReportedAndTheButtonsWaitForTheClockToCatchUp) {
@@ -204,7 +255,7 @@ TEST_F(TitleTest, StartsByItselfThreeHundredTicksAfterTheButtons) {
   EXPECT_EQ(game().nextStates, 1);
 }
 
-TEST_F(TitleTest, LeavingFadesTheFirstPagesPictureInOverTheTitle) {
+TEST_F(TitleTest, LeavingShowsTheTitleAloneWithNothingOfTheNextPage) {
   arriveAndPrepare(10, 0);  // buttons at tick 11
   // A stand-in for the first instruction page's picture, from the game pack.
   brinzel::LevelArt art;
@@ -235,19 +286,17 @@ TEST_F(TitleTest, LeavingFadesTheFirstPagesPictureInOverTheTitle) {
     }
     return alphas;
   };
+  // The page's picture would put a second logo and a second eel over the
+  // title's; the change to the page is a cut once the buttons are gone.
   run(11, 40);
   EXPECT_EQ(standIn(40, 0.0f), std::vector<int>{}) << "not before leaving";
   pointAt(504, 390);
   click();
-  run(41, 41);  // leaving: the buttons fade out over ticks 42 to 56
-  EXPECT_EQ(standIn(41, 0.0f), std::vector<int>{}) << "the title whole as the fade begins";
-  run(42, 48);
-  const std::vector<int> between = standIn(48, 0.5f);  // halfway from 9/15 to 8/15 of the buttons
-  ASSERT_EQ(between.size(), 1u);
-  EXPECT_NEAR(between[0], 255 * (1 - 8.5 / 15), 1) << "it follows the buttons' fade, between ticks too";
-  run(49, 57);
+  for (int t = 41; t <= 57; ++t) {
+    run(t, t);
+    EXPECT_EQ(standIn(t, 0.5f), std::vector<int>{}) << "tick " << t;
+  }
   EXPECT_EQ(game().nextStates, 1);
-  EXPECT_EQ(standIn(57, 0.0f), std::vector<int>{255}) << "the last frames show the page's picture alone";
 }
 
 TEST_F(TitleTest, ButtonsChooseTheScreenMode) {
