@@ -493,6 +493,7 @@ void App::render(int tickCount, float fraction) {
     device->present();
     frameRepeated = device->lastPresentRepeated();
   }
+  menuClick.frameDone();
   performance.renderEnded();
   statisticsText = performance.summary();
   if (graphics2D) statisticsText += "\n" + graphics2D->statistics();

@@ -6,19 +6,23 @@ void MenuClick::press(int button) {
   if (button != 0 && button != 1) return;
   down[static_cast<std::size_t>(button)] = true;
   pending = true;
-  seenByTick = false;
+  tickedSince = seen = false;
 }
 
 void MenuClick::release(int button) {
   if (button != 0 && button != 1) return;
   down[static_cast<std::size_t>(button)] = false;
-  if (seenByTick && !anyDown()) pending = false;
+  if (seen && !anyDown()) pending = false;
 }
 
 void MenuClick::tickDone() {
-  if (!pending) return;
-  if (seenByTick && !anyDown()) pending = false;
-  else seenByTick = true;
+  if (pending) tickedSince = true;
+}
+
+void MenuClick::frameDone() {
+  if (!pending || !tickedSince) return;
+  if (seen && !anyDown()) pending = false;
+  else seen = true;
 }
 
 bool MenuClick::take() {
@@ -29,7 +33,7 @@ bool MenuClick::take() {
 
 void MenuClick::clear() {
   down = {};
-  pending = seenByTick = false;
+  pending = tickedSince = seen = false;
 }
 
 }  // namespace kestrune

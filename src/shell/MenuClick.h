@@ -4,19 +4,19 @@
 
 namespace kestrune {
 
-// The menu bar's click. The bar takes it when it draws, between ticks. A
-// press counts until the tick after the one that first saw it, even if the
+// The menu bar's click. The bar takes it when it draws. A press counts
+// until the frames after the next tick have had their chance, even if the
 // button is up again by then (a tap between two frames is still a click);
-// a release lets go of a press that a tick has already seen. So a click
-// made while the bar is not there, the title still loading, is gone by the
-// time its buttons show.
+// from then on a release lets go of it. So a click made while the bar is
+// not there, the title still loading, is gone by the time its buttons show.
 class MenuClick {
 public:
   // button is 0 (left) or 1 (right); anything else is ignored.
   void press(int button);
   void release(int button);
-  // After each tick.
+  // After each tick, and after each frame drawn.
   void tickDone();
+  void frameDone();
   // Whether a click waits, and it is taken.
   bool take();
   void clear();
@@ -26,7 +26,8 @@ private:
 
   std::array<bool, 2> down{};
   bool pending = false;
-  bool seenByTick = false;
+  bool tickedSince = false;  // a tick came after the press
+  bool seen = false;         // and a frame after that tick
 };
 
 }  // namespace kestrune

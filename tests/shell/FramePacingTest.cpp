@@ -131,45 +131,61 @@ TEST(SwapProbe, TellsASwapThatWaitsForTheRefreshFromOneThatDoesNot) {
   }
 }
 
-// The menu bar takes its click when it draws, between ticks.
-TEST(MenuClick, ATapCountsUntilTheTickAfterTheOneThatSawIt) {
+// The menu bar takes its click when it draws.
+TEST(MenuClick, ATapCountsUntilTheFramesAfterTheNextTickHadTheirChance) {
   MenuClick click;
   click.press(0);
-  click.release(0);  // both between two ticks
+  click.release(0);  // both between two frames
   EXPECT_TRUE(click.take());
   EXPECT_FALSE(click.take());  // taken once
 
   click.press(0);
   click.release(0);
-  click.tickDone();  // this tick saw it; the frame after it may still take it
+  click.frameDone();
+  click.tickDone();  // the frame after this tick may still take it
+  click.frameDone();
   EXPECT_TRUE(click.take());
 
   click.press(0);
   click.release(0);
   click.tickDone();
-  click.tickDone();  // nobody drew the bar in between
+  click.frameDone();
+  click.frameDone();  // nobody drew the bar in either
   EXPECT_FALSE(click.take());
+
+  // Ticks faster than frames (a fast time scale): a press held over a few
+  // ticks and released before any frame is still the bar's.
+  click.press(0);
+  for (int tick = 0; tick < 4; ++tick) click.tickDone();
+  click.release(0);
+  click.frameDone();
+  EXPECT_TRUE(click.take());
 }
 
 // A click while the title loads, the bar not yet there, is gone when the
-// bar appears; a press held past a tick is let go by its release.
+// bar appears; a press held past a tick and a frame is let go by its release.
 TEST(MenuClick, AClickTheBarDidNotTakeIsNotAppliedLater) {
   MenuClick click;
   click.press(0);
   click.release(0);
-  for (int tick = 0; tick < 30; ++tick) click.tickDone();  // loading
+  for (int tick = 0; tick < 30; ++tick) {  // loading
+    click.tickDone();
+    click.frameDone();
+  }
   EXPECT_FALSE(click.take());
 
   click.press(1);
-  click.tickDone();
-  click.tickDone();
-  click.tickDone();  // still held
+  for (int tick = 0; tick < 3; ++tick) {  // still held
+    click.tickDone();
+    click.frameDone();
+  }
   click.release(1);
   EXPECT_FALSE(click.take());
 
   click.press(0);
   click.tickDone();
-  click.tickDone();  // held: still a click
+  click.frameDone();
+  click.frameDone();  // held: still a click
   EXPECT_TRUE(click.take());
   click.release(7);  // not a button: ignored
   click.press(7);
