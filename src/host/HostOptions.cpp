@@ -127,6 +127,8 @@ std::string HostOptions::usage() {
          "  --lang CODE             language of the site's document when no --xml is given\n"
          "                          (default: from LANG, else en)\n"
          "  --seed N                random seed, written into the document's gamedata element\n"
+         "                          (default: a fresh one for every game, from the system's\n"
+         "                          random source; the event log records it)\n"
          "  --sfx 0|1               sound off or on at start, written there too (default: as\n"
          "                          the player last switched it, else on)\n"
          "  --full-screen, --window start in full screen or in a window (default: as the\n"

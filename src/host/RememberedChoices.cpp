@@ -9,12 +9,18 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <sstream>
 
 namespace brinzel::host {
 namespace {
 
 constexpr const char* fileName = "choices";
+
+// Saves come from the host's thread; stopSaving from whichever thread ends
+// the process.
+std::mutex saving;
+bool savingStopped = false;
 
 std::optional<bool> word(const std::string& value, const char* yes, const char* no) {
   if (value == yes) return true;
@@ -91,8 +97,14 @@ Choices RememberedChoices::load() const {
   return parse(text);
 }
 
+void RememberedChoices::stopSaving() {
+  std::lock_guard guard(saving);
+  savingStopped = true;
+}
+
 bool RememberedChoices::save(const Choices& choices) const {
-  if (folder.empty()) return false;
+  std::lock_guard guard(saving);
+  if (folder.empty() || savingStopped) return false;
   std::error_code ignored;
   std::filesystem::create_directories(folder, ignored);
   const std::string target = path();

@@ -27,6 +27,9 @@ public:
   // Writes a temporary file beside the real one, then renames it over.
   bool save(const Choices& choices) const;
   std::string path() const;
+  // The process is about to end at once: waits for a save in progress to
+  // finish and refuses every later one, so none is cut off halfway.
+  static void stopSaving();
 
   static Choices parse(const std::string& text);
   static std::string format(const Choices& choices);

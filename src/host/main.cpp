@@ -18,7 +18,9 @@
 #include <string>
 #include <vector>
 
+#include "host/DisplayLossReport.h"
 #include "host/EventLog.h"
+#include "host/FreshSeed.h"
 #include "host/GameTimeline.h"
 #include "host/HostGame.h"
 #include "host/HostOptions.h"
@@ -380,6 +382,7 @@ int runHost(const HostOptions& options) {
   // Before SDL probes the sound devices; a missing device is told once, below.
   quietAlsa();
   if (!displayAvailable(log)) return 1;
+  const DisplayLossReport displayLoss(log);
   showIdentity(siteDir, exeDir);
 
   SiteServer site(siteDir);
@@ -455,6 +458,8 @@ int runHost(const HostOptions& options) {
       if (state.stop) return 0;  // closed or signalled meanwhile: no new game
       // The new game counts its ticks from 0 again; the script's clock goes on.
       state.timeline.nextGame();
+      // It starts by itself: the player may be busy elsewhere by now.
+      platform::setViewportsTakeFocus(false);
     }
     state.gameQuit = state.quitChosen = state.failed = state.silent = false;
     std::optional<int> sfx;
@@ -464,8 +469,9 @@ int runHost(const HostOptions& options) {
     settings.height = options.height;
     settings.serverAddress = toBstr(serverAddress);
     // Each game's own seed and level data, for a score verifier.
-    const std::string document =
-        applyGameData(xml, seed, sfx, state.next.fullScreen, state.next.patterns, options.maxFps);
+    // Without --seed or a replay, every game gets a fresh one.
+    const std::string document = applyGameData(xml, seed ? *seed : FreshSeed().next(), sfx, state.next.fullScreen,
+                                               state.next.patterns, options.maxFps);
     log.host(gameDataLine(document));
     settings.xmlDocument = toBstr(document);
     game = create(&host, window, &settings);

@@ -496,7 +496,12 @@ void App::render(int tickCount, float fraction) {
   menuClick.frameDone();
   performance.renderEnded();
   statisticsText = performance.summary();
-  if (graphics2D) statisticsText += "\n" + graphics2D->statistics();
+  if (graphics2D) {
+    // Appended piecewise: g++ 12 at -O3 mistakes "\n" + a temporary for an
+    // overlapping copy (-Wrestrict in char_traits).
+    statisticsText += '\n';
+    statisticsText += graphics2D->statistics();
+  }
 }
 
 bool App::deviceReady(platform::Device& device) {

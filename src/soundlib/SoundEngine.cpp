@@ -81,7 +81,10 @@ int SoundEngine::setConfig(std::uint32_t option, std::uint32_t value) {
 
 void SoundEngine::pumpLocked(std::uint32_t frames) {
   std::uint32_t wanted = frames;
-  if (silent == nullptr) {
+  // A device that went away: the mix goes on in time (one update's worth
+  // each time), so the music and every channel are where they would be
+  // when the device is back.
+  if (silent == nullptr && output->available()) {
     // Top the device's queue up to a few ticks, never beyond.
     std::uint32_t queued = output->queuedFrames();
     std::uint32_t target = frames * queuedTicks;

@@ -97,3 +97,20 @@ TEST(RememberedChoices, FolderFollowsTheBaseDirectoryRules) {
   if (savedHome != nullptr) setenv("HOME", home.c_str(), 1);
   else unsetenv("HOME");
 }
+
+// Once the process is about to end at once (the display went away), no save
+// starts any more: what is on disk stays as it was. In a child process, since
+// the stop holds for the rest of the process.
+TEST_F(ChoicesFolder, NoSaveAfterTheStop) {
+  const RememberedChoices memory(base);
+  ASSERT_TRUE(memory.save({false, false}));
+  EXPECT_EXIT(
+      {
+        RememberedChoices::stopSaving();
+        const bool saved = memory.save({true, true});
+        std::exit(!saved && memory.load() == Choices{false, false} ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+  EXPECT_EQ(memory.load(), (Choices{false, false}));
+  EXPECT_TRUE(memory.save({true, true}));
+}

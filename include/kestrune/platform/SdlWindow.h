@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,8 +20,14 @@ KPLATFORM_API SDL_Window* sdlWindow(HWND window);
 // Desktop full screen (no mode switch) or back to a normal window.
 KPLATFORM_API bool setWindowFullScreen(HWND window, bool fullScreen);
 KPLATFORM_API bool setWindowClientSize(HWND window, int width, int height);
-// Showing also raises the window and gives it the keyboard focus.
+// Showing also raises the window and gives it the keyboard focus, except
+// the first time for a window made while viewports take no focus.
 KPLATFORM_API bool showWindow(HWND window, bool visible);
+// Whether viewport windows made from now on come to the front and take the
+// focus when first shown (the default), or appear where the window manager
+// puts a window the player did not ask for, leaving the focus where it is:
+// a game that starts by itself while the player is elsewhere.
+KPLATFORM_API void setViewportsTakeFocus(bool take);
 // Keeps the mouse inside the window (full screen) or lets it go.
 KPLATFORM_API bool confineCursor(HWND window, bool confine);
 // The device tells the pump how big its back buffer is; mouse positions are
@@ -51,6 +58,13 @@ KPLATFORM_API bool requestWindowClose(HWND window);
 // driver SDL chose ("x11", "wayland", "offscreen", ...), or empty with SDL's
 // reason in `error`.
 KPLATFORM_API std::string probeVideoDriver(std::string& error);
+// The connection to the display was lost for good (the X server went away,
+// the session ended): called once, on the thread that found out, which
+// cannot go on. The process then ends with status 1 at once, without the
+// exit handlers, which would talk to the dead display. `why` names the
+// display. Without a handler the layer prints one line of its own.
+using DisplayLostHandler = std::function<void(const std::string& why)>;
+KPLATFORM_API void setDisplayLostHandler(DisplayLostHandler handler);
 // Maps an SDL scancode to a set-1 scan code (Escape = 1); 0 if it has none.
 KPLATFORM_API int scanCodeFromSdlScancode(int sdlScancode);
 

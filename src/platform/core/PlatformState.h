@@ -64,6 +64,8 @@ struct platform::WindowRecord {
   WPARAM mouseButtons = 0;
   // Times the window was shown, exposed or resized: what it showed is gone.
   unsigned exposures = 0;
+  // Shown for the first time without being raised or taking the focus.
+  bool firstShowUnfocused = false;
   std::deque<KeyEvent> keys;
 };
 
@@ -79,6 +81,7 @@ struct PlatformState {
   ThreadId nextThreadId = 1;
   // What viewport windows show on the desktop (setViewportIdentity).
   std::string viewportTitle;
+  bool viewportsTakeFocus = true;  // setViewportsTakeFocus
   std::vector<std::uint8_t> iconPixels;
   int iconWidth = 0;
   int iconHeight = 0;

@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "DisplayLoss.h"
 #include "PlatformState.h"
+#include "UnfocusedShow.h"
 #include "../device/Letterbox.h"
 #include "kestrune/platform/VideoDriverChoice.h"
 
@@ -192,7 +194,9 @@ bool startVideo() {
   // SDL would turn SIGINT/SIGTERM into quit events that no one here reads;
   // leave the signals to the process.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  return chooseVideoDrivers() && SDL_InitSubSystem(kSubsystems) == 0;
+  if (!chooseVideoDrivers() || SDL_InitSubSystem(kSubsystems) != 0) return false;
+  watchForDisplayLoss();
+  return true;
 }
 
 void applyIdentity(SDL_Window* sdl) {
@@ -241,7 +245,15 @@ bool createSdlWindow(HWND window, int width, int height) {
   pinDriverLibraries();
   applyIdentity(sdl);
   startPads();
+  bool unfocused = false;
+  {
+    std::lock_guard lock(state().mutex);
+    unfocused = !state().viewportsTakeFocus;
+  }
+  // Before the window is mapped, or the window manager has decided.
+  if (unfocused) askNotToFocusOnMap(sdl);
   std::lock_guard lock(state().mutex);
+  window->firstShowUnfocused = unfocused;
   window->sdl = sdl;
   window->sdlId = SDL_GetWindowID(sdl);
   window->owner->sdlWindows++;
@@ -287,8 +299,18 @@ bool showWindow(HWND window, bool visible) {
   HWND w = checkedSdlWindow(window);
   if (w == nullptr) return false;
   if (visible) {
+    bool raise = true;
+    {
+      std::lock_guard lock(state().mutex);
+      raise = !w->firstShowUnfocused;
+      w->firstShowUnfocused = false;
+    }
     SDL_ShowWindow(w->sdl);
-    SDL_RaiseWindow(w->sdl);
+    if (raise) {
+      SDL_RaiseWindow(w->sdl);
+    } else {
+      stackBelowFocused(w->sdl);
+    }
   } else {
     SDL_HideWindow(w->sdl);
   }
@@ -335,6 +357,11 @@ void setViewportIdentity(const std::string& title, const std::vector<std::uint8_
   state().iconPixels = iconFits ? iconPixels : std::vector<std::uint8_t>();
   state().iconWidth = iconFits ? iconWidth : 0;
   state().iconHeight = iconFits ? iconHeight : 0;
+}
+
+void setViewportsTakeFocus(bool take) {
+  std::lock_guard lock(state().mutex);
+  state().viewportsTakeFocus = take;
 }
 
 bool requestWindowClose(HWND window) {
