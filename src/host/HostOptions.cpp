@@ -97,6 +97,7 @@ HostOptions HostOptions::parse(const std::vector<std::string>& arguments) {
       options.scoresUrl = value;
     } else if (option == "--quit-after") options.quitAfterSeconds = toPositive(option, value);
     else if (option == "--time-scale") options.timeScale = toPositive(option, value);
+    else if (option == "--max-fps") options.maxFps = toInt(option, value, 0, 1000);
     else if (option == "--publisher-key") {
       if (!isPublisherKey(value)) throw std::invalid_argument("--publisher-key: expected 64 hex digits");
       options.publisherKey = value;
@@ -170,6 +171,9 @@ std::string HostOptions::usage() {
          "  --quit-after SECONDS    stop the game after this long\n"
          "  --time-scale N          run the game's clocks N times as fast (also\n"
          "                          KESTRUNE_TIME_SCALE)\n"
+         "  --max-fps N             at most N frames a second where the display does not\n"
+         "                          pace them itself (offscreen, a virtual X server; default\n"
+         "                          60, 0: as many as the machine draws)\n"
          "  --publisher-key HEX     the sound library's trusted publisher key (64 hex digits;\n"
          "                          default: KESTRUNE_SOUND_PUBLISHER_KEY, else the site's key)\n"
          "  --help                  show this text\n"

@@ -30,6 +30,7 @@ struct HostOptions {
   int replayBest = 0;           // 0: none; N: watch the hall of fame's Nth best game
   double quitAfterSeconds = 0;  // 0: run until told to stop
   double timeScale = 0;         // 0: leave it alone
+  std::optional<int> maxFps;    // frames a second where the swap does not wait; 0: no cap
   std::string publisherKey;
   bool help = false;
   bool version = false;

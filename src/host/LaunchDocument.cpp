@@ -9,8 +9,8 @@
 namespace brinzel::host {
 
 std::string applyGameData(const std::string& xml, std::optional<int> seed, std::optional<int> sfx,
-                          std::optional<bool> fullScreen, std::optional<bool> patterns) {
-  if (!seed && !sfx && !fullScreen && !patterns) return xml;
+                          std::optional<bool> fullScreen, std::optional<bool> patterns, std::optional<int> maxFps) {
+  if (!seed && !sfx && !fullScreen && !patterns && !maxFps) return xml;
   tinyxml2::XMLDocument document;
   if (!xml.empty() && document.Parse(xml.c_str(), xml.size()) != tinyxml2::XML_SUCCESS) {
     throw std::runtime_error(std::string("the game's XML document is not well-formed: ") + document.ErrorStr());
@@ -28,6 +28,7 @@ std::string applyGameData(const std::string& xml, std::optional<int> seed, std::
   if (sfx) gamedata->SetAttribute("sfx", *sfx);
   if (fullScreen) gamedata->SetAttribute("fullscreen", *fullScreen ? 1 : 0);
   if (patterns) gamedata->SetAttribute("patterns", *patterns ? 1 : 0);
+  if (maxFps) gamedata->SetAttribute("maxfps", *maxFps);
   tinyxml2::XMLPrinter printer;
   document.Print(&printer);
   // The parser accepts some documents it cannot print back as well-formed

@@ -470,8 +470,8 @@ int runHost(const HostOptions& options) {
     settings.serverAddress = toBstr(serverAddress);
     // Each game's own seed and level data, for a score verifier.
     // Without --seed or a replay, every game gets a fresh one.
-    const std::string document =
-        applyGameData(xml, seed ? *seed : FreshSeed().next(), sfx, state.next.fullScreen, state.next.patterns);
+    const std::string document = applyGameData(xml, seed ? *seed : FreshSeed().next(), sfx, state.next.fullScreen,
+                                               state.next.patterns, options.maxFps);
     log.host(gameDataLine(document));
     settings.xmlDocument = toBstr(document);
     game = create(&host, window, &settings);

@@ -24,6 +24,10 @@ bool ButtonLatch::held(int button) const {
   return down[i] || pressed[i];
 }
 
+bool ButtonLatch::pressedSinceTick(int button) const {
+  return valid(button) && pressed[static_cast<std::size_t>(button)];
+}
+
 void ButtonLatch::tickDone() { pressed = {}; }
 
 void ButtonLatch::clear() { down = pressed = {}; }

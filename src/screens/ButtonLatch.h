@@ -13,6 +13,8 @@ public:
   void press(int button);
   void release(int button);
   bool held(int button) const;
+  // Whether the button went down since the last tick (a new click).
+  bool pressedSinceTick(int button) const;
   // The tick has read the buttons; presses from now on count for the next.
   void tickDone();
   void clear();

@@ -85,7 +85,7 @@ void StateInstruction::enter() {
     ownSounds = std::make_unique<ManagerSounds>(app->soundManager());
     sounds = ownSounds.get();
   }
-  buttons = {false, false};
+  buttons.clear();
   demo.reset();  // a page entered twice keeps nothing of the first
   effects = std::make_unique<LevelEffects>(art);
   buildDemo(*app->progress());
@@ -98,7 +98,7 @@ void StateInstruction::enter() {
   phase = 0;
   resetFaders();
   pageOneFade.start(0.0f, 1.0f, fadeTicks);
-  pressedNow = leftWasDown = overPlay = false;
+  pressedNow = overPlay = false;
 }
 
 // A small field to the right of the text, one eel and the submarine.
@@ -137,17 +137,15 @@ EelManager* StateInstruction::eels() const { return demo ? demo->eels() : nullpt
 
 ShotManager* StateInstruction::shots() const { return demo ? demo->shots() : nullptr; }
 
-void StateInstruction::buttonDown(int button) {
-  if (button == 0 || button == 1) buttons[static_cast<std::size_t>(button)] = true;
-}
+void StateInstruction::buttonDown(int button) { buttons.press(button); }
 
-void StateInstruction::buttonUp(int button) {
-  if (button == 0 || button == 1) buttons[static_cast<std::size_t>(button)] = false;
-}
+void StateInstruction::buttonUp(int button) { buttons.release(button); }
 
 void StateInstruction::tick(int) {
-  if (buttons[0] && !leftWasDown) pressedNow = true;
-  leftWasDown = buttons[0];
+  // Every press counts once, however short: a tap that began and ended
+  // since the last tick as well as a button still held.
+  pressedNow = buttons.pressedSinceTick(0);
+  buttons.tickDone();
 
   // One phase per tick: the click that turns page 1 must not also press
   // the play button under it.

@@ -6,6 +6,7 @@
 
 #include "common/IFloat.h"
 #include "gameplay/GameplayArt.h"
+#include "screens/ButtonLatch.h"
 #include "screens/State.h"
 
 namespace kestrune {
@@ -85,7 +86,6 @@ private:
   void drawIcon(const kestrune::FrameSet* icon, const char* label, int x, int y, float scale, float alpha);
 
   bool pressedNow = false;
-  bool leftWasDown = false;
   int phase = 0;  // 0 page 1, 1 page 2, 2 leaving
   std::unique_ptr<LevelEffects> effects;
   // The demonstration's field; collecting in it has no effect.
@@ -104,7 +104,8 @@ private:
   LinearFader pageOneFade;
   LinearFader pageTwoFade;
   int tickCounter = 0;
-  std::array<bool, 2> buttons{};
+  // A quick click, down and up between two ticks, still turns a page.
+  ButtonLatch buttons;
   bool overPlay = false;
 };
 

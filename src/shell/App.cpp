@@ -1,6 +1,7 @@
 #include "shell/App.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <stdexcept>
 
 #include "system/BstrConversions.h"
@@ -20,6 +21,8 @@
 #include "screens/LevelArt.h"
 #include "screens/RecordedInput.h"
 #include "screens/ScreenFactory.h"
+#include "shell/FramePacer.h"
+#include "shell/SwapProbe.h"
 #include "shell/TickTimer.h"
 
 namespace kestrune {
@@ -130,6 +133,7 @@ void App::performStart() {
   if (started || states.empty()) return;
   try {
     applyDeviceState();
+    swapWaits = swapWaitsForRefresh();
     states[static_cast<std::size_t>(currentState)]->enter();
     started = true;
     screenEntered(currentState);
@@ -258,6 +262,7 @@ void App::setUp() {
   soundOn = data.soundOn;
   patternsOn = data.patterns;
   fullScreen = data.fullScreen;
+  maxFps = data.maxFps;
   view = Viewport::openForGame(*this, fullScreen, width, height, window, options.direct3D());
   outputWindow = view->window();
   if (view->device() != nullptr) graphics2D = std::make_unique<Graphics2D>(*view->device());
@@ -273,20 +278,42 @@ void App::setUp() {
 }
 
 void App::mainLoop() {
-  TickTimer timer(*this, options.clock != nullptr ? std::make_unique<Clock>(*options.clock) : nullptr);
+  auto clock = [this]() -> std::unique_ptr<MillisecondClock> {
+    if (options.clock != nullptr) return std::make_unique<Clock>(*options.clock);
+    return std::make_unique<Clock>();
+  };
+  TickTimer timer(*this, clock());
+  // Test seam, also for a real host's frame captures: with 30 frames a
+  // second, the frames of a loop that drew only right after each tick.
+  if (options.holdFractionAtZero || std::getenv("KESTRUNE_TEST_SEAM_FRACTION_ZERO") != nullptr)
+    timer.holdFractionAtZero();
+  const std::unique_ptr<MillisecondClock> frameClock = clock();
+  // The cap counts frames a real second, whatever the game's time scale.
+  FramePacer pacer(*frameClock, maxFps, platform::timeScale());
   while (!stopEvent->wait(0)) {
     pumpMessages();
     switchStates();
-    // Frames follow the ticks: between two ticks nothing changes, so the
-    // loop waits for the next one (or a message) instead of drawing the
-    // same picture again. Sleeping 0 ms here, as a blocking present once
-    // allowed, would spin the processor at hundreds of frames a second.
+    // Ticks at their fixed rate, frames as often as the display shows them
+    // (its swap waits) or the cap allows, each drawn between the last two
+    // ticks. In between the thread sleeps until the next tick or frame is
+    // due or a message comes; it never spins.
     double waitMs = 16.0;
     if (started && states[static_cast<std::size_t>(currentState)]->isActive()) {
-      if (frameWanted.exchange(false)) timer.requestFrame();
-      timer.run();
-      waitMs = timer.msUntilNextTick();
+      pacer.setSwapPaces(swapWaits);
+      if (frameWanted.exchange(false)) pacer.frameWanted();
+      const bool frameDue = pacer.msUntilFrame(timer.msUntilNextTick()) <= 0.0;
+      if (frameDue) {
+        pacer.frameStarted();
+        frameRepeated = false;
+        timer.run();
+        pacer.frameShown(frameRepeated);
+      } else if (timer.msUntilNextTick() <= 0.0) {
+        timer.run(false);  // a tick between two frames (a slow cap, a fast time scale)
+      }
+      waitMs = std::min(pacer.msUntilFrame(timer.msUntilNextTick()), timer.msUntilNextTick());
     }
+    // Hidden or minimised, nothing is drawn: no need to wake for frames.
+    if (!active) waitMs = std::max(waitMs, 16.0);
     waitForWork(waitMs);
   }
 }
@@ -296,6 +323,26 @@ void App::waitForWork(double gameMs) {
   const double realMs = gameMs / platform::timeScale();
   const int wholeMs = static_cast<int>(realMs + 0.999);
   if (wholeMs > 0) platform::waitMessage(std::min(wholeMs, 100));
+}
+
+bool App::swapWaitsForRefresh() {
+  platform::Device* device = view ? view->device() : nullptr;
+  if (device == nullptr || device->testCooperativeLevel() < 0) return false;
+  platform::D3DDISPLAYMODE mode;
+  device->getDisplayMode(mode);
+  SwapProbe probe(static_cast<int>(mode.refreshRate));
+  Clock clock(options.clock != nullptr ? *options.clock : ClockSource::system());
+  // Two clears a shade apart, so that no frame repeats the one shown.
+  for (int i = 0; !probe.done(); ++i) {
+    if (device->beginScene() >= 0) {
+      device->clear(0, nullptr, platform::D3DCLEAR_TARGET | platform::D3DCLEAR_ZBUFFER,
+                    (i & 1) != 0 ? 0xFF000001u : 0xFF000000u, 1.0f, 0);
+      device->endScene();
+    }
+    device->present();
+    probe.presented(clock.now() / platform::timeScale());
+  }
+  return probe.swapWaits();
 }
 
 void App::pumpMessages() {
@@ -364,6 +411,7 @@ void App::tick(int tickIndex) {
   states[static_cast<std::size_t>(currentState)]->tick(tickIndex);
   // A recording that stops inside a level ends there as its player did.
   if (recorded && recorded->overrun() && gameProgress.ended == 0) confirmQuit();
+  menuClick.tickDone();
   performance.tickEnded();
 }
 
@@ -378,12 +426,11 @@ void App::runMenuBar() {
   labels.soundWidth = art->mediumFont->measure(labels.sound, 1.0f);
   labels.quitWidth = art->mediumFont->measure(labels.quit, 1.0f);
   const int drawnArmed = quitArmed;
-  if (clickPending) {
+  if (menuClick.take()) {
     const MenuBar::Click click = MenuBar::click(labels, quitArmed, pointerX, pointerY);
     if (click.toggleSound) toggleSound();
     quitArmed = click.quitArmed;
     if (click.confirmQuit) confirmQuit();
-    clickPending = false;
   }
   MenuBar::draw(labels, drawnArmed, soundOn, *art->mediumFont, *art->smallButtons);
 }
@@ -401,7 +448,8 @@ void App::startReplay(platform::WPARAM count, platform::LPARAM ticks) {
   if (first == nullptr && count != 0) return;
   recorded = std::make_unique<brinzel::RecordedInput>(std::vector<ReplayTick>(first, first + count));
   // The screens go on with the buttons up, whatever the mouse held.
-  leftDown = rightDown = clickPending = false;
+  leftDown = rightDown = false;
+  menuClick.clear();
   if (brinzel::State* state = current()) {
     state->buttonUp(0);
     state->buttonUp(1);
@@ -444,7 +492,9 @@ void App::render(int tickCount, float fraction) {
     device->setTexture(0, nullptr);
     device->setStreamSource(0, nullptr, 0);
     device->present();
+    frameRepeated = device->lastPresentRepeated();
   }
+  menuClick.frameDone();
   performance.renderEnded();
   statisticsText = performance.summary();
   if (graphics2D) {
@@ -669,7 +719,7 @@ void App::handleMouse(platform::UINT message, platform::LPARAM lParam) {
         const int button = message == WM_LBUTTONDOWN ? 0 : 1;
         (button == 0 ? leftDown : rightDown) = true;
         if (brinzel::State* state = current()) state->buttonDown(button);
-        clickPending = true;
+        menuClick.press(button);
       }
       break;
     case WM_LBUTTONUP:
@@ -678,8 +728,7 @@ void App::handleMouse(platform::UINT message, platform::LPARAM lParam) {
         const int button = message == WM_LBUTTONUP ? 0 : 1;
         (button == 0 ? leftDown : rightDown) = false;
         if (brinzel::State* state = current()) state->buttonUp(button);
-        // A press stays pending for the next frame's menu bar even when the
-        // release came first: a tap between two frames is still a click.
+        menuClick.release(button);
       }
       break;
     default: break;

@@ -13,6 +13,7 @@
 #include "screens/IGame.h"
 #include "audio_input/KeyboardListener.h"
 #include "shell/KeySteering.h"
+#include "shell/MenuClick.h"
 #include "shell/Performance.h"
 #include "shell/ReplayMenus.h"
 #include "system/Runnable.h"
@@ -50,6 +51,9 @@ struct AppOptions {
   Fault fault = Fault::none;
   bool startThread = true;
   ClockSource* clock = nullptr;
+  // Every frame drawn at fraction 0, as if right on a tick: with 30 frames
+  // a second, the frames of a loop that drew only after each tick.
+  bool holdFractionAtZero = false;
 };
 
 // The single game object: owns the windows, the game thread and the screens;
@@ -149,8 +153,11 @@ private:
   void toggleSound();
   void notifyDownload(platform::WPARAM index, platform::LPARAM value);
   void switchScreenMode(bool full);
-  // Waits for a message, at most gameMs of game time (the next tick).
+  // Waits for a message, at most gameMs of game time (the next frame).
   void waitForWork(double gameMs);
+  // Whether the display's swap waits for its refresh: a few frames of a
+  // plain clear, presented back to back and timed.
+  bool swapWaitsForRefresh();
   void screenEntered(int index);
   void runMenuBar();
   // The player quit the level: from the menu bar, or a replay's recording
@@ -184,6 +191,9 @@ private:
   // reset, screen mode switched).
   std::atomic<bool> frameWanted{false};
   bool failed = false;
+  int maxFps = 60;
+  bool swapWaits = false;
+  bool frameRepeated = false;  // the last present left the window as it was
   std::unique_ptr<brinzel::LevelArt> art;
   std::unique_ptr<Graphics2D> graphics2D;
   std::unique_ptr<Viewport> view;
@@ -211,7 +221,7 @@ private:
   int pointerY = 0;
   int rawX = 0;
   int rawY = 0;
-  bool clickPending = false;
+  MenuClick menuClick;
   bool leftDown = false;
   bool rightDown = false;
   std::unique_ptr<brinzel::RecordedInput> recorded;

@@ -18,6 +18,8 @@ GameData GameData::read(const std::string& xml) {
   data.fullScreen = element->QueryIntAttribute("fullscreen", &full) == tinyxml2::XML_SUCCESS && full == 1;
   int patterns = 0;
   data.patterns = element->QueryIntAttribute("patterns", &patterns) == tinyxml2::XML_SUCCESS && patterns == 1;
+  int maxFps = 0;
+  if (element->QueryIntAttribute("maxfps", &maxFps) == tinyxml2::XML_SUCCESS && maxFps >= 0) data.maxFps = maxFps;
   return data;
 }
 

@@ -13,6 +13,9 @@ struct GameData {
   bool fullScreen = false;
   // "patterns" = 1: the eel's colours carry patterns from the start.
   bool patterns = false;
+  // "maxfps": frames a second at most where the display's swap does not
+  // wait for its refresh; 0: as many as the machine draws.
+  int maxFps = 60;
 
   // Keeps the defaults for what the document lacks or cannot say.
   static GameData read(const std::string& xml);

@@ -9,23 +9,25 @@ namespace kestrune {
 class Timeable;
 
 // Fixed 30 Hz ticks; time owed beyond 500 ms of ticking in one run is
-// carried to the next runs, never dropped. A run draws a frame only when it
-// ticked or a frame was asked for: between ticks nothing on screen changes,
-// so drawing again would only burn the processor.
+// carried to the next runs, never dropped. A run that draws then draws one
+// frame with the fraction of a tick that has passed since the last tick was
+// due, so moving things are drawn between their last two tick positions.
+// When frames are due is the frame pacing's business; a run without a frame
+// only ticks, so ticks (and the input read before them) keep their pace
+// whatever the frame rate.
 class TickTimer {
 public:
   explicit TickTimer(Timeable& target, std::unique_ptr<MillisecondClock> clock = nullptr);
   virtual ~TickTimer() = default;
 
-  void run();
-  // The next run draws even if it does not tick (window exposed or resized,
-  // device reset, screen mode switched).
-  void requestFrame() { frameRequested = true; }
+  void run(bool drawFrame = true);
   // Milliseconds from now until the next tick is due; 0 before the first
   // run or while ticks are owed.
   double msUntilNextTick();
   int ticksDone() const { return tickCount; }
   int framesDrawn() const { return frameCount; }
+  // Test seam: every frame is drawn at fraction 0, as if right on a tick.
+  void holdFractionAtZero() { fractionHeld = true; }
 
 private:
   double elapsed = 0.0;
@@ -36,7 +38,7 @@ private:
   double firstRunTime = -1.0;
   int tickCount = 0;
   int frameCount = 0;
-  bool frameRequested = false;
+  bool fractionHeld = false;
   Timeable& target;
   std::unique_ptr<MillisecondClock> clock;
 };

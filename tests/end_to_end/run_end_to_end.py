@@ -484,6 +484,15 @@ def case_player(args, work):
     check(any(r.get("event") == "playData" and r["payload"].startswith("10,") for r in log),
           "the close came during play")
 
+    # A click made while the title loads is not applied to the menu bar once
+    # it shows: the sound stays on, and nothing is remembered.
+    _, log, _ = run_host(args, work, "click_during_load", args.site, script("click_during_load.script"), cache,
+                         config=config, one_game=False)
+    lines = host_lines(log)
+    check("script quit" in lines, "click during load: the title's buttons showed: %r" % lines[-4:])
+    check("sound switched off" not in lines, "a click during the load switched nothing: %r" % lines)
+    check(remembered() == "", "and nothing was remembered: %r" % remembered())
+
     # The menu bar: sound off, then quit. The host ends when that game has
     # quit, and keeps the sound switch for the next run.
     _, log, _ = run_host(args, work, "menu_quit", args.site, script("menu_quit.script"), cache, config=config,
@@ -537,6 +546,11 @@ def case_player(args, work):
     held = "".join("1" if int(buttons) & 1 else "0" for text in events(log, "playData")
                    if text.startswith("10,") and text.endswith(",0=0") for buttons in text[3:-4].split("/")[2::4])
     taps = len(re.findall("1+", held))
+    # The pages would turn by themselves after 15 s each.
+    at = {r["host"]: r["t_ms"] for r in log if r.get("host", "").startswith("scene ")}
+    steps = [at.get("scene " + name) for name in ("page1", "page2", "level1")]
+    check(None not in steps and steps[1] - steps[0] < 5000 and steps[2] - steps[1] < 5000,
+          "quick clicks turned both instruction pages and took \"Dive!\": %r" % steps)
     check(taps == 20, "20 quick clicks, each fired: %d seen in the recorded ticks" % taps)
 
     # A signal on the title screen stops the host as cleanly as a script does.

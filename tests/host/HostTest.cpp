@@ -120,8 +120,10 @@ TEST(HostOptions, ParsesAndRefusesClearly) {
   EXPECT_EQ(defaults.height, 584);
 
   const HostOptions o = HostOptions::parse({"--width", "800", "--seed", "-5", "--sfx", "0", "--lang", "de", "--server",
-                                            "http://example.org", "--quit-after", "2.5"});
+                                            "http://example.org", "--quit-after", "2.5", "--max-fps", "0"});
   EXPECT_EQ(o.width, 800);
+  EXPECT_EQ(o.maxFps, 0);
+  EXPECT_FALSE(defaults.maxFps.has_value());  // the game's own default
   EXPECT_EQ(o.seed, -5);
   EXPECT_EQ(o.sfx, 0);
   EXPECT_EQ(o.language, "de");
@@ -144,6 +146,8 @@ TEST(HostOptions, ParsesAndRefusesClearly) {
                                                      {"--sfx", "2"},
                                                      {"--lang", "../../etc"},
                                                      {"--quit-after", "-1"},
+                                                     {"--max-fps", "-1"},
+                                                     {"--max-fps", "60fps"},
                                                      {"--publisher-key", "abc"},
                                                      {"--server", "file:///etc"},
                                                      {"--bogus", "1"}};
@@ -190,6 +194,8 @@ TEST(LaunchDocument, WritesSeedSoundAndScreenModeIntoGamedata) {
   const std::string patterned = applyGameData("<gamedata/>", std::nullopt, std::nullopt, std::nullopt, true);
   EXPECT_NE(patterned.find("patterns=\"1\""), std::string::npos) << patterned;
   EXPECT_EQ(patterned.find("fullscreen"), std::string::npos) << patterned;
+  const std::string capped = applyGameData("", std::nullopt, std::nullopt, std::nullopt, std::nullopt, 30);
+  EXPECT_NE(capped.find("maxfps=\"30\""), std::string::npos) << capped;
   EXPECT_THROW(applyGameData("<gamedata>", 1, 1), std::runtime_error);
   EXPECT_THROW(applyGameData("<other/>", 1, 1), std::runtime_error);
 }

@@ -54,6 +54,15 @@ protected:
     screen.buttonUp(0);
   }
 
+  // Down and up between two ticks, as a touchpad tap or a quick click.
+  void tapAt(int x, int y) {
+    screen.setPointer(x, y);
+    screen.render(ticksRun, 0.0f);
+    screen.buttonDown(0);
+    screen.buttonUp(0);
+    run(1);
+  }
+
   fronttest::Strings strings;
   fronttest::TitleGame game;
   RecordedSounds sounds;
@@ -122,6 +131,24 @@ TEST_F(InstructionTest, AnyClickTurnsPageOneButOnlyPlayLeavesPageTwo) {
   EXPECT_EQ(game.nextStates, 0);
   run(1);
   EXPECT_EQ(game.nextStates, 1);
+}
+
+TEST_F(InstructionTest, QuickClicksTurnPageOneAndTakeDive) {
+  run(10);
+  tapAt(100, 100);
+  EXPECT_EQ(screen.page(), 1);
+  run(5);
+  tapAt(300, 500);  // on "Dive!"
+  EXPECT_EQ(screen.page(), 2);
+  run(16);
+  EXPECT_EQ(game.nextStates, 1);
+}
+
+TEST_F(InstructionTest, TapsInTwoTicksInARowAreTwoClicks) {
+  run(10);
+  tapAt(368, 510);  // turns the page
+  tapAt(368, 510);  // the next tick: a new click, on "Dive!"
+  EXPECT_EQ(screen.page(), 2);
 }
 
 TEST_F(InstructionTest, ButtonHeldIntoTheScreenPressesOnce) {

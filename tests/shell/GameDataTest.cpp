@@ -4,13 +4,14 @@
 
 using kestrune::GameData;
 
-TEST(GameData, SeedSoundAndScreenModeFromTheDocument) {
+TEST(GameData, SeedSoundScreenModeAndFrameCapFromTheDocument) {
   struct Case {
     const char* xml;
     int seed;
     bool soundOn;
     bool fullScreen = false;
     bool patterns = false;
+    int maxFps = 60;
   } cases[] = {
       {"<gamedata randomseed=\"12\" sfx=\"1\"/>", 12, true},
       {"<gamedata randomseed=\"-5\"/>", -5, true},  // no "sfx": sound on
@@ -24,6 +25,10 @@ TEST(GameData, SeedSoundAndScreenModeFromTheDocument) {
       {"<gamedata fullscreen=\"2\"/>", 0, true, false},  // only 1 means full screen
       {"<gamedata patterns=\"1\"/>", 0, true, false, true},
       {"<gamedata patterns=\"on\"/>", 0, true, false, false},  // only 1 means patterns
+      {"<gamedata maxfps=\"30\"/>", 0, true, false, false, 30},
+      {"<gamedata maxfps=\"0\"/>", 0, true, false, false, 0},    // no cap
+      {"<gamedata maxfps=\"-4\"/>", 0, true, false, false, 60},  // nonsense: the default
+      {"<gamedata maxfps=\"many\"/>", 0, true, false, false, 60},
   };
   for (const Case& c : cases) {
     const GameData data = GameData::read(c.xml);
@@ -31,5 +36,6 @@ TEST(GameData, SeedSoundAndScreenModeFromTheDocument) {
     EXPECT_EQ(data.soundOn, c.soundOn) << c.xml;
     EXPECT_EQ(data.fullScreen, c.fullScreen) << c.xml;
     EXPECT_EQ(data.patterns, c.patterns) << c.xml;
+    EXPECT_EQ(data.maxFps, c.maxFps) << c.xml;
   }
 }

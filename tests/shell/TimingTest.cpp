@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -74,36 +75,75 @@ TEST_F(TimerFixture, SteadyRunsTickOncePerRun) {
   EXPECT_EQ(target.ticks.back(), 30);
 }
 
-TEST_F(TimerFixture, RunsEvery10MsTickEveryThirdOrFourthRunAndDrawOnlyThen) {
+TEST_F(TimerFixture, RunsEvery10MsDrawEachTimeWithTheFractionRisingBetweenTicks) {
   timer->run();
   int sinceTick = 0;
   for (int i = 0; i < 60; ++i) {
-    const std::size_t framesBefore = target.frames.size();
+    const float before = target.frames.back().second;
     const std::size_t ticked = runAfter(10.0);
     ASSERT_LE(ticked, 1u);
-    // A run without a tick would draw the picture of the last one again.
-    EXPECT_EQ(target.frames.size() - framesBefore, ticked) << "run " << i;
+    ASSERT_EQ(target.frames.size(), static_cast<std::size_t>(i) + 2u) << "one frame every run";
+    const float fraction = target.frames.back().second;
     if (ticked == 1) {
       EXPECT_TRUE(sinceTick == 2 || sinceTick == 3) << "run " << i;
-      EXPECT_LT(target.frames.back().second, 0.34f);
+      EXPECT_LT(fraction, 0.3f);
       sinceTick = 0;
     } else {
+      EXPECT_NEAR(fraction - before, 0.3f, 1e-3f) << "run " << i;
       ++sinceTick;
     }
   }
   EXPECT_EQ(target.ticks.size(), 1u + 18u);  // 600 ms of 33.3 ms ticks
-  EXPECT_EQ(timer->framesDrawn(), 19);
+  EXPECT_EQ(timer->framesDrawn(), 61);
 }
 
-TEST_F(TimerFixture, AnAskedForFrameIsDrawnOnceWithoutATick) {
+// Frames at any rate: within one tick the fractions handed to the frames
+// climb from 0 and stay below 1, and each frame's fraction is the share of
+// the tick that has passed.
+TEST_F(TimerFixture, OverOneTickTheFractionsSpanZeroToOne) {
+  for (const double frameMs : {1.0, 4.0, 1000.0 / 60.0, 7.3}) {
+    SetUp();
+    timer->run();
+    const double tickStart = now;
+    std::vector<float> fractions{target.frames.back().second};
+    while (now + frameMs < tickStart + tickMs - 1e-9) {
+      EXPECT_EQ(runAfter(frameMs), 0u);
+      fractions.push_back(target.frames.back().second);
+      EXPECT_NEAR(fractions.back(), (now - tickStart) / tickMs, 1e-4) << frameMs;
+    }
+    EXPECT_FLOAT_EQ(fractions.front(), 0.0f);
+    EXPECT_TRUE(std::is_sorted(fractions.begin(), fractions.end())) << frameMs;
+    EXPECT_GT(fractions.back(), 1.0f - frameMs / tickMs - 1e-4f) << frameMs;
+    EXPECT_LT(fractions.back(), 1.0f) << frameMs;
+    // The next frame is past the tick: it ticks and starts again near 0.
+    EXPECT_EQ(runAfter(frameMs), 1u);
+    EXPECT_LT(target.frames.back().second, frameMs / tickMs + 1e-4) << frameMs;
+  }
+}
+
+TEST_F(TimerFixture, ARunWithoutAFrameOnlyTicks) {
+  timer->run(false);
+  EXPECT_EQ(target.ticks, std::vector<int>{0});
+  EXPECT_TRUE(target.frames.empty());
+  now += tickMs * 2.5;
+  timer->run(false);
+  EXPECT_EQ(target.ticks.size(), 3u);
+  now += 5.0;
+  timer->run();  // the frame after them: between ticks 2 and 3
+  ASSERT_EQ(target.frames.size(), 1u);
+  EXPECT_EQ(target.frames[0].first, 3);
+  EXPECT_NEAR(target.frames[0].second, (tickMs * 0.5 + 5.0) / tickMs, 1e-4);
+}
+
+TEST_F(TimerFixture, AHeldFractionDrawsEveryFrameAsOnATick) {
+  timer->holdFractionAtZero();
   timer->run();
-  timer->requestFrame();
-  EXPECT_EQ(runAfter(10.0), 0u);
-  ASSERT_EQ(target.frames.size(), 2u);
-  EXPECT_EQ(target.frames.back().first, 1);
-  EXPECT_NEAR(target.frames.back().second, 0.3f, 0.01f);
-  EXPECT_EQ(runAfter(10.0), 0u);
-  EXPECT_EQ(target.frames.size(), 2u);  // asked for once, drawn once
+  for (int i = 0; i < 10; ++i) {
+    runAfter(7.0);
+    EXPECT_EQ(target.frames.back().second, 0.0f);
+    EXPECT_EQ(renderFraction, 0.0f);
+  }
+  EXPECT_EQ(target.ticks.size(), 3u);  // ticks go on as ever
 }
 
 TEST_F(TimerFixture, TellsHowLongUntilTheNextTickIsDue) {

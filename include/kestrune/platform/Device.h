@@ -78,6 +78,9 @@ public:
   // rects null (or count 0): the whole back buffer. flags: D3DCLEAR_*.
   virtual HRESULT clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR colour, float z, DWORD stencil) = 0;
   virtual HRESULT present() = 0;
+  // The last present() found the window showing that very frame already and
+  // left it there (a still screen costs no drawing).
+  virtual bool lastPresentRepeated() const { return false; }
 
   virtual HRESULT setRenderState(D3DRENDERSTATETYPE state, DWORD value) = 0;
   virtual HRESULT getRenderState(D3DRENDERSTATETYPE state, DWORD& value) = 0;

@@ -855,6 +855,7 @@ void GlDevice::writeWindowCapture(int width, int height) {
 }
 
 HRESULT GlDevice::present() {
+  lastRepeated_ = false;
   if (lost_ || windowGone()) {
     lost_ = true;
     startRecording();
@@ -871,6 +872,7 @@ HRESULT GlDevice::present() {
     // Drawing it again would give the same pixels the window shows.
     startRecording();
     ++framesRepeated_;
+    lastRepeated_ = true;
     return D3D_OK;
   }
   presenting_ = true;

@@ -55,6 +55,7 @@ public:
   HRESULT endScene() override;
   HRESULT clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR colour, float z, DWORD stencil) override;
   HRESULT present() override;
+  bool lastPresentRepeated() const override { return lastRepeated_; }
   HRESULT setRenderState(D3DRENDERSTATETYPE state, DWORD value) override;
   HRESULT getRenderState(D3DRENDERSTATETYPE state, DWORD& value) override;
   HRESULT setTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD value) override;
@@ -190,6 +191,7 @@ private:
   unsigned shownExposures_ = 0;
   std::uint64_t framesPresented_ = 0;
   std::uint64_t framesRepeated_ = 0;
+  bool lastRepeated_ = false;
 };
 
 }  // namespace platform
