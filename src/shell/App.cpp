@@ -57,8 +57,8 @@ App::App(GameHost* host, platform::HWND parent, const LaunchSettings* settings, 
     for (int i = 0; i < brinzel::screenCount; ++i) {
       states.push_back(this->options.makeState(this, i));
     }
-    currentState = 0;
-    requestedState = 0;
+    currentState = brinzel::ScreenIndex::title;
+    requestedState = brinzel::ScreenIndex::title;
 
     checkFault(4);
     platform::WindowClass windowClass;
@@ -134,7 +134,7 @@ void App::performStart() {
   try {
     applyDeviceState();
     swapWaits = swapWaitsForRefresh();
-    states[static_cast<std::size_t>(currentState)]->enter();
+    screenAt(currentState).enter();
     started = true;
     screenEntered(currentState);
   } catch (const KestruneException& e) {
@@ -163,32 +163,26 @@ void App::sceneReached(GameScene scene, int number) {
   }
 }
 
-void App::screenEntered(int index) {
-  const brinzel::GameProgress& progress = gameProgress;
-  switch (index) {
-    case 0: sceneReached(GameScene::title, 0); break;
-    case 1: sceneReached(GameScene::instructions, 1); break;
-    case 2: sceneReached(GameScene::level, progress.level); break;
-    case 3: sceneReached(GameScene::intermission, progress.level); break;
-    default: sceneReached(GameScene::gameOver, 0); break;
-  }
+void App::screenEntered(brinzel::ScreenIndex index) {
+  const brinzel::ScreenOrder::Entered entered = brinzel::ScreenOrder::entered(index, gameProgress.level);
+  sceneReached(entered.scene, entered.number);
 }
 
 // ---- screens ---------------------------------------------------------------
 
 int App::nextState() {
-  const int c = currentState;
-  if (c == 0) requestedState = 1;
-  else if (c == 1 || c == 3) requestedState = 2;
-  else if (c == 2) requestedState = 3;
-  return c;
+  const brinzel::ScreenIndex c = currentState;
+  const brinzel::ScreenIndex next = brinzel::ScreenOrder::next(c);
+  // The end screen has no next one: whatever is asked stays asked.
+  if (next != c) requestedState = next;
+  return brinzel::ScreenOrder::slot(c);
 }
 
 void App::switchStates() {
-  const int requested = requestedState;
+  const brinzel::ScreenIndex requested = requestedState;
   if (requested == currentState) return;
-  states[static_cast<std::size_t>(currentState)]->leave();
-  brinzel::State& next = *states[static_cast<std::size_t>(requested)];
+  screenAt(currentState).leave();
+  brinzel::State& next = screenAt(requested);
   next.enter();
   // The new screen starts with the buttons and pointer as they are now.
   if (leftDown) next.buttonDown(0);
@@ -298,7 +292,7 @@ void App::mainLoop() {
     // ticks. In between the thread sleeps until the next tick or frame is
     // due or a message comes; it never spins.
     double waitMs = 16.0;
-    if (started && states[static_cast<std::size_t>(currentState)]->isActive()) {
+    if (started && screenAt(currentState).isActive()) {
       pacer.setSwapPaces(swapWaits);
       if (frameWanted.exchange(false)) pacer.frameWanted();
       const bool frameDue = pacer.msUntilFrame(timer.msUntilNextTick()) <= 0.0;
@@ -355,7 +349,7 @@ void App::pumpMessages() {
 }
 
 void App::tearDown() {
-  states[static_cast<std::size_t>(currentState)]->leave();
+  screenAt(currentState).leave();
   releaseEngine();
 }
 
@@ -408,7 +402,7 @@ void App::tick(int tickIndex) {
   }
   soundService->update();
   if (recorded) clickMenus();
-  states[static_cast<std::size_t>(currentState)]->tick(tickIndex);
+  screenAt(currentState).tick(tickIndex);
   // A recording that stops inside a level ends there as its player did.
   if (recorded && recorded->overrun() && gameProgress.ended == 0) confirmQuit();
   menuClick.tickDone();
@@ -457,9 +451,9 @@ void App::startReplay(platform::WPARAM count, platform::LPARAM ticks) {
 }
 
 void App::clickMenus() {
-  const ReplayMenus::Click click = replayMenus.tick(currentState, fullScreen);
+  const ReplayMenus::Click click = replayMenus.tick(brinzel::ScreenOrder::slot(currentState), fullScreen);
   if (click.kind == ReplayMenus::Click::Kind::none) return;
-  brinzel::State& screen = *states[static_cast<std::size_t>(currentState)];
+  brinzel::State& screen = screenAt(currentState);
   screen.setPointer(click.x, click.y);
   if (click.kind == ReplayMenus::Click::Kind::press) screen.buttonDown(0);
   else screen.buttonUp(0);
@@ -476,17 +470,17 @@ void App::render(int tickCount, float fraction) {
   if (device != nullptr && device->beginScene() >= 0) {
     device->clear(0, nullptr, platform::D3DCLEAR_TARGET | platform::D3DCLEAR_ZBUFFER, 0xFF000000u, 1.0f, 0);
     if (graphics2D) graphics2D->resetStatistics();
-    states[static_cast<std::size_t>(currentState)]->render(tickCount, fraction);
-    if (states[static_cast<std::size_t>(currentState)]->showsMenuBar()) runMenuBar();
+    screenAt(currentState).render(tickCount, fraction);
+    if (screenAt(currentState).showsMenuBar()) runMenuBar();
     // A replay shows where the recorded player's pointer was during a level.
     const ReplayTick* pointer = recorded ? recorded->latest() : nullptr;
-    if (graphics2D && pointer != nullptr && currentState == static_cast<int>(brinzel::ScreenIndex::game))
+    if (graphics2D && pointer != nullptr && currentState == brinzel::ScreenIndex::game)
       ReplayPointer::draw(graphics2D->drawBuffer(), pointer->x, pointer->y);
     if (graphics2D) graphics2D->flush();
     screenFit.clearBars(*device);
     device->endScene();
   } else if (device == nullptr) {
-    states[static_cast<std::size_t>(currentState)]->render(tickCount, fraction);
+    screenAt(currentState).render(tickCount, fraction);
   }
   if (device != nullptr) {
     device->setTexture(0, nullptr);
@@ -588,8 +582,8 @@ void App::stickMoved(int axis, int value) { steering.stickMoved(axis, value); }
 
 KeySteering::Screen App::steeringScreen() const {
   KeySteering::Screen screen;
-  screen.level = currentState == static_cast<int>(brinzel::ScreenIndex::game);
-  ReplayMenus::place(currentState, fullScreen, screen.clickX, screen.clickY);
+  screen.level = currentState == brinzel::ScreenIndex::game;
+  ReplayMenus::place(brinzel::ScreenOrder::slot(currentState), fullScreen, screen.clickX, screen.clickY);
   return screen;
 }
 
@@ -737,16 +731,14 @@ void App::handleMouse(platform::UINT message, platform::LPARAM lParam) {
 
 // Null once the teardown has deleted the screens (the viewport's window may
 // still see a message while it is destroyed).
-brinzel::State* App::current() {
-  return states.empty() ? nullptr : states[static_cast<std::size_t>(currentState)].get();
-}
+brinzel::State* App::current() { return states.empty() ? nullptr : &screenAt(currentState); }
 
 void App::notifyDownload(platform::WPARAM index, platform::LPARAM lParam) {
   const int value = static_cast<int>(lParam);
   const bool known = index < states.size();
   // A screen that is no longer current has given up its downloads: a late
   // progress or completion must not run it. A failure is still reported.
-  if (known && value <= 100 && index != static_cast<platform::WPARAM>(currentState)) return;
+  if (known && value <= 100 && index != static_cast<platform::WPARAM>(brinzel::ScreenOrder::slot(currentState))) return;
   if (value < 100) {
     if (known) states[index]->downloadProgress(static_cast<float>(value / 100.0));
   } else if (value == 100) {

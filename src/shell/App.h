@@ -11,6 +11,7 @@
 #include "render/ScreenFit.h"
 #include "screens/State.h"
 #include "screens/IGame.h"
+#include "screens/ScreenOrder.h"
 #include "audio_input/KeyboardListener.h"
 #include "shell/KeySteering.h"
 #include "shell/MenuClick.h"
@@ -91,7 +92,7 @@ public:
   ServerAccess* serverAccess() override { return &access; }
   ParcelMap& parcels() override { return parcelMap; }
   int nextState() override;
-  void gameOver() override { requestedState = 4; }
+  void gameOver() override { requestedState = brinzel::ScreenIndex::gameOver; }
   void sendHostEvent(const char* name, const std::string& payload) override;
   void sceneReached(GameScene scene, int number) override;
   brinzel::RecordedInput* recordedInput() override { return recorded.get(); }
@@ -120,8 +121,8 @@ public:
   // Carries out a pending screen switch (one per pass of the main loop).
   void switchStates();
 
-  int currentIndex() const { return currentState; }
-  int requestedIndex() const { return requestedState; }
+  int currentIndex() const { return brinzel::ScreenOrder::slot(currentState); }
+  int requestedIndex() const { return brinzel::ScreenOrder::slot(requestedState); }
   bool hasFailed() const { return failed; }
   const std::string& failure() const { return failureText; }
   bool isStarted() const { return started; }
@@ -143,6 +144,7 @@ private:
   void tearDown();
   void releaseEngine();
   brinzel::State* current();
+  brinzel::State& screenAt(brinzel::ScreenIndex index) { return *states[static_cast<std::size_t>(index)]; }
   bool deviceReady(platform::Device& device);  // the teardown's deletions, in their order
   void pumpMessages();
   // The player's mouse: pointer and buttons to the current screen.
@@ -158,7 +160,7 @@ private:
   // Whether the display's swap waits for its refresh: a few frames of a
   // plain clear, presented back to back and timed.
   bool swapWaitsForRefresh();
-  void screenEntered(int index);
+  void screenEntered(brinzel::ScreenIndex screen);
   void runMenuBar();
   // The player quit the level: from the menu bar, or a replay's recording
   // ended inside a level as the recorded player quit there.
@@ -205,8 +207,8 @@ private:
   ScreenFit screenFit;
   int quitArmed = 0;
   std::vector<std::unique_ptr<brinzel::State>> states;
-  int currentState = 0;
-  std::atomic<int> requestedState{0};
+  brinzel::ScreenIndex currentState = brinzel::ScreenIndex::title;
+  std::atomic<brinzel::ScreenIndex> requestedState{brinzel::ScreenIndex::title};
   std::string xmlDocument;  // the launch XML as UTF-8, read by the game thread
   Performance performance;
   ServerAccess access;
