@@ -92,7 +92,17 @@ struct ServerAccess {
   std::string authorization;  // "Authorization: " header when not empty
   std::string serverUrl;      // replaced by the launch server address
   std::int32_t reserved2 = 0;
+  // What the game trusts from the server beside the system's own: a PEM file
+  // of further certificate authorities for https, and the sound library
+  // publisher's Ed25519 public key (64 hex digits). Empty: the user's choice
+  // in the environment, if any (soundPublisherKeyVariable, and
+  // KESTRUNE_CA_FILE for the certificates).
+  std::string caFile;
+  std::string soundPublisherKey;
 };
+// The environment variable that names the sound publisher's key when the
+// host's record names none.
+inline constexpr const char* soundPublisherKeyVariable = "KESTRUNE_SOUND_PUBLISHER_KEY";
 
 // The host's callback object. The game never deletes it.
 class GameHost {

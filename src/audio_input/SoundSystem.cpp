@@ -70,8 +70,7 @@ void SoundSystem::startDownload() {
   download->retryPauseMs[1] = downloadRetryPauseMs[1];
   download->maxBytes = DownloadLimits::soundLibrary;
   // A library that does not verify never replaces the cached one.
-  const char* key = std::getenv(publisherKeySetting);
-  download->check = [publisher = std::string(key != nullptr ? key : "")](const std::string& file) {
+  download->check = [publisher = publisherKey()](const std::string& file) {
     platform::SignedContent checked = platform::readSignedFile(file, publisher);
     return checked.ok ? std::string() : "signature check failed: " + checked.error;
   };
@@ -83,6 +82,12 @@ void SoundSystem::startDownload() {
       // The job reports its own failures; nothing may leave the thread.
     }
   });
+}
+
+std::string SoundSystem::publisherKey() const {
+  if (!serverAccess.soundPublisherKey.empty()) return serverAccess.soundPublisherKey;
+  const char* key = std::getenv(publisherKeySetting);
+  return key != nullptr ? key : "";
 }
 
 bool SoundSystem::loadVerified(const std::string& publisherKey) {
@@ -101,8 +106,7 @@ bool SoundSystem::loadVerified(const std::string& publisherKey) {
 }
 
 std::string SoundSystem::startLibrary() {
-  const char* key = std::getenv(publisherKeySetting);
-  if (!loadVerified(key != nullptr ? key : "")) return "bass.dll: init failed";
+  if (!loadVerified(publisherKey())) return "bass.dll: init failed";
 
   std::string error;
   const bool onDevice = library.init(ksnd::defaultDevice, outputRate, 0, helperWindow);

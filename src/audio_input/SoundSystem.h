@@ -26,7 +26,8 @@ public:
   static constexpr const char* serverFile = "/games/kestrune/bass.dll";
   static constexpr const char* helperClass = "kestrune-sfxhelper";
   // The trusted publisher's Ed25519 public key, 64 hex digits.
-  static constexpr const char* publisherKeySetting = "KESTRUNE_SOUND_PUBLISHER_KEY";
+  // The record's (ServerAccess::soundPublisherKey), else this variable's.
+  static constexpr const char* publisherKeySetting = soundPublisherKeyVariable;
 
   static SoundSystem& instance();
   static bool exists();
@@ -60,6 +61,8 @@ private:
   std::string startLibrary();
   void startDownload();
   bool loadVerified(const std::string& publisherKey);
+  // The key the library must be signed with: the host's record's, else the user's.
+  std::string publisherKey() const;
 
   BoundSoundLibrary library;
   SoundSystemHost* host = nullptr;  // not owned

@@ -178,23 +178,19 @@ platform::BSTR toBstr(const std::string& utf8) {
   return platform::sysAllocStringLen(out.data(), static_cast<std::uint32_t>(out.size()));
 }
 
-// The sound library is only trusted with a publisher key; take the site's
-// unless the caller chose one.
-void choosePublisherKey(const HostOptions& options, const std::string& siteDir) {
-  if (!options.publisherKey.empty()) {
-    setenv("KESTRUNE_SOUND_PUBLISHER_KEY", options.publisherKey.c_str(), 1);
-    return;
-  }
-  const char* existing = std::getenv("KESTRUNE_SOUND_PUBLISHER_KEY");
-  if (existing != nullptr && *existing != '\0') return;
+// The sound library is only trusted with a publisher key: the caller's, else
+// the user's in the environment (the game reads it there: empty here), else
+// the site's.
+std::string choosePublisherKey(const HostOptions& options, const std::string& siteDir) {
+  if (!options.publisherKey.empty()) return options.publisherKey;
+  const char* existing = std::getenv(kestrune::soundPublisherKeyVariable);
+  if (existing != nullptr && *existing != '\0') return std::string();
   std::string key;
-  if (!readFile(siteDir + "/games/kestrune/publisher.key", key)) return;
+  if (!readFile(siteDir + "/games/kestrune/publisher.key", key)) return std::string();
   while (!key.empty() && std::isspace(static_cast<unsigned char>(key.back()))) key.pop_back();
-  if (isPublisherKey(key)) {
-    setenv("KESTRUNE_SOUND_PUBLISHER_KEY", key.c_str(), 1);
-  } else {
-    std::cerr << "brinzel: ignoring " << siteDir << "/games/kestrune/publisher.key: not 64 hex digits\n";
-  }
+  if (isPublisherKey(key)) return key;
+  std::cerr << "brinzel: ignoring " << siteDir << "/games/kestrune/publisher.key: not 64 hex digits\n";
+  return std::string();
 }
 
 // The document before the host's game data goes in.
@@ -354,10 +350,8 @@ std::string findSite(const std::string& exeDir) {
 }
 
 int runHost(const HostOptions& options) {
-  if (options.timeScale > 0) {
-    setenv("KESTRUNE_TIME_SCALE", std::to_string(options.timeScale).c_str(), 1);
-    platform::setTimeScale(options.timeScale);
-  }
+  // The clock is the platform library's, shared with the game.
+  if (options.timeScale > 0) platform::setTimeScale(options.timeScale);
   const std::string exeDir = platform::executableDirectory();
   const std::string siteDir = options.site.empty() ? findSite(exeDir) : options.site;
   std::optional<HostScript> script = loadScript(options.scriptFile);
@@ -366,10 +360,8 @@ int runHost(const HostOptions& options) {
   // A replay is one game; it starts from the recording's seed.
   const bool oneGame = options.oneGame || replay.has_value();
   const std::optional<int> seed = replay ? std::optional<int>(replay->seed) : options.seed;
-  choosePublisherKey(options, siteDir);
+  const std::string publisherKey = choosePublisherKey(options, siteDir);
   chooseSoftwareRendererThreads();
-  // The game's downloads take the extra authorities from the environment.
-  if (!options.caFile.empty()) setenv("KESTRUNE_CA_FILE", options.caFile.c_str(), 1);
 
   EventLog log(options.eventsFile);
   if (!log.isOpen()) {
@@ -443,6 +435,9 @@ int runHost(const HostOptions& options) {
   access.cookie = options.cookie;
   access.authorization = options.authorization;
   access.serverUrl = serverAddress;
+  // The game's downloads trust these beside the system's store.
+  access.caFile = options.caFile;
+  access.soundPublisherKey = publisherKey;
   HostGame host(log, access);
   host.setWindow(window);
   state.game = &host;

@@ -83,6 +83,7 @@ HttpFileDownload::Result HttpFileDownload::request(const platform::Url& where, i
     platform::HttpConnection connection;
     // A quit request ends every wait on the server, whatever it sends.
     connection.setInterrupt([this] { return services->quitPending(); });
+    connection.setExtraAuthorities(extraAuthorities);
     sendWithRetries(connection, where);
     const platform::HttpResponseHead& head = connection.head();
     int status = head.status();

@@ -36,14 +36,16 @@ public:
   static constexpr int notifyFailed = 101;
 
   // access: the host's ServerAccess record (anything with cookie,
-  // authorization and serverUrl strings); they are copied here. Reports go
-  // through window messages.
+  // authorization and serverUrl strings, and maybe a caFile); they are
+  // copied here. Reports go through window messages.
   template <typename Access>
   HttpFileDownload(platform::HWND notifyWindow, std::string localPath, std::string serverPath, const Access* access,
                    int notifyCode)
       : HttpFileDownload(notifyWindow, std::move(localPath), std::move(serverPath), access->cookie,
                          access->authorization, access->serverUrl, notifyCode,
-                         std::make_unique<PlatformDownloadServices>()) {}
+                         std::make_unique<PlatformDownloadServices>()) {
+    if constexpr (requires { access->caFile; }) extraAuthorities = access->caFile;
+  }
   // The same with chosen surroundings (tests); services must not be null.
   HttpFileDownload(platform::HWND notifyWindow, std::string localPath, std::string serverPath, std::string cookie,
                    std::string authorization, std::string serverUrl, int notifyCode,
@@ -65,6 +67,9 @@ public:
   // Run on a downloaded file before it may replace the cached copy: empty
   // when it is good, else what is wrong. Unset: every complete body is good.
   std::function<std::string(const std::string& path)> check;
+  // A PEM file of further certificate authorities for https (the host's
+  // record); empty: the user's, if any (HttpConnection::caFileSetting).
+  std::string extraAuthorities;
 
 private:
   struct Result {

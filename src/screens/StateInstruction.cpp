@@ -204,7 +204,7 @@ void StateInstruction::demoStep() {
 }
 
 void StateInstruction::render(int, float fraction) {
-  overPlay = pointerX >= 241 && pointerX <= 495 && pointerY >= 482 && pointerY <= 538;
+  overPlay = overPlayButton(pointerX, pointerY);
   if (art == nullptr) return;
   if (art->introScreen != nullptr) art->introScreen->draw(at(0, 0, 1.0f));
   if (phase == 0) {

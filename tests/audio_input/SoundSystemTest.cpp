@@ -223,6 +223,25 @@ TEST_F(SoundSystemTest, ACachedLibraryThatNoLongerVerifiesIsFetchedAgainOnce) {
   EXPECT_NE(failed.message.find("failed its check"), std::string::npos) << failed.message;
 }
 
+TEST_F(SoundSystemTest, TheHostsKeyComesBeforeTheUsersVariable) {
+  testsupport::TestPublisher stranger;
+  // The variable names a stranger: the record's key is the one trusted.
+  setenv(SoundSystem::publisherKeySetting, stranger.keyHex().c_str(), 1);
+  access.soundPublisherKey = publisher.keyHex();
+  SoundResult trusted = start();
+  EXPECT_FALSE(trusted.failed) << trusted.message;
+  EXPECT_TRUE(SoundSystem::instance().isInitialised());
+  SoundSystem::destroy();
+
+  // A record that names the stranger fails though the variable is right.
+  std::remove(cachedLibrary().c_str());
+  setenv(SoundSystem::publisherKeySetting, publisher.keyHex().c_str(), 1);
+  access.soundPublisherKey = stranger.keyHex();
+  SoundResult refused = start();
+  EXPECT_TRUE(refused.failed);
+  EXPECT_NE(refused.message.find("failed its check"), std::string::npos) << refused.message;
+}
+
 TEST_F(SoundSystemTest, OtherVersionIsRejected) {
   serve(publisher.sign(testsupport::readBytes(KSND_V24_LIBRARY)));
   SoundResult result = start();

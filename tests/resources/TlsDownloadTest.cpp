@@ -74,6 +74,35 @@ TEST_F(Tls, VerifiesThePeerAgainstTheSystemStoreAndTheExtraAuthorities) {
   EXPECT_EQ(secure.requests().size(), 1u);
 }
 
+TEST_F(Tls, TheCallersAuthoritiesComeBeforeTheUsersVariable) {
+  TestCertificates other("brinzel-other");
+  struct Case {
+    const char* what;
+    std::string chosen;  // setExtraAuthorities; empty: none chosen
+    std::string variable;
+    bool fetched;
+  };
+  const Case cases[] = {
+      {"chosen, no variable", certificates.authority, "", true},
+      {"chosen over a wrong variable", certificates.authority, other.authority, true},
+      {"a wrong choice over the right variable", other.authority, certificates.authority, false},
+      {"none chosen: the variable", "", certificates.authority, true},
+  };
+  for (const Case& c : cases) {
+    useAuthorities(c.variable);
+    HttpConnection connection;
+    connection.setExtraAuthorities(c.chosen);
+    EXPECT_EQ(fetch(secure.url() + "/f", connection) == "secret", c.fetched)
+        << c.what << ": " << connection.errorText();
+  }
+  useAuthorities("");
+  HttpConnection connection;
+  connection.setExtraAuthorities("/nonexistent/chosen.pem");
+  EXPECT_FALSE(connection.send(secure.url() + "/f", {}, 5000));
+  EXPECT_NE(connection.errorText().find("cannot read the CA file /nonexistent/chosen.pem"), std::string::npos)
+      << connection.errorText();
+}
+
 TEST_F(Tls, AnHttpsAddressNeverSpeaksPlainHttp) {
   TestHttpServer plain;
   plain.routes().Get("/f", [](const httplib::Request&, httplib::Response& r) { r.set_content("clear", "x/y"); });

@@ -144,6 +144,20 @@ TEST_F(InstructionTest, QuickClicksTurnPageOneAndTakeDive) {
   EXPECT_EQ(game.nextStates, 1);
 }
 
+TEST_F(InstructionTest, DiveTakesAClickBeforeAFrameShowsThePointerThere) {
+  run(10);
+  tapAt(100, 100);
+  run(5);
+  // Ticks without frames between them, as under a fast time scale: the
+  // pointer moves onto "Dive!" and clicks before anything is drawn.
+  screen.setPointer(368, 510);
+  screen.tick(++ticksRun);
+  screen.buttonDown(0);
+  screen.buttonUp(0);
+  screen.tick(++ticksRun);
+  EXPECT_EQ(screen.page(), 2);
+}
+
 TEST_F(InstructionTest, TapsInTwoTicksInARowAreTwoClicks) {
   run(10);
   tapAt(368, 510);  // turns the page

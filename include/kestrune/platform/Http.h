@@ -57,7 +57,8 @@ class KPLATFORM_API HttpConnection {
 public:
   enum class Body { data, waiting, end, failed };
   // Names a PEM file of further certificate authorities to trust for https,
-  // beside the system's own.
+  // beside the system's own: the user's choice, used when the caller names
+  // none (setExtraAuthorities).
   static constexpr const char* caFileSetting = "KESTRUNE_CA_FILE";
 
   HttpConnection();
@@ -69,6 +70,9 @@ public:
   // the wait at once with a failure and interrupted() true. This is how a
   // quitting thread gets out of a server that answers slowly for ever.
   void setInterrupt(std::function<bool()> check) { interrupt = std::move(check); }
+  // A PEM file of further certificate authorities for https, beside the
+  // system's own; empty: the caFileSetting variable's, if any.
+  void setExtraAuthorities(std::string pemFile) { extraAuthorities = std::move(pemFile); }
   bool interrupted() const { return wasInterrupted; }
 
   // Sends "GET" for an absolute http:// or https:// URL with the extra
@@ -95,6 +99,7 @@ private:
   std::unique_ptr<Impl> impl;
   HttpResponseHead response;
   std::function<bool()> interrupt;
+  std::string extraAuthorities;
   bool wasInterrupted = false;
   std::string error;
   int errorNumber = 0;

@@ -179,7 +179,9 @@ bool HttpConnection::send(const std::string& url, const std::vector<std::string>
     return false;
   }
   const char* caFile = std::getenv(caFileSetting);
-  std::string extraAuthorities = caFile != nullptr ? caFile : "";
+  const std::string extraAuthorities = !this->extraAuthorities.empty() ? this->extraAuthorities
+                                       : caFile != nullptr             ? caFile
+                                                                       : "";
   if (target.secure() && !extraAuthorities.empty() && !readable(extraAuthorities)) {
     fail(CURLE_SSL_CACERT_BADFILE, "cannot read the CA file " + extraAuthorities + " (" + caFileSetting + ")");
     return false;
