@@ -59,13 +59,9 @@ public:
   void render(int tickNumber, float fraction) override;
   void buttonDown(int button) override;
   void buttonUp(int button) override;
-  // The play button answers to the pointer at once: a click may come
-  // before the next frame is drawn (ticks run faster than frames under a
-  // time scale or a low frame cap).
   void setPointer(int x, int y) override {
     pointerX = x;
     pointerY = y;
-    overPlay = overPlayButton(x, y);
   }
 
   // Plays through sounds instead of the application's sound manager (tests).
@@ -85,6 +81,7 @@ private:
   void resetFaders();
   void buildDemo(const GameProgress& progress);
   void demoStep();
+  bool pointerOverPlay() const;
   void renderPageOne(float fraction);
   void renderPageTwo(float fraction);
   void drawIcon(const kestrune::FrameSet* icon, const char* label, int x, int y, float scale, float alpha);
@@ -111,8 +108,6 @@ private:
   // A quick click, down and up between two ticks, still turns a page.
   ButtonLatch buttons;
   bool overPlay = false;
-
-  static bool overPlayButton(int x, int y) { return x >= 241 && x <= 495 && y >= 482 && y <= 538; }
 };
 
 }  // namespace brinzel

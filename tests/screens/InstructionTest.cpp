@@ -144,24 +144,23 @@ TEST_F(InstructionTest, QuickClicksTurnPageOneAndTakeDive) {
   EXPECT_EQ(game.nextStates, 1);
 }
 
-TEST_F(InstructionTest, DiveTakesAClickBeforeAFrameShowsThePointerThere) {
-  run(10);
-  tapAt(100, 100);
-  run(5);
-  // Ticks without frames between them, as under a fast time scale: the
-  // pointer moves onto "Dive!" and clicks before anything is drawn.
-  screen.setPointer(368, 510);
-  screen.tick(++ticksRun);
-  screen.buttonDown(0);
-  screen.buttonUp(0);
-  screen.tick(++ticksRun);
-  EXPECT_EQ(screen.page(), 2);
-}
-
 TEST_F(InstructionTest, TapsInTwoTicksInARowAreTwoClicks) {
   run(10);
   tapAt(368, 510);  // turns the page
   tapAt(368, 510);  // the next tick: a new click, on "Dive!"
+  EXPECT_EQ(screen.page(), 2);
+}
+
+// The loop may run a tick with no frame drawn since the pointer moved: the
+// click is judged where the pointer is now, not where the last frame saw it.
+TEST_F(InstructionTest, AClickOnDiveCountsBeforeAnyFrameShowsThePointerThere) {
+  run(10);
+  tapAt(100, 100);
+  ASSERT_EQ(screen.page(), 1);
+  screen.setPointer(368, 510);
+  screen.buttonDown(0);
+  screen.buttonUp(0);
+  screen.tick(++ticksRun);
   EXPECT_EQ(screen.page(), 2);
 }
 
