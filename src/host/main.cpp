@@ -349,6 +349,235 @@ std::string findSite(const std::string& exeDir) {
   return !std::filesystem::is_directory(beside) && std::filesystem::is_directory(installed) ? installed : beside;
 }
 
+// The game library's entry points.
+struct GameEntry {
+  using Create = kestrune::KestruneApp* (*)(kestrune::GameHost*, platform::HWND, const kestrune::LaunchSettings*);
+  using Call = void (*)();
+  Create create = nullptr;
+  Call start = nullptr;
+  Call destroy = nullptr;
+  ScriptTarget::GetWindow gameWindow = nullptr;
+
+  // False, told on stderr, when the library cannot be loaded or lacks one.
+  bool load(platform::SharedLibrary& library, const std::string& path) {
+    if (!library.open(path)) {
+      std::cerr << "brinzel: cannot load the game: " << library.lastError() << "\n";
+      return false;
+    }
+    create = reinterpret_cast<Create>(library.symbol("GAME_Create"));
+    start = reinterpret_cast<Call>(library.symbol("GAME_StartGame"));
+    destroy = reinterpret_cast<Call>(library.symbol("GAME_Destroy"));
+    gameWindow = reinterpret_cast<ScriptTarget::GetWindow>(library.symbol("GAME_GetWindow"));
+    if (create == nullptr || start == nullptr || destroy == nullptr || gameWindow == nullptr) {
+      std::cerr << "brinzel: the game library lacks its entry points\n";
+      return false;
+    }
+    return true;
+  }
+};
+
+// The server the game talks to: --server, else the site folder served here,
+// else none. Empty optional: the chosen site folder cannot be served.
+std::optional<std::string> chooseServer(const HostOptions& options, const std::string& siteDir, SiteServer& site,
+                                        EventLog& log) {
+  if (!options.server.empty()) return options.server;
+  if (site.start()) {
+    log.host("serving " + siteDir + " at " + site.address());
+    return site.address();
+  }
+  if (!options.site.empty()) {
+    std::cerr << "brinzel: cannot serve the site folder " << siteDir << "\n";
+    return std::nullopt;
+  }
+  // A build without its content still runs; the game reports the
+  // downloads it cannot make.
+  std::cerr << "brinzel: no site folder at " << siteDir << "; the game has no server\n";
+  log.host("no site folder at " + siteDir);
+  return std::string();
+}
+
+// The choices the first game starts with: the remembered ones, and what the
+// command line says over them.
+void chooseFirstGame(HostState& state, const RememberedChoices& memory, const HostOptions& options, bool replaying) {
+  state.memory = &memory;
+  state.remembered = memory.load();
+  state.next = state.remembered;
+  state.replaying = replaying;
+  if (options.sfx) state.next.soundOn = *options.sfx == 1;
+  if (options.fullScreen) state.next.fullScreen = options.fullScreen;
+  if (options.patterns) state.next.patterns = options.patterns;
+}
+
+// Creates and starts each game in turn.
+class GameLauncher {
+public:
+  struct Launch {
+    const HostOptions& options;
+    const GameEntry& entry;
+    const std::string& xml;  // the document before the game data goes in
+    const std::string& serverAddress;
+    std::optional<int> seed;  // none: a fresh one for each game
+    const std::optional<ReplayFile>& replay;
+    platform::HWND window;  // the host's window, the game's parent
+  };
+  GameLauncher(Launch launch, HostState& state, HostGame& host, EventLog& log)
+      : launch(launch), state(state), host(host), log(log) {}
+
+  // Creates and starts the next game; its status when that fails, else 0.
+  int next() {
+    state.gameNumber += 1;
+    host.setGameNumber(state.gameNumber);
+    if (state.gameNumber > 1) {
+      // What the last game posted goes first: its ticks belong to its time.
+      pumpHost(state);
+      if (state.stop) return 0;  // closed or signalled meanwhile: no new game
+      // The new game counts its ticks from 0 again; the script's clock goes on.
+      state.timeline.nextGame();
+      // It starts by itself: the player may be busy elsewhere by now.
+      platform::setViewportsTakeFocus(false);
+    }
+    state.gameQuit = state.quitChosen = state.failed = state.silent = false;
+    if (const int status = create(); status != 0) return status;
+    launch.entry.start();
+    log.host("started");
+    if (launch.replay) sendReplay(*launch.replay);
+    return 0;
+  }
+
+  void destroy() {
+    if (!created) return;
+    launch.entry.destroy();
+    created = false;
+  }
+
+private:
+  int create() {
+    std::optional<int> sfx;
+    if (state.next.soundOn) sfx = *state.next.soundOn ? 1 : 0;
+    kestrune::LaunchSettings settings;
+    settings.width = launch.options.width;
+    settings.height = launch.options.height;
+    settings.serverAddress = toBstr(launch.serverAddress);
+    // Each game's own seed and level data, for a score verifier.
+    // Without --seed or a replay, every game gets a fresh one.
+    const std::string document = applyGameData(launch.xml, launch.seed ? *launch.seed : FreshSeed().next(), sfx,
+                                               state.next.fullScreen, state.next.patterns, launch.options.maxFps);
+    log.host(gameDataLine(document));
+    settings.xmlDocument = toBstr(document);
+    kestrune::KestruneApp* game = launch.entry.create(&host, launch.window, &settings);
+    platform::sysFreeString(settings.serverAddress);  // the game copied what it needs
+    platform::sysFreeString(settings.xmlDocument);
+    if (game == nullptr) {
+      log.host("game not created");
+      return 1;
+    }
+    created = true;
+    return host.creationFailed() ? 2 : 0;
+  }
+
+  void sendReplay(const ReplayFile& replay) {
+    // The game copies the ticks before the send returns.
+    const platform::LRESULT taken = platform::sendMessage(launch.entry.gameWindow(), kestrune::MSG_REPLAY,
+                                                          static_cast<platform::WPARAM>(replay.ticks.size()),
+                                                          reinterpret_cast<platform::LPARAM>(replay.ticks.data()));
+    log.host((taken != 0 ? "replay " : "replay refused ") + launch.options.replayFile + ": " +
+             std::to_string(replay.ticks.size()) + " level ticks, seed " + std::to_string(replay.seed));
+  }
+
+  Launch launch;
+  HostState& state;
+  HostGame& host;
+  EventLog& log;
+  bool created = false;
+};
+
+// The host's own window, which the game's messages reach; null, told on
+// stderr, when it cannot be made.
+platform::HWND createHostWindow(HostState& state) {
+  platform::WindowClass hostClass;
+  hostClass.name = "brinzelHost";
+  hostClass.procedure = &hostProcedure;
+  platform::registerClass(hostClass);
+  platform::HWND window = platform::createWindow("brinzelHost", "", 0, 0, 0, 0, 0, 0, nullptr);
+  if (window == nullptr) {
+    std::cerr << "brinzel: cannot create the host window\n";
+    return nullptr;
+  }
+  platform::setWindowUserData(window, &state);
+  return window;
+}
+
+// What the game may use of the server, and what it trusts from it beside
+// the system's store.
+kestrune::ServerAccess serverRecord(const HostOptions& options, const std::string& serverAddress,
+                                    const std::string& publisherKey) {
+  kestrune::ServerAccess access;
+  access.cookie = options.cookie;
+  access.authorization = options.authorization;
+  access.serverUrl = serverAddress;
+  access.caFile = options.caFile;
+  access.soundPublisherKey = publisherKey;
+  return access;
+}
+
+// Runs the games until the host stops: the script, signals, failures, the
+// game's quit (a new game unless one was asked) and --quit-after. The
+// status: 0, or that of a failure.
+int runSession(const HostOptions& options, std::optional<HostScript>& script, bool replaying,
+               ScriptTarget::GetWindow gameWindow, HostState& state, GameLauncher& games) {
+  EventLog& log = *state.log;
+  const bool oneGame = options.oneGame || replaying;
+  const auto begin = std::chrono::steady_clock::now();
+  const auto limit = std::chrono::duration<double>(options.quitAfterSeconds);
+  ScriptTarget target(gameWindow, state);
+  const HostScript::Clock gameTime = [&state] { return state.timeline.nowMs(); };
+  const HostScript::Sightings seen = [&state](const std::string& name, int occurrence) {
+    return state.timeline.seenAt(name, occurrence);
+  };
+  int status = 0;
+  bool scriptEnded = false;
+  while (!state.stop) {
+    // A script wants its marks met closely; otherwise there is no hurry.
+    platform::waitMessage(script && !scriptEnded ? 2 : 20);
+    pumpHost(state);
+    if (script && !scriptEnded && !state.stop) {
+      script->run(gameTime, seen, target);
+      if (script->finished() && !state.stop) {
+        log.host("script done");
+        scriptEnded = true;
+      }
+    }
+    if (signalled) {
+      log.host("signal");
+      state.stop = true;
+    }
+    if (state.failed && !state.stop) {
+      log.host("the game stopped after a failure");
+      status = 1;
+      state.stop = true;
+    }
+    if (state.gameQuit && !state.stop) {
+      if (oneGame || state.quitChosen) {
+        if (replaying) log.host("replay over");
+        state.stop = true;
+      } else {
+        // The packs are cached by now, so the next title is up at once.
+        log.host("new game");
+        games.destroy();
+        status = games.next();
+        if (status != 0) state.stop = true;
+      }
+    }
+    if (options.quitAfterSeconds > 0 && std::chrono::steady_clock::now() - begin >= limit) {
+      std::ostringstream text;
+      text << "quit after " << options.quitAfterSeconds << " s";
+      log.host(text.str());
+      state.stop = true;
+    }
+  }
+  return status;
+}
+
 int runHost(const HostOptions& options) {
   // The clock is the platform library's, shared with the game.
   if (options.timeScale > 0) platform::setTimeScale(options.timeScale);
@@ -357,9 +586,6 @@ int runHost(const HostOptions& options) {
   std::optional<HostScript> script = loadScript(options.scriptFile);
   std::optional<ReplayFile> replay;
   if (!options.replayFile.empty()) replay = ReplayFile::load(options.replayFile, options.seed);
-  // A replay is one game; it starts from the recording's seed.
-  const bool oneGame = options.oneGame || replay.has_value();
-  const std::optional<int> seed = replay ? std::optional<int>(replay->seed) : options.seed;
   const std::string publisherKey = choosePublisherKey(options, siteDir);
   chooseSoftwareRendererThreads();
 
@@ -378,170 +604,28 @@ int runHost(const HostOptions& options) {
   showIdentity(siteDir, exeDir);
 
   SiteServer site(siteDir);
-  std::string serverAddress = options.server;
-  if (serverAddress.empty()) {
-    if (site.start()) {
-      serverAddress = site.address();
-      log.host("serving " + siteDir + " at " + serverAddress);
-    } else if (!options.site.empty()) {
-      std::cerr << "brinzel: cannot serve the site folder " << siteDir << "\n";
-      return 1;
-    } else {
-      // A build without its content still runs; the game reports the
-      // downloads it cannot make.
-      std::cerr << "brinzel: no site folder at " << siteDir << "; the game has no server\n";
-      log.host("no site folder at " + siteDir);
-    }
-  }
-
+  const std::optional<std::string> serverAddress = chooseServer(options, siteDir, site, log);
+  if (!serverAddress) return 1;
   platform::SharedLibrary library;
-  if (!library.open(findGameLibrary(exeDir))) {
-    std::cerr << "brinzel: cannot load the game: " << library.lastError() << "\n";
-    return 1;
-  }
-  using Create = kestrune::KestruneApp* (*)(kestrune::GameHost*, platform::HWND, const kestrune::LaunchSettings*);
-  using Call = void (*)();
-  auto create = reinterpret_cast<Create>(library.symbol("GAME_Create"));
-  auto start = reinterpret_cast<Call>(library.symbol("GAME_StartGame"));
-  auto destroy = reinterpret_cast<Call>(library.symbol("GAME_Destroy"));
-  auto gameWindow = reinterpret_cast<ScriptTarget::GetWindow>(library.symbol("GAME_GetWindow"));
-  if (create == nullptr || start == nullptr || destroy == nullptr || gameWindow == nullptr) {
-    std::cerr << "brinzel: the game library lacks its entry points\n";
-    return 1;
-  }
+  GameEntry entry;
+  if (!entry.load(library, findGameLibrary(exeDir))) return 1;
 
   const RememberedChoices memory(RememberedChoices::defaultFolder());
   HostState state;
   state.log = &log;
-  state.memory = &memory;
-  state.remembered = memory.load();
-  state.next = state.remembered;
-  state.replaying = replay.has_value();
-  if (options.sfx) state.next.soundOn = *options.sfx == 1;
-  if (options.fullScreen) state.next.fullScreen = options.fullScreen;
-  if (options.patterns) state.next.patterns = options.patterns;
-  platform::WindowClass hostClass;
-  hostClass.name = "brinzelHost";
-  hostClass.procedure = &hostProcedure;
-  platform::registerClass(hostClass);
-  platform::HWND window = platform::createWindow("brinzelHost", "", 0, 0, 0, 0, 0, 0, nullptr);
-  if (window == nullptr) {
-    std::cerr << "brinzel: cannot create the host window\n";
-    return 1;
-  }
-  platform::setWindowUserData(window, &state);
-
-  kestrune::ServerAccess access;
-  access.cookie = options.cookie;
-  access.authorization = options.authorization;
-  access.serverUrl = serverAddress;
-  // The game's downloads trust these beside the system's store.
-  access.caFile = options.caFile;
-  access.soundPublisherKey = publisherKey;
-  HostGame host(log, access);
+  chooseFirstGame(state, memory, options, replay.has_value());
+  platform::HWND window = createHostWindow(state);
+  if (window == nullptr) return 1;
+  HostGame host(log, serverRecord(options, *serverAddress, publisherKey));
   host.setWindow(window);
   state.game = &host;
 
-  kestrune::KestruneApp* game = nullptr;
-  // Creates and starts the next game; its status when that fails, else 0.
-  const auto launch = [&]() -> int {
-    state.gameNumber += 1;
-    host.setGameNumber(state.gameNumber);
-    if (state.gameNumber > 1) {
-      // What the last game posted goes first: its ticks belong to its time.
-      pumpHost(state);
-      if (state.stop) return 0;  // closed or signalled meanwhile: no new game
-      // The new game counts its ticks from 0 again; the script's clock goes on.
-      state.timeline.nextGame();
-      // It starts by itself: the player may be busy elsewhere by now.
-      platform::setViewportsTakeFocus(false);
-    }
-    state.gameQuit = state.quitChosen = state.failed = state.silent = false;
-    std::optional<int> sfx;
-    if (state.next.soundOn) sfx = *state.next.soundOn ? 1 : 0;
-    kestrune::LaunchSettings settings;
-    settings.width = options.width;
-    settings.height = options.height;
-    settings.serverAddress = toBstr(serverAddress);
-    // Each game's own seed and level data, for a score verifier.
-    // Without --seed or a replay, every game gets a fresh one.
-    const std::string document = applyGameData(xml, seed ? *seed : FreshSeed().next(), sfx, state.next.fullScreen,
-                                               state.next.patterns, options.maxFps);
-    log.host(gameDataLine(document));
-    settings.xmlDocument = toBstr(document);
-    game = create(&host, window, &settings);
-    platform::sysFreeString(settings.serverAddress);  // the game copied what it needs
-    platform::sysFreeString(settings.xmlDocument);
-    if (game == nullptr) {
-      log.host("game not created");
-      return 1;
-    }
-    if (host.creationFailed()) return 2;
-    start();
-    log.host("started");
-    if (replay) {
-      // The game copies the ticks before the send returns.
-      const platform::LRESULT taken =
-          platform::sendMessage(gameWindow(), kestrune::MSG_REPLAY, static_cast<platform::WPARAM>(replay->ticks.size()),
-                                reinterpret_cast<platform::LPARAM>(replay->ticks.data()));
-      log.host((taken != 0 ? "replay " : "replay refused ") + options.replayFile + ": " +
-               std::to_string(replay->ticks.size()) + " level ticks, seed " + std::to_string(replay->seed));
-    }
-    return 0;
-  };
-
-  int status = launch();
-  if (status == 0) {
-    const auto begin = std::chrono::steady_clock::now();
-    const auto limit = std::chrono::duration<double>(options.quitAfterSeconds);
-    ScriptTarget target(gameWindow, state);
-    const HostScript::Clock gameTime = [&state] { return state.timeline.nowMs(); };
-    const HostScript::Sightings seen = [&state](const std::string& name, int occurrence) {
-      return state.timeline.seenAt(name, occurrence);
-    };
-    bool scriptEnded = false;
-    while (!state.stop) {
-      // A script wants its marks met closely; otherwise there is no hurry.
-      platform::waitMessage(script && !scriptEnded ? 2 : 20);
-      pumpHost(state);
-      if (script && !scriptEnded && !state.stop) {
-        script->run(gameTime, seen, target);
-        if (script->finished() && !state.stop) {
-          log.host("script done");
-          scriptEnded = true;
-        }
-      }
-      if (signalled) {
-        log.host("signal");
-        state.stop = true;
-      }
-      if (state.failed && !state.stop) {
-        log.host("the game stopped after a failure");
-        status = 1;
-        state.stop = true;
-      }
-      if (state.gameQuit && !state.stop) {
-        if (oneGame || state.quitChosen) {
-          if (replay) log.host("replay over");
-          state.stop = true;
-        } else {
-          // The packs are cached by now, so the next title is up at once.
-          log.host("new game");
-          destroy();
-          game = nullptr;
-          status = launch();
-          if (status != 0) state.stop = true;
-        }
-      }
-      if (options.quitAfterSeconds > 0 && std::chrono::steady_clock::now() - begin >= limit) {
-        std::ostringstream text;
-        text << "quit after " << options.quitAfterSeconds << " s";
-        log.host(text.str());
-        state.stop = true;
-      }
-    }
-  }
-  if (game != nullptr) destroy();
+  // A replay is one game; it starts from the recording's seed.
+  const std::optional<int> seed = replay ? std::optional<int>(replay->seed) : options.seed;
+  GameLauncher games({options, entry, xml, *serverAddress, seed, replay, window}, state, host, log);
+  int status = games.next();
+  if (status == 0) status = runSession(options, script, replay.has_value(), entry.gameWindow, state, games);
+  games.destroy();
   log.host("stopped");
   platform::destroyWindow(window);
   platform::unregisterClass("brinzelHost");
