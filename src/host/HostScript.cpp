@@ -126,26 +126,143 @@ void noMore(std::istringstream& words, const Line& line) {
   if (words >> extra) line.fail("unexpected \"" + extra + "\"");
 }
 
+// The line without its comment: "#" at a word's start ("playData#2" is a
+// mark, not a comment).
+void dropComment(std::string& text) {
+  const std::size_t comment = text.find('#');
+  if (comment != std::string::npos && (comment == 0 || std::isspace(static_cast<unsigned char>(text[comment - 1]))))
+    text.resize(comment);
+}
+
+// "when EVENT quiet DURATION": the watch, and in `first` the action's word.
+HostScript::Watch parseWhen(std::istringstream& words, std::string& first, const Line& line) {
+  HostScript::Watch watch;
+  std::string quiet, duration;
+  words >> watch.event >> quiet >> duration;
+  if (watch.event.empty() ||
+      watch.event.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_") !=
+          std::string::npos)
+    line.fail("not an event name: \"" + watch.event + "\"");
+  if (quiet != "quiet") line.fail("expected \"when EVENT quiet DURATION ACTION\"");
+  watch.quietMs = parseTime(duration, line);
+  if (!(words >> first)) line.fail("missing action");
+  return watch;
+}
+
+// The time mark of a command, if it has one; the action's word.
+std::string parseCommandStart(std::istringstream& words, const std::string& first, bool watching,
+                              HostScript::Command& c, const Line& line) {
+  static const char* const actions[] = {"move", "press", "release", "click", "screenshot",
+                                        "quit", "pause", "close",   "key",   "pad"};
+  if (std::find(std::begin(actions), std::end(actions), first) != std::end(actions) || watching) {
+    // No mark: right after the previous command.
+    c.mark = HostScript::Mark::After;
+    return first;
+  }
+  parseMark(first, c, line);
+  std::string action;
+  if (!(words >> action)) line.fail("missing action after the time mark");
+  return action;
+}
+
+void parsePad(std::istringstream& words, HostScript::Command& c, const Line& line) {
+  using Action = HostScript::Action;
+  std::string what;
+  words >> what;
+  if (what == "attach" || what == "detach") {
+    c.action = what == "attach" ? Action::PadAttach : Action::PadDetach;
+  } else if (what == "stick") {
+    std::string x, y;
+    words >> x >> y;
+    c.action = Action::PadStick;
+    c.x = parseInt(x, line, -32768, 32767);
+    c.y = parseInt(y, line, -32768, 32767);
+  } else {
+    std::istringstream again(what);
+    c.action = Action::PadButton;
+    c.down = parseUpDown(again, line);
+    c.button = parsePadButton(words, line);
+  }
+}
+
+// The action's words into c. A click is a press and, held a moment, its
+// release: the press goes to `before`, c becomes the release.
+void parseAction(const std::string& action, std::istringstream& words, bool watching, HostScript::Command& c,
+                 std::vector<HostScript::Command>& before, const Line& line) {
+  using Action = HostScript::Action;
+  if (action == "move") {
+    std::string x, y;
+    words >> x >> y;
+    c.action = Action::Move;
+    c.x = parseInt(x, line, -32768, 32767);
+    c.y = parseInt(y, line, -32768, 32767);
+  } else if (action == "press" || action == "release") {
+    c.action = action == "press" ? Action::Press : Action::Release;
+    c.button = parseButton(words, line);
+  } else if (action == "click") {
+    if (watching) line.fail("a \"when\" line cannot click (press, then release on another)");
+    c.action = Action::Press;
+    c.button = parseButton(words, line);
+    noMore(words, line);
+    before.push_back(c);
+    c.mark = HostScript::Mark::After;
+    c.ms = clickHoldMs;
+    c.action = Action::Release;
+    c.endsClick = true;
+  } else if (action == "screenshot") {
+    std::getline(words >> std::ws, c.path);
+    while (!c.path.empty() && std::isspace(static_cast<unsigned char>(c.path.back()))) c.path.pop_back();
+    if (c.path.empty()) line.fail("screenshot needs a file name");
+    c.action = Action::Screenshot;
+  } else if (action == "key") {
+    c.action = Action::Key;
+    c.down = parseUpDown(words, line);
+    c.button = parseKey(words, line);
+  } else if (action == "pad") {
+    parsePad(words, c, line);
+  } else if (action == "quit") {
+    c.action = Action::Quit;
+  } else if (action == "close") {
+    c.action = Action::Close;
+  } else if (action == "pause") {
+    std::string duration;
+    words >> duration;
+    c.action = Action::Pause;
+    c.pauseMs = parseTime(duration, line);
+  } else {
+    line.fail("unknown action \"" + action + "\"");
+  }
+}
+
+// Open repeat blocks: where each began in the command list and its count.
+struct Block {
+  std::size_t first;
+  int count;
+  int line;
+};
+
+// "end" of the innermost open block: its commands again, count times in all.
+void closeBlock(std::vector<Block>& blocks, std::vector<HostScript::Command>& commands, const Line& line) {
+  const Block block = blocks.back();
+  blocks.pop_back();
+  const std::vector<HostScript::Command> body(commands.begin() + static_cast<std::ptrdiff_t>(block.first),
+                                              commands.end());
+  if (body.size() * static_cast<std::size_t>(block.count) + block.first > HostScript::maxCommands)
+    line.fail("the script expands to more than " + std::to_string(HostScript::maxCommands) + " commands");
+  for (int i = 1; i < block.count; ++i) commands.insert(commands.end(), body.begin(), body.end());
+}
+
 }  // namespace
 
 HostScript HostScript::parse(std::istream& in, const std::string& name) {
   HostScript script;
-  // Open repeat blocks: where each began in the command list and its count.
-  struct Block {
-    std::size_t first;
-    int count;
-    int line;
-  };
   std::vector<Block> blocks;
   std::string text;
   int number = 0;
   while (std::getline(in, text)) {
     ++number;
     const Line line{name, number};
-    const std::size_t comment = text.find('#');
-    // "#" inside a mark ("playData#2") is not a comment: only at a word's start.
-    if (comment != std::string::npos && (comment == 0 || std::isspace(static_cast<unsigned char>(text[comment - 1]))))
-      text.resize(comment);
+    dropComment(text);
     std::istringstream words(text);
     std::string first;
     if (!(words >> first)) continue;
@@ -159,101 +276,16 @@ HostScript HostScript::parse(std::istream& in, const std::string& name) {
     if (first == "end") {
       if (blocks.empty()) line.fail("\"end\" without \"repeat\"");
       noMore(words, line);
-      const Block block = blocks.back();
-      blocks.pop_back();
-      const std::vector<Command> body(script.commands.begin() + static_cast<std::ptrdiff_t>(block.first),
-                                      script.commands.end());
-      if (body.size() * static_cast<std::size_t>(block.count) + block.first > maxCommands)
-        line.fail("the script expands to more than " + std::to_string(maxCommands) + " commands");
-      for (int i = 1; i < block.count; ++i) script.commands.insert(script.commands.end(), body.begin(), body.end());
+      closeBlock(blocks, script.commands, line);
       continue;
     }
+    const bool watching = first == "when";
     Watch watch;
-    bool watching = false;
-    if (first == "when") {
-      std::string quiet, duration;
-      words >> watch.event >> quiet >> duration;
-      if (watch.event.empty() ||
-          watch.event.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_") !=
-              std::string::npos)
-        line.fail("not an event name: \"" + watch.event + "\"");
-      if (quiet != "quiet") line.fail("expected \"when EVENT quiet DURATION ACTION\"");
-      watch.quietMs = parseTime(duration, line);
-      if (!(words >> first)) line.fail("missing action");
-      watching = true;
-    }
+    if (watching) watch = parseWhen(words, first, line);
     Command c;
     c.line = number;
-    std::string action;
-    static const char* const actions[] = {"move", "press", "release", "click", "screenshot",
-                                          "quit", "pause", "close",   "key",   "pad"};
-    if (std::find(std::begin(actions), std::end(actions), first) != std::end(actions) || watching) {
-      // No mark: right after the previous command.
-      c.mark = Mark::After;
-      action = first;
-    } else {
-      parseMark(first, c, line);
-      if (!(words >> action)) line.fail("missing action after the time mark");
-    }
-    if (action == "move") {
-      std::string x, y;
-      words >> x >> y;
-      c.action = Action::Move;
-      c.x = parseInt(x, line, -32768, 32767);
-      c.y = parseInt(y, line, -32768, 32767);
-    } else if (action == "press" || action == "release") {
-      c.action = action == "press" ? Action::Press : Action::Release;
-      c.button = parseButton(words, line);
-    } else if (action == "click") {
-      if (watching) line.fail("a \"when\" line cannot click (press, then release on another)");
-      c.action = Action::Press;
-      c.button = parseButton(words, line);
-      noMore(words, line);
-      Command release = c;
-      release.mark = Mark::After;
-      release.ms = clickHoldMs;
-      release.action = Action::Release;
-      release.endsClick = true;
-      script.commands.push_back(c);
-      c = release;
-    } else if (action == "screenshot") {
-      std::getline(words >> std::ws, c.path);
-      while (!c.path.empty() && std::isspace(static_cast<unsigned char>(c.path.back()))) c.path.pop_back();
-      if (c.path.empty()) line.fail("screenshot needs a file name");
-      c.action = Action::Screenshot;
-    } else if (action == "key") {
-      c.action = Action::Key;
-      c.down = parseUpDown(words, line);
-      c.button = parseKey(words, line);
-    } else if (action == "pad") {
-      std::string what;
-      words >> what;
-      if (what == "attach" || what == "detach") {
-        c.action = what == "attach" ? Action::PadAttach : Action::PadDetach;
-      } else if (what == "stick") {
-        std::string x, y;
-        words >> x >> y;
-        c.action = Action::PadStick;
-        c.x = parseInt(x, line, -32768, 32767);
-        c.y = parseInt(y, line, -32768, 32767);
-      } else {
-        std::istringstream again(what);
-        c.action = Action::PadButton;
-        c.down = parseUpDown(again, line);
-        c.button = parsePadButton(words, line);
-      }
-    } else if (action == "quit") {
-      c.action = Action::Quit;
-    } else if (action == "close") {
-      c.action = Action::Close;
-    } else if (action == "pause") {
-      std::string duration;
-      words >> duration;
-      c.action = Action::Pause;
-      c.pauseMs = parseTime(duration, line);
-    } else {
-      line.fail("unknown action \"" + action + "\"");
-    }
+    const std::string action = parseCommandStart(words, first, watching, c, line);
+    parseAction(action, words, watching, c, script.commands, line);
     noMore(words, line);
     if (watching) {
       if (!blocks.empty()) line.fail("\"when\" inside \"repeat\"");
