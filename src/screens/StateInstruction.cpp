@@ -137,6 +137,10 @@ EelManager* StateInstruction::eels() const { return demo ? demo->eels() : nullpt
 
 ShotManager* StateInstruction::shots() const { return demo ? demo->shots() : nullptr; }
 
+bool StateInstruction::pointerOverPlay() const {
+  return pointerX >= 241 && pointerX <= 495 && pointerY >= 482 && pointerY <= 538;
+}
+
 void StateInstruction::buttonDown(int button) { buttons.press(button); }
 
 void StateInstruction::buttonUp(int button) { buttons.release(button); }
@@ -146,6 +150,9 @@ void StateInstruction::tick(int) {
   // since the last tick as well as a button still held.
   pressedNow = buttons.pressedSinceTick(0);
   buttons.tickDone();
+  // Where the pointer is now: the loop may tick with no frame drawn since
+  // it moved.
+  overPlay = pointerOverPlay();
 
   // One phase per tick: the click that turns page 1 must not also press
   // the play button under it.
@@ -204,7 +211,7 @@ void StateInstruction::demoStep() {
 }
 
 void StateInstruction::render(int, float fraction) {
-  overPlay = pointerX >= 241 && pointerX <= 495 && pointerY >= 482 && pointerY <= 538;
+  overPlay = pointerOverPlay();
   if (art == nullptr) return;
   if (art->introScreen != nullptr) art->introScreen->draw(at(0, 0, 1.0f));
   if (phase == 0) {

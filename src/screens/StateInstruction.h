@@ -81,6 +81,7 @@ private:
   void resetFaders();
   void buildDemo(const GameProgress& progress);
   void demoStep();
+  bool pointerOverPlay() const;
   void renderPageOne(float fraction);
   void renderPageTwo(float fraction);
   void drawIcon(const kestrune::FrameSet* icon, const char* label, int x, int y, float scale, float alpha);

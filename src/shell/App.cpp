@@ -420,19 +420,30 @@ void App::runMenuBar() {
   // the game pack is in there is nothing to draw it with.
   if (!art || art->mediumFont == nullptr || art->smallButtons == nullptr) return;
   const I18n& strings = I18n::instance();
-  MenuBar::Labels labels;
-  labels.sound = strings.lookup(soundOn ? "sound_off" : "sound_on");
-  labels.quit = strings.lookup(quitArmed != 0 ? "sure_quit_game" : "quit_game");
-  labels.soundWidth = art->mediumFont->measure(labels.sound, 1.0f);
-  labels.quitWidth = art->mediumFont->measure(labels.quit, 1.0f);
+  auto labelsNow = [&] {
+    MenuBar::Labels labels;
+    labels.sound = strings.lookup(soundOn ? "sound_off" : "sound_on");
+    labels.quit = strings.lookup(quitArmed != 0 ? "sure_quit_game" : "quit_game");
+    labels.soundWidth = art->mediumFont->measure(labels.sound, 1.0f);
+    labels.quitWidth = art->mediumFont->measure(labels.quit, 1.0f);
+    return labels;
+  };
+  const MenuBar::Labels drawn = labelsNow();
   const int drawnArmed = quitArmed;
-  if (menuClick.take()) {
-    const MenuBar::Click click = MenuBar::click(labels, quitArmed, pointerX, pointerY);
+  // Each click in turn, on the bar as the one before it left it (a quit
+  // and its confirmation may both come before a frame).
+  int x = 0;
+  int y = 0;
+  while (menuClick.take(x, y)) {
+    const MenuBar::Click click = MenuBar::click(labelsNow(), quitArmed, x, y);
     if (click.toggleSound) toggleSound();
     quitArmed = click.quitArmed;
-    if (click.confirmQuit) confirmQuit();
+    if (click.confirmQuit) {
+      confirmQuit();
+      break;
+    }
   }
-  MenuBar::draw(labels, drawnArmed, soundOn, *art->mediumFont, *art->smallButtons);
+  MenuBar::draw(drawn, drawnArmed, soundOn, *art->mediumFont, *art->smallButtons);
 }
 
 void App::confirmQuit() {
@@ -719,7 +730,7 @@ void App::handleMouse(platform::UINT message, platform::LPARAM lParam) {
         const int button = message == WM_LBUTTONDOWN ? 0 : 1;
         (button == 0 ? leftDown : rightDown) = true;
         if (brinzel::State* state = current()) state->buttonDown(button);
-        menuClick.press(button);
+        menuClick.press(button, pointerX, pointerY);
       }
       break;
     case WM_LBUTTONUP:

@@ -2,9 +2,11 @@
 
 namespace kestrune {
 
-void MenuClick::press(int button) {
+void MenuClick::press(int button, int x, int y) {
   if (button != 0 && button != 1) return;
   down[static_cast<std::size_t>(button)] = true;
+  if (!pending) clicks.clear();
+  if (clicks.size() < maxClicks) clicks.push_back({x, y});
   pending = true;
   tickedSince = seen = false;
 }
@@ -25,15 +27,19 @@ void MenuClick::frameDone() {
   else seen = true;
 }
 
-bool MenuClick::take() {
-  const bool was = pending;
-  pending = false;
-  return was;
+bool MenuClick::take(int& x, int& y) {
+  if (!pending || clicks.empty()) return false;
+  x = clicks.front()[0];
+  y = clicks.front()[1];
+  clicks.erase(clicks.begin());
+  pending = !clicks.empty();
+  return true;
 }
 
 void MenuClick::clear() {
   down = {};
   pending = tickedSince = seen = false;
+  clicks.clear();
 }
 
 }  // namespace kestrune

@@ -151,6 +151,19 @@ TEST_F(InstructionTest, TapsInTwoTicksInARowAreTwoClicks) {
   EXPECT_EQ(screen.page(), 2);
 }
 
+// The loop may run a tick with no frame drawn since the pointer moved: the
+// click is judged where the pointer is now, not where the last frame saw it.
+TEST_F(InstructionTest, AClickOnDiveCountsBeforeAnyFrameShowsThePointerThere) {
+  run(10);
+  tapAt(100, 100);
+  ASSERT_EQ(screen.page(), 1);
+  screen.setPointer(368, 510);
+  screen.buttonDown(0);
+  screen.buttonUp(0);
+  screen.tick(++ticksRun);
+  EXPECT_EQ(screen.page(), 2);
+}
+
 TEST_F(InstructionTest, ButtonHeldIntoTheScreenPressesOnce) {
   screen.buttonDown(0);  // replayed by the switch after enter
   run(1);

@@ -2,6 +2,8 @@
 // waits for the next tick, the swap probe and the menu bar's click.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "system/ClockSource.h"
 #include "shell/FramePacer.h"
 #include "shell/MenuClick.h"
@@ -134,60 +136,81 @@ TEST(SwapProbe, TellsASwapThatWaitsForTheRefreshFromOneThatDoesNot) {
 // The menu bar takes its click when it draws.
 TEST(MenuClick, ATapCountsUntilTheFramesAfterTheNextTickHadTheirChance) {
   MenuClick click;
-  click.press(0);
+  int x = 0;
+  int y = 0;
+  click.press(0, 0, 0);
   click.release(0);  // both between two frames
-  EXPECT_TRUE(click.take());
-  EXPECT_FALSE(click.take());  // taken once
+  EXPECT_TRUE(click.take(x, y));
+  EXPECT_FALSE(click.take(x, y));  // taken once
 
-  click.press(0);
+  click.press(0, 0, 0);
   click.release(0);
   click.frameDone();
   click.tickDone();  // the frame after this tick may still take it
   click.frameDone();
-  EXPECT_TRUE(click.take());
+  EXPECT_TRUE(click.take(x, y));
 
-  click.press(0);
+  click.press(0, 0, 0);
   click.release(0);
   click.tickDone();
   click.frameDone();
   click.frameDone();  // nobody drew the bar in either
-  EXPECT_FALSE(click.take());
+  EXPECT_FALSE(click.take(x, y));
 
   // Ticks faster than frames (a fast time scale): a press held over a few
   // ticks and released before any frame is still the bar's.
-  click.press(0);
+  click.press(0, 0, 0);
   for (int tick = 0; tick < 4; ++tick) click.tickDone();
   click.release(0);
   click.frameDone();
-  EXPECT_TRUE(click.take());
+  EXPECT_TRUE(click.take(x, y));
+}
+
+// Frames may lag behind the ticks: the bar takes the click where it was
+// pressed, not where the pointer went before a frame came.
+TEST(MenuClick, EachClickIsWhereItsPressWas) {
+  MenuClick click;
+  click.press(0, 725, 560);
+  click.release(0);
+  click.tickDone();
+  click.press(0, 725, 26);  // the next click, still no frame
+  int x = 0;
+  int y = 0;
+  ASSERT_TRUE(click.take(x, y));
+  EXPECT_EQ(std::make_pair(x, y), std::make_pair(725, 560));
+  ASSERT_TRUE(click.take(x, y));
+  EXPECT_EQ(std::make_pair(x, y), std::make_pair(725, 26));
+  EXPECT_FALSE(click.take(x, y));
 }
 
 // A click while the title loads, the bar not yet there, is gone when the
 // bar appears; a press held past a tick and a frame is let go by its release.
 TEST(MenuClick, AClickTheBarDidNotTakeIsNotAppliedLater) {
   MenuClick click;
-  click.press(0);
+  int x = 0;
+  int y = 0;
+  click.press(0, 0, 0);
   click.release(0);
   for (int tick = 0; tick < 30; ++tick) {  // loading
     click.tickDone();
     click.frameDone();
   }
-  EXPECT_FALSE(click.take());
+  EXPECT_FALSE(click.take(x, y));
 
-  click.press(1);
+  click.press(1, 0, 0);
   for (int tick = 0; tick < 3; ++tick) {  // still held
     click.tickDone();
     click.frameDone();
   }
   click.release(1);
-  EXPECT_FALSE(click.take());
+  EXPECT_FALSE(click.take(x, y));
 
-  click.press(0);
+  click.press(0, 0, 0);
   click.tickDone();
   click.frameDone();
   click.frameDone();  // held: still a click
-  EXPECT_TRUE(click.take());
+  EXPECT_TRUE(click.take(x, y));
   click.release(7);  // not a button: ignored
-  click.press(7);
-  EXPECT_FALSE(click.take());
+  click.press(7, 0, 0);
+  EXPECT_FALSE(click.take(x, y));
 }
