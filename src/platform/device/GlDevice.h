@@ -61,6 +61,7 @@ public:
   HRESULT setTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD value) override;
   HRESULT getTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD& value) override;
   HRESULT setTransform(D3DTRANSFORMSTATETYPE type, const D3DMATRIX& matrix) override;
+  HRESULT setDrawArea(const RECT* rect) override;
   HRESULT getTransform(D3DTRANSFORMSTATETYPE type, D3DMATRIX& matrix) override;
   HRESULT createVertexBuffer(UINT length, DWORD usage, DWORD fvf, D3DPOOL pool,
                              std::unique_ptr<VertexBuffer>& out) override;
@@ -106,6 +107,7 @@ private:
   // Textures came or went or changed: the frame on screen is no guide.
   void forgetShownFrame() { shownValid_ = false; }
   bool applyState(const DeviceState& state);
+  void applyDrawArea(const DeviceState& state);
   void applySampler(const DeviceState& state);
   void forgetAppliedState();
   void uploadTexture(MemoryTexture& texture, const RECT& rect);
@@ -149,6 +151,8 @@ private:
     GLuint sampler = ~0u;
     GLuint framebuffer = ~0u;
     GLenum frontFace = 0;
+    int scissor = -1;                        // the scissor test: 0 off, 1 on
+    GLint scissorBox[4] = {-1, -1, -1, -1};  // as given to glScissor
   };
 
   GlProgramCache programs_;
