@@ -866,8 +866,10 @@ void GlDevice::writeCapture() {
   std::string path;
   {
     std::lock_guard lock(captureMutex_);
-    path = std::move(capturePath_);
-    capturePath_.clear();
+    if (!capturePaths_.empty()) {
+      path = std::move(capturePaths_.front());
+      capturePaths_.pop_front();
+    }
   }
   if (path.empty()) return;
   const std::vector<std::uint8_t> pixels = readBackBuffer();
@@ -879,8 +881,10 @@ void GlDevice::writeWindowCapture(int width, int height) {
   std::string path;
   {
     std::lock_guard lock(captureMutex_);
-    path = std::move(windowCapturePath_);
-    windowCapturePath_.clear();
+    if (!windowCapturePaths_.empty()) {
+      path = std::move(windowCapturePaths_.front());
+      windowCapturePaths_.pop_front();
+    }
   }
   if (path.empty() || width <= 0 || height <= 0) return;
   const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
@@ -977,7 +981,7 @@ bool GlDevice::repeatsShownFrame(int windowWidth, int windowHeight, unsigned exp
     return false;
   {
     std::lock_guard lock(captureMutex_);
-    if (!capturePath_.empty() || !windowCapturePath_.empty()) return false;
+    if (!capturePaths_.empty() || !windowCapturePaths_.empty()) return false;
   }
   return recording_.sameAs(shown_);
 }

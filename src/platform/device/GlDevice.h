@@ -7,6 +7,7 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -27,11 +28,13 @@ public:
   ~GlDevice() override;
 
   // The next present() writes the back buffer to path as PNG. Any thread may
-  // ask: a host script takes screenshots from its own thread.
+  // ask: a host script takes screenshots from its own thread. Requests made
+  // before a present are kept in order, one written at each present, so none
+  // is lost when the frames lag behind the asking.
   // wholeWindow: what the window shows (bars and scaling) instead.
   void requestCapture(const std::string& path, bool wholeWindow = false) {
     std::lock_guard lock(captureMutex_);
-    (wholeWindow ? windowCapturePath_ : capturePath_) = path;
+    (wholeWindow ? windowCapturePaths_ : capturePaths_).push_back(path);
   }
   HWND hwnd() const { return hwnd_; }
   // Back buffer pixels, top row first, little-endian 0xAARRGGBB.
@@ -135,8 +138,8 @@ private:
   bool seenVisible_ = false;
   std::unordered_set<Resource*> resources_;
   std::mutex captureMutex_;
-  std::string capturePath_;
-  std::string windowCapturePath_;
+  std::deque<std::string> capturePaths_;
+  std::deque<std::string> windowCapturePaths_;
 
   // What the GL context was last given, so a draw sets only what changed.
   struct Applied {

@@ -540,6 +540,31 @@ TEST_P(GlDeviceTest, AFrameTheWindowShowsAlreadyIsNotDrawnAgain) {
 
 // Frames are drawn as they are presented: a texture changed between two
 // draws of one frame still shows its old pixels in the first.
+// Screenshots asked for faster than frames come are each written, in order,
+// one a present: the second never overwrites the first.
+TEST_P(GlDeviceTest, CapturesAskedBeforeAPresentAreWrittenOneAPresentInOrder) {
+  const std::string first = testing::TempDir() + "capture_first_" + std::to_string(getpid()) + ".png";
+  const std::string second = testing::TempDir() + "capture_second_" + std::to_string(getpid()) + ".png";
+  std::remove(first.c_str());
+  std::remove(second.c_str());
+  clear(0xFFFF0000);
+  ASSERT_TRUE(requestFrameCapture(*device_, first));
+  ASSERT_TRUE(requestFrameCapture(*device_, second));
+  ASSERT_EQ(device_->present(), D3D_OK);
+  EXPECT_TRUE(std::ifstream(first).good());
+  EXPECT_FALSE(std::ifstream(second).good()) << "one capture a present";
+  clear(0xFF0000FF);
+  ASSERT_EQ(device_->present(), D3D_OK);
+  auto colour = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    DecodedPicture p = decodePicture(bytes.data(), bytes.size(), D3DFMT_A8R8G8B8);
+    return p.ok ? rgb(p, 0, 0) : 0xDEADBEEFu;
+  };
+  EXPECT_EQ(colour(first), 0xFF0000u);
+  EXPECT_EQ(colour(second), 0x0000FFu);
+}
+
 TEST_P(GlDeviceTest, DrawsBeforeATextureChangesSeeItAsItWas) {
   Texture* t = texture(1, 1, D3DFMT_A8R8G8B8, {0xFFFF0000});
   ASSERT_EQ(draw(t, {Quad{0, 0, 4, 4}}), D3D_OK);
