@@ -1,7 +1,9 @@
 // Loading the game pack into the level art on the GL device (read, decode,
-// cut, pack, upload) against the bare single-threaded decode of the same
-// pictures, in one process and one iteration each, so the ratio is taken
-// under the same load. "ratio" is ours over the bare decode. AtlasDigest
+// cut, pack, upload) against the bare decode of the same pictures on one
+// thread and on four (the load's own number of decoding workers), in one
+// process and one iteration each, so the ratios are taken under the same
+// load. "ratio" is ours over the one-thread decode, "ratio_4_threads" ours
+// over the four-thread one. AtlasDigest
 // loads the same art on the recording device and names the atlas it made
 // (every bitmap's quad and page, every page's pixels) by one MD5: a change
 // to the load must leave it as it was.
@@ -15,6 +17,7 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -25,6 +28,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "host/MallocSettings.h"
 #include "kestrune/platform/Api.h"
@@ -81,6 +85,7 @@ void PackLoadAgainstBareDecode(benchmark::State& state) {
     kestrune::Parcel parcel(gamePack());
     double oursMs = 0;
     double bareMs = 0;
+    double bare4Ms = 0;
     int pictures = 0;
     for (auto _ : state) {
       auto start = std::chrono::steady_clock::now();
@@ -104,11 +109,33 @@ void PackLoadAgainstBareDecode(benchmark::State& state) {
         ++pictures;
       }
       bareMs += msSince(start);
+
+      // The same pictures on four threads, each reading and decoding the
+      // next one not taken yet.
+      std::vector<std::string> names;
+      for (const auto& [name, info] : parcel.entries())
+        if (isPicture(name)) names.push_back(name);
+      start = std::chrono::steady_clock::now();
+      std::atomic<std::size_t> next{0};
+      std::vector<std::thread> workers;
+      for (int w = 0; w < 4; ++w)
+        workers.emplace_back([&] {
+          for (std::size_t i = next++; i < names.size(); i = next++) {
+            const auto bytes = parcel.read(names[i]);
+            const platform::DecodedPicture decoded = platform::decodePicture(
+                bytes.data(), static_cast<std::size_t>(bytes.size()), platform::D3DFMT_A8R8G8B8);
+            benchmark::DoNotOptimize(decoded.pixels.data());
+          }
+        });
+      for (std::thread& worker : workers) worker.join();
+      bare4Ms += msSince(start);
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["ours_ms"] = oursMs / n;
     state.counters["bare_decode_ms"] = bareMs / n;
     state.counters["ratio"] = bareMs > 0 ? oursMs / bareMs : 0;
+    state.counters["bare_decode_4_threads_ms"] = bare4Ms / n;
+    state.counters["ratio_4_threads"] = bare4Ms > 0 ? oursMs / bare4Ms : 0;
     state.counters["pictures"] = pictures;
     state.SetLabel(hostAllocator ? "host allocator" : "glibc allocator");
   }

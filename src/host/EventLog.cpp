@@ -41,7 +41,14 @@ void EventLog::setTap(std::function<void(const std::string& line)> next) {
 
 void EventLog::write(const std::string& fields) {
   const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
-  const std::string line = "{" + key(eventlog::timeKey) + std::to_string(ms.count()) + ", " + fields + "}\n";
+  // Appended piece by piece: g++ 12 at -O3 sees a false overlap in a chain
+  // of operator+ on a temporary (-Wrestrict).
+  std::string line = "{";
+  line += key(eventlog::timeKey);
+  line += std::to_string(ms.count());
+  line += ", ";
+  line += fields;
+  line += "}\n";
   std::lock_guard<std::mutex> guard(lock);
   if (tap) tap(line);
   if (out == nullptr) return;

@@ -34,6 +34,10 @@ void ScreenFit::applyProjection(platform::Device& device) const {
                                        static_cast<float>(logicalHeight) + marginBottom, -marginTop, 0.0f, 1.0f);
   device.setTransform(platform::D3DTS_PROJECTION, projection);
   device.setTransform(platform::D3DTS_VIEW, platform::D3DMATRIX{});
+  // The bars are cleared once the frame is drawn (clearBars), so what a
+  // draw would shade there is never seen: draws are kept to the area.
+  const platform::RECT area{barX, barY, barX + areaWidth, barY + areaHeight};
+  device.setDrawArea(&area);
 }
 
 void ScreenFit::clearBars(platform::Device& device) const {

@@ -541,8 +541,10 @@ def case_player(args, work):
     # A click that begins and ends between two ticks, as a touchpad tap does,
     # still fires: the tick after it counts the button as held, so the
     # recorder has every one. At the real pace a tap is well inside a tick.
+    # In the window: the script's positions are its pixels, and full screen
+    # is still what the runs before this one left remembered.
     _, log, _ = run_host(args, work, "quick_clicks", args.site, script("quick_clicks.script"), cache, config=config,
-                         extra=["--time-scale", "1"])
+                         extra=["--time-scale", "1", "--window"])
     held = "".join("1" if int(buttons) & 1 else "0" for text in events(log, "playData")
                    if text.startswith("10,") and text.endswith(",0=0") for buttons in text[3:-4].split("/")[2::4])
     taps = len(re.findall("1+", held))

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "support/RecordingDevice.h"
 #include "render/ScreenFit.h"
 
@@ -92,4 +95,8 @@ TEST(ScreenFit, ClearsOnlyTheBarsThatExistAndSetsTheProjection) {
   EXPECT_NEAR(2800.0f / 3 * m.m[0][0] + m.m[3][0], 1.0f, 1e-5f);
   EXPECT_NEAR(0 * m.m[1][1] + m.m[3][1], 1.0f, 1e-5f);
   EXPECT_NEAR(600 * m.m[1][1] + m.m[3][1], -1.0f, 1e-5f);
+  // Draws are kept out of the bars, which are cleared after them.
+  const auto areas = device.callsNamed("setDrawArea");
+  ASSERT_EQ(areas.size(), 1u);
+  EXPECT_EQ(areas[0].args, std::vector<std::string>{"(160,0)-(1120,720)"});
 }

@@ -332,6 +332,11 @@ HRESULT RecordingDevice::getTextureStageState(DWORD stage, D3DTEXTURESTAGESTATET
   return failed(hr) ? hr : impl_->done(impl_->state.getStage(stage, type, value));
 }
 
+HRESULT RecordingDevice::setDrawArea(const RECT* rect) {
+  const HRESULT hr = impl_->begin("setDrawArea", {rect ? rectText(*rect) : std::string("null")});
+  return failed(hr) ? hr : impl_->done(D3D_OK);
+}
+
 HRESULT RecordingDevice::setTransform(D3DTRANSFORMSTATETYPE type, const D3DMATRIX& matrix) {
   std::vector<std::string> args{transformName(type)};
   for (const auto& row : matrix.m)

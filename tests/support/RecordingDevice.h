@@ -93,6 +93,7 @@ public:
   HRESULT setTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD value) override;
   HRESULT getTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD& value) override;
   HRESULT setTransform(D3DTRANSFORMSTATETYPE type, const D3DMATRIX& matrix) override;
+  HRESULT setDrawArea(const RECT* rect) override;
   HRESULT getTransform(D3DTRANSFORMSTATETYPE type, D3DMATRIX& matrix) override;
   HRESULT createVertexBuffer(UINT length, DWORD usage, DWORD fvf, D3DPOOL pool,
                              std::unique_ptr<VertexBuffer>& out) override;

@@ -88,6 +88,14 @@ public:
   virtual HRESULT getTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD& value) = 0;
   virtual HRESULT setTransform(D3DTRANSFORMSTATETYPE type, const D3DMATRIX& matrix) = 0;
   virtual HRESULT getTransform(D3DTRANSFORMSTATETYPE type, D3DMATRIX& matrix) = 0;
+  // Later draws change only the back-buffer pixels inside rect (null: the
+  // whole back buffer); clears are not limited by it. Part of the state a
+  // reset restores. A device that cannot limit its draws ignores it, which
+  // is only slower for a caller that covers the rest afterwards.
+  virtual HRESULT setDrawArea(const RECT* rect) {
+    (void)rect;
+    return D3D_OK;
+  }
 
   virtual HRESULT createVertexBuffer(UINT length, DWORD usage, DWORD fvf, D3DPOOL pool,
                                      std::unique_ptr<VertexBuffer>& out) = 0;

@@ -33,6 +33,8 @@ void DeviceState::restoreDefaults() {
   indices = nullptr;
   baseVertex = 0;
   texture = nullptr;
+  drawAreaSet = false;
+  drawArea = RECT{};
 }
 
 void DeviceState::forget(const Resource* resource) {

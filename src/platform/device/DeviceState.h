@@ -26,6 +26,9 @@ struct DeviceState {
   IndexBuffer* indices = nullptr;
   UINT baseVertex = 0;
   Texture* texture = nullptr;
+  // Draws change only the pixels inside drawArea while drawAreaSet.
+  bool drawAreaSet = false;
+  RECT drawArea;
 
   DeviceState() { restoreDefaults(); }
   void restoreDefaults();

@@ -15,7 +15,11 @@ bool sameRect(const D3DRECT& a, const D3DRECT& b) {
 // What of a draw's state reaches the pixels: the buffers' contents are
 // compared as bytes, so which buffer held them does not matter.
 bool sameState(const DeviceState& a, const DeviceState& b) {
-  return a.render == b.render && a.stage == b.stage && a.fvf == b.fvf && a.texture == b.texture &&
+  const bool sameArea =
+      a.drawAreaSet == b.drawAreaSet &&
+      (!a.drawAreaSet || (a.drawArea.left == b.drawArea.left && a.drawArea.top == b.drawArea.top &&
+                          a.drawArea.right == b.drawArea.right && a.drawArea.bottom == b.drawArea.bottom));
+  return sameArea && a.render == b.render && a.stage == b.stage && a.fvf == b.fvf && a.texture == b.texture &&
          sameBits(&a.world, &b.world, sizeof a.world) && sameBits(&a.view, &b.view, sizeof a.view) &&
          sameBits(&a.projection, &b.projection, sizeof a.projection);
 }

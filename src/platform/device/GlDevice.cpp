@@ -178,6 +178,7 @@ bool GlDevice::makeOffscreen() {
   offscreenHeight_ = height_;
   glViewport(0, 0, static_cast<GLsizei>(width_), static_cast<GLsizei>(height_));
   glDisable(GL_SCISSOR_TEST);
+  applied_.scissor = 0;
   glClearColor(0, 0, 0, 1);
   glClearDepth(1.0);
   glDepthMask(GL_TRUE);
@@ -355,6 +356,12 @@ HRESULT GlDevice::getDisplayMode(D3DDISPLAYMODE& out) {
 HRESULT GlDevice::setRenderState(D3DRENDERSTATETYPE s, DWORD v) {
   stateChanged_ = true;
   return state_.setRender(s, v);
+}
+HRESULT GlDevice::setDrawArea(const RECT* rect) {
+  stateChanged_ = true;
+  state_.drawAreaSet = rect != nullptr;
+  state_.drawArea = rect ? *rect : RECT{};
+  return D3D_OK;
 }
 HRESULT GlDevice::getRenderState(D3DRENDERSTATETYPE s, DWORD& v) { return state_.getRender(s, v); }
 HRESULT GlDevice::setTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE t, DWORD v) {
@@ -601,9 +608,13 @@ void GlDevice::clearNow(const FrameRecording::Clear& clear, const D3DRECT* rects
   }
   if (mask == 0) return;
   if (clear.rectCount == 0) {
+    // Whatever area the draws are limited to, a clear is not.
+    if (applied_.scissor != 0) glDisable(GL_SCISSOR_TEST);
+    applied_.scissor = 0;
     glClear(mask);
     return;
   }
+  applied_.scissor = 0;  // off again below
   glEnable(GL_SCISSOR_TEST);
   for (std::size_t i = 0; i < clear.rectCount; ++i) {
     const long left = std::max(0L, rects[i].left);
@@ -714,7 +725,38 @@ bool GlDevice::applyState(const DeviceState& state) {
     }
     applied_.cull = cull;
   }
+  applyDrawArea(state);
   return true;
+}
+
+void GlDevice::applyDrawArea(const DeviceState& state) {
+  const RECT& area = state.drawArea;
+  const bool limited = state.drawAreaSet && (area.left > 0 || area.top > 0 || area.right < static_cast<long>(width_) ||
+                                             area.bottom < static_cast<long>(height_));
+  if (!limited) {
+    if (applied_.scissor != 0) glDisable(GL_SCISSOR_TEST);
+    applied_.scissor = 0;
+    return;
+  }
+  const long left = std::clamp(area.left, 0L, static_cast<long>(width_));
+  const long top = std::clamp(area.top, 0L, static_cast<long>(height_));
+  const long right = std::clamp(area.right, left, static_cast<long>(width_));
+  const long bottom = std::clamp(area.bottom, top, static_cast<long>(height_));
+  // The window keeps the bottom row first, the offscreen buffer the top one.
+  const GLint box[4] = {static_cast<GLint>(left),
+                        static_cast<GLint>(direct_ ? static_cast<long>(height_) - bottom : top),
+                        static_cast<GLint>(right - left), static_cast<GLint>(bottom - top)};
+  // Clears and the present set scissors of their own and leave the test
+  // off, so the box is only known while the test stayed on.
+  if (applied_.scissor != 1) {
+    glEnable(GL_SCISSOR_TEST);
+    applied_.scissor = 1;
+    applied_.scissorBox[0] = -1;
+  }
+  if (std::memcmp(box, applied_.scissorBox, sizeof box) != 0) {
+    glScissor(box[0], box[1], box[2], box[3]);
+    std::memcpy(applied_.scissorBox, box, sizeof box);
+  }
 }
 
 HRESULT GlDevice::draw(bool indexed, D3DPRIMITIVETYPE type, UINT minIndex, UINT numVertices, UINT start, UINT count) {
@@ -824,8 +866,10 @@ void GlDevice::writeCapture() {
   std::string path;
   {
     std::lock_guard lock(captureMutex_);
-    path = std::move(capturePath_);
-    capturePath_.clear();
+    if (!capturePaths_.empty()) {
+      path = std::move(capturePaths_.front());
+      capturePaths_.pop_front();
+    }
   }
   if (path.empty()) return;
   const std::vector<std::uint8_t> pixels = readBackBuffer();
@@ -837,8 +881,10 @@ void GlDevice::writeWindowCapture(int width, int height) {
   std::string path;
   {
     std::lock_guard lock(captureMutex_);
-    path = std::move(windowCapturePath_);
-    windowCapturePath_.clear();
+    if (!windowCapturePaths_.empty()) {
+      path = std::move(windowCapturePaths_.front());
+      windowCapturePaths_.pop_front();
+    }
   }
   if (path.empty() || width <= 0 || height <= 0) return;
   const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
@@ -897,6 +943,7 @@ HRESULT GlDevice::present() {
       glClear(GL_COLOR_BUFFER_BIT);
     }
     glDisable(GL_SCISSOR_TEST);
+    applied_.scissor = 0;
     if (box.right > box.left && box.bottom > box.top) {
       glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
       const bool exact =
@@ -934,7 +981,7 @@ bool GlDevice::repeatsShownFrame(int windowWidth, int windowHeight, unsigned exp
     return false;
   {
     std::lock_guard lock(captureMutex_);
-    if (!capturePath_.empty() || !windowCapturePath_.empty()) return false;
+    if (!capturePaths_.empty() || !windowCapturePaths_.empty()) return false;
   }
   return recording_.sameAs(shown_);
 }

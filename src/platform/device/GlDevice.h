@@ -7,6 +7,7 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -27,11 +28,13 @@ public:
   ~GlDevice() override;
 
   // The next present() writes the back buffer to path as PNG. Any thread may
-  // ask: a host script takes screenshots from its own thread.
+  // ask: a host script takes screenshots from its own thread. Requests made
+  // before a present are kept in order, one written at each present, so none
+  // is lost when the frames lag behind the asking.
   // wholeWindow: what the window shows (bars and scaling) instead.
   void requestCapture(const std::string& path, bool wholeWindow = false) {
     std::lock_guard lock(captureMutex_);
-    (wholeWindow ? windowCapturePath_ : capturePath_) = path;
+    (wholeWindow ? windowCapturePaths_ : capturePaths_).push_back(path);
   }
   HWND hwnd() const { return hwnd_; }
   // Back buffer pixels, top row first, little-endian 0xAARRGGBB.
@@ -61,6 +64,7 @@ public:
   HRESULT setTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD value) override;
   HRESULT getTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD& value) override;
   HRESULT setTransform(D3DTRANSFORMSTATETYPE type, const D3DMATRIX& matrix) override;
+  HRESULT setDrawArea(const RECT* rect) override;
   HRESULT getTransform(D3DTRANSFORMSTATETYPE type, D3DMATRIX& matrix) override;
   HRESULT createVertexBuffer(UINT length, DWORD usage, DWORD fvf, D3DPOOL pool,
                              std::unique_ptr<VertexBuffer>& out) override;
@@ -106,6 +110,7 @@ private:
   // Textures came or went or changed: the frame on screen is no guide.
   void forgetShownFrame() { shownValid_ = false; }
   bool applyState(const DeviceState& state);
+  void applyDrawArea(const DeviceState& state);
   void applySampler(const DeviceState& state);
   void forgetAppliedState();
   void uploadTexture(MemoryTexture& texture, const RECT& rect);
@@ -133,8 +138,8 @@ private:
   bool seenVisible_ = false;
   std::unordered_set<Resource*> resources_;
   std::mutex captureMutex_;
-  std::string capturePath_;
-  std::string windowCapturePath_;
+  std::deque<std::string> capturePaths_;
+  std::deque<std::string> windowCapturePaths_;
 
   // What the GL context was last given, so a draw sets only what changed.
   struct Applied {
@@ -149,6 +154,8 @@ private:
     GLuint sampler = ~0u;
     GLuint framebuffer = ~0u;
     GLenum frontFace = 0;
+    int scissor = -1;                        // the scissor test: 0 off, 1 on
+    GLint scissorBox[4] = {-1, -1, -1, -1};  // as given to glScissor
   };
 
   GlProgramCache programs_;

@@ -451,6 +451,43 @@ TEST_P(GlDeviceTest, BadDrawsAndUnknownWindowsAreRefused) {
 
 // A frame the window shows already is not drawn and presented again; any
 // change to what it draws, a new texture's pixels or a capture does draw it.
+// The area limits draws only: a whole clear still reaches every pixel, a
+// null area gives the draws the whole back buffer again, and a frame that
+// differs from the shown one only by its area is drawn.
+TEST_P(GlDeviceTest, DrawAreaLimitsDrawsButNotClears) {
+  Texture* t = white();
+  const RECT area{3, 2, 9, 7};
+  ASSERT_EQ(device_->setDrawArea(&area), D3D_OK);
+  clear(0xFF0000FF);
+  ASSERT_EQ(draw(t, {Quad{0, 0, 16, 10, 0.5f, 0xFFFF0000}}), D3D_OK);
+  ASSERT_EQ(device_->setDrawArea(nullptr), D3D_OK);
+  ASSERT_EQ(draw(t, {Quad{20, 0, 32, 16, 0.5f, 0xFF00FF00}}), D3D_OK);
+  const DecodedPicture p = frame();
+  for (unsigned y = 0; y < p.height; ++y) {
+    for (unsigned x = 0; x < p.width; ++x) {
+      std::uint32_t want = 0x0000FF;
+      if (x >= 3 && x < 9 && y >= 2 && y < 7) want = 0xFF0000;
+      if (x >= 20) want = 0x00FF00;
+      ASSERT_EQ(rgb(p, x, y), want) << "pixel " << x << "," << y;
+    }
+  }
+
+  const auto presentLimited = [&](const RECT* limit) {
+    ASSERT_EQ(device_->setDrawArea(limit), D3D_OK);
+    clear(0xFF000000);
+    ASSERT_EQ(draw(t, {Quad{0, 0, 16, 10, 0.5f, 0xFFFF0000}}), D3D_OK);
+    ASSERT_EQ(device_->present(), D3D_OK);
+  };
+  presentLimited(&area);
+  DeviceStatistics before;
+  ASSERT_TRUE(deviceStatistics(*device_, before));
+  const RECT wider{0, 0, 16, 10};
+  presentLimited(&wider);
+  DeviceStatistics after;
+  ASSERT_TRUE(deviceStatistics(*device_, after));
+  EXPECT_EQ(after.framesPresented - before.framesPresented, 1u);
+}
+
 TEST_P(GlDeviceTest, AFrameTheWindowShowsAlreadyIsNotDrawnAgain) {
   Texture* t = white();
   device_->present();  // the set-up's clear
@@ -503,6 +540,31 @@ TEST_P(GlDeviceTest, AFrameTheWindowShowsAlreadyIsNotDrawnAgain) {
 
 // Frames are drawn as they are presented: a texture changed between two
 // draws of one frame still shows its old pixels in the first.
+// Screenshots asked for faster than frames come are each written, in order,
+// one a present: the second never overwrites the first.
+TEST_P(GlDeviceTest, CapturesAskedBeforeAPresentAreWrittenOneAPresentInOrder) {
+  const std::string first = testing::TempDir() + "capture_first_" + std::to_string(getpid()) + ".png";
+  const std::string second = testing::TempDir() + "capture_second_" + std::to_string(getpid()) + ".png";
+  std::remove(first.c_str());
+  std::remove(second.c_str());
+  clear(0xFFFF0000);
+  ASSERT_TRUE(requestFrameCapture(*device_, first));
+  ASSERT_TRUE(requestFrameCapture(*device_, second));
+  ASSERT_EQ(device_->present(), D3D_OK);
+  EXPECT_TRUE(std::ifstream(first).good());
+  EXPECT_FALSE(std::ifstream(second).good()) << "one capture a present";
+  clear(0xFF0000FF);
+  ASSERT_EQ(device_->present(), D3D_OK);
+  auto colour = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    DecodedPicture p = decodePicture(bytes.data(), bytes.size(), D3DFMT_A8R8G8B8);
+    return p.ok ? rgb(p, 0, 0) : 0xDEADBEEFu;
+  };
+  EXPECT_EQ(colour(first), 0xFF0000u);
+  EXPECT_EQ(colour(second), 0x0000FFu);
+}
+
 TEST_P(GlDeviceTest, DrawsBeforeATextureChangesSeeItAsItWas) {
   Texture* t = texture(1, 1, D3DFMT_A8R8G8B8, {0xFFFF0000});
   ASSERT_EQ(draw(t, {Quad{0, 0, 4, 4}}), D3D_OK);
