@@ -1,35 +1,13 @@
 #include "host/HallOfFame.h"
 
-#include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <sodium.h>
 
 #include "scores/GameVerifier.h"
 #include "scores/ScoreDatabase.h"
+#include "scores/StoredGameStamp.h"
 
 namespace brinzel::host {
-
-namespace {
-
-std::string hashOf(const std::string& log) {
-  unsigned char digest[crypto_hash_sha256_BYTES];
-  crypto_hash_sha256(digest, reinterpret_cast<const unsigned char*>(log.data()), log.size());
-  char hex[2 * crypto_hash_sha256_BYTES + 1];
-  sodium_bin2hex(hex, sizeof hex, digest, sizeof digest);
-  return hex;
-}
-
-std::string nowUtc() {
-  const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-  std::tm utc{};
-  gmtime_r(&now, &utc);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
-  return text;
-}
-
-}  // namespace
 
 std::string HallOfFame::defaultPath() {
   const char* data = std::getenv("XDG_DATA_HOME");
@@ -51,7 +29,8 @@ std::string HallOfFame::record(const std::string& log, const std::string& player
   if (v.kind == scores::Verdict::Kind::Unreadable) return "hall of fame: the game's log is unreadable: " + v.reason;
   if (v.kind == scores::Verdict::Kind::Diverges)
     return "hall of fame: the game does not verify at tick " + std::to_string(v.tick) + ": " + v.reason;
-  const auto [id, kept] = database->add({hashOf(log), player, v.score, v.seed, v.levels, v.ticks, nowUtc(), log});
+  const auto [id, kept] =
+      database->add({scores::logHash(log), player, v.score, v.seed, v.levels, v.ticks, scores::utcNow(), log});
   database->keepLogsOfBest(logsKept);
   return "hall of fame: game " + std::to_string(id) + " verified, score " + std::to_string(v.score) +
          (kept ? "" : " (kept before)");

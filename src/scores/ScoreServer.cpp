@@ -1,7 +1,5 @@
 #include "scores/ScoreServer.h"
 
-#include <chrono>
-#include <ctime>
 #include <httplib.h>
 #include <iostream>
 #include <nlohmann/json.hpp>
@@ -11,6 +9,7 @@
 
 #include "scores/LeaderboardPage.h"
 #include "scores/PlayerName.h"
+#include "scores/StoredGameStamp.h"
 
 namespace brinzel::scores {
 
@@ -21,23 +20,6 @@ using nlohmann::json;
 unsigned coreCount() {
   const unsigned n = std::thread::hardware_concurrency();
   return n == 0 ? 1 : n;
-}
-
-std::string hashOf(const std::string& log) {
-  unsigned char digest[crypto_hash_sha256_BYTES];
-  crypto_hash_sha256(digest, reinterpret_cast<const unsigned char*>(log.data()), log.size());
-  char hex[2 * crypto_hash_sha256_BYTES + 1];
-  sodium_bin2hex(hex, sizeof hex, digest, sizeof digest);
-  return hex;
-}
-
-std::string nowUtc() {
-  const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-  std::tm utc{};
-  gmtime_r(&now, &utc);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
-  return text;
 }
 
 void reply(httplib::Response& res, int status, const json& body) {
@@ -147,7 +129,7 @@ void ScoreServer::routes() {
                     {"recorded", v.recorded},
                     {"replayed", v.replayed},
                     {"reason", v.reason}});
-    NewGame game{hashOf(req.body), player, v.score, v.seed, v.levels, v.ticks, nowUtc(), req.body};
+    NewGame game{logHash(req.body), player, v.score, v.seed, v.levels, v.ticks, utcNow(), req.body};
     try {
       const auto [id, kept] = database.add(game);
       return reply(res, kept ? 201 : 200,

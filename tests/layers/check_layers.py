@@ -54,6 +54,7 @@ OPENINGS = {
     ("host", "replay/EventLogFormat.h"),
     ("host", "scores/GameVerifier.h"),
     ("host", "scores/ScoreDatabase.h"),
+    ("host", "scores/StoredGameStamp.h"),
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
