@@ -7,21 +7,13 @@
 #include <cstdint>
 #include <string>
 
+#include "FuzzedHead.h"
 #include "kestrune/platform/Http.h"
 #include "kestrune/platform/Url.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string text(reinterpret_cast<const char*>(data), size);
-  platform::HttpResponseHead head;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    std::size_t colon = line.find(':');
-    if (colon != std::string::npos) head.addField(line.substr(0, colon), line.substr(colon + 1));
-    if (end == std::string::npos) break;
-    start = end + 1;
-  }
+  platform::HttpResponseHead head = fuzzedHead(text);
 
   std::string tag;
   if (head.entityTag(tag)) {
